@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/firebird/ResultSet.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+namespace fb {
+
+class Statement;
+
+// What a connection needs to open a database. Mirrors the suite's
+// connection table: location, credentials, dialect, character set,
+// read-committed isolation with or without waiting on locks.
+struct ConnectionParams
+{
+    QString database;      // "host:path" goes through a server; a plain path opens embedded
+    QString user;
+    QString password;
+    QString role;
+    int dialect = 3;
+    QString charset;       // empty: no character set (raw bytes, read as Windows-1252)
+    QString clientLibrary; // the suite's client library name; see clientLibraryPath()
+    bool waitOnLocks = true;
+};
+
+// Named parameters of a statement (":DATAINI"), by upper-case name.
+// Values: QString, qint64/int, double, QDate, QDateTime, fb::Decimal,
+// QByteArray; an invalid QVariant binds NULL.
+using Params = QVariantMap;
+
+// The file that stands in for the suite's Windows client library names.
+QString clientLibraryPath(const QString &windowsName);
+
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    void open(const ConnectionParams &params); // throws EngineError
+
+    // Like the suite's connection component: a handler that sets the
+    // parameters just before every connect (it may throw to refuse);
+    // a statement on a closed connection that has one connects it first.
+    void setBeforeConnect(std::function<void(ConnectionParams &)> handler);
+    void connect(); // runs the handler, then open()
+    void ensureOpen(); // connect() when closed
+    void close();                              // never throws; rolls back an open transaction
+    bool isOpen() const;
+    const ConnectionParams &params() const;
+
+    // Explicit transaction. Statements run outside one get their own
+    // read-committed transaction, committed when they succeed.
+    void startTransaction(); // UsageError "A transaction is already active"
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Prepared once, executed many times with new parameter values.
+    std::unique_ptr<Statement> prepare(const QString &sql);
+
+    // Prepare, bind and run in one call.
+    ResultSet query(const QString &sql, const Params &params = {});
+    qint64 execute(const QString &sql, const Params &params = {}); // affected rows
+
+    // Runs text as is, with no parameter parsing: DDL and procedure bodies,
+    // whose ":variable" references belong to the procedure.
+    void executeImmediate(const QString &sql);
+
+    // Creates a new database file (embedded or through a server) and leaves
+    // this connection open on it.
+    void createDatabase(const ConnectionParams &params, int pageSize = 8192);
+
+    struct Impl;
+    Impl *impl() const { return d.get(); }
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+class Statement
+{
+public:
+    ~Statement();
+    void setParam(const QString &name, const QVariant &value); // UsageError for an unknown name
+    void setParams(const Params &params);
+    QStringList paramNames() const;
+    ResultSet open();     // rows of a SELECT (or EXECUTE PROCEDURE returning values)
+    qint64 execute();     // affected rows
+
+private:
+    friend class Connection;
+    struct Impl;
+    explicit Statement(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace fb

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QtGlobal>
+
+namespace fb {
+
+// An exact scaled number, as the engine keeps NUMERIC/DECIMAL columns:
+// value = units / 10^scale. Money is summed in this form (or in cents),
+// never in binary floating point.
+struct Decimal
+{
+    qint64 units = 0;
+    int scale = 0; // number of decimal digits, 0..18
+
+    double toDouble() const;
+    // Rounded to two decimals, half away from zero.
+    qint64 toCents() const;
+    QString toString() const; // "-1500.50" style, '.' as separator
+
+    friend bool operator==(const Decimal &a, const Decimal &b);
+};
+
+} // namespace fb
+
+Q_DECLARE_METATYPE(fb::Decimal)

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <exception>
+
+namespace ui {
+
+// A silent abandon: the operation stops and no message follows
+// (the message, if any, was already shown).
+class Abort : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};
+
+enum class Icon { None, Information, Warning, Error, Question };
+enum class Button { Ok, Yes, No, Cancel };
+
+struct MessageBox
+{
+    QString caption;
+    QString text;
+    Icon icon = Icon::Information;
+    QList<Button> buttons{Button::Ok};
+    Button defaultButton = Button::Ok;
+    bool ownedByWindow = true; // false: a box with no owner window
+};
+
+// Message boxes. The logic never shows a dialog itself.
+class MessagePort
+{
+public:
+    virtual ~MessagePort() = default;
+    virtual Button show(const MessageBox &box) = 0;
+
+    void inform(const QString &text, const QString &caption = QStringLiteral("Atenção"));
+    void warn(const QString &text, const QString &caption = QStringLiteral("Atenção"));
+    void error(const QString &text, const QString &caption);
+    bool askYesNo(const QString &text, const QString &caption, Button defaultButton = Button::Yes);
+};
+
+// "The program ends": thrown after a fatal message so that the stack unwinds
+// (connections close in order) up to the entry point or the desktop's event
+// filter, which then quits with `status`. Nothing catches it on the way.
+class ProgramEnd : public std::exception
+{
+public:
+    explicit ProgramEnd(int status = 1) : m_status(status) {}
+    int status() const { return m_status; }
+    const char *what() const noexcept override { return "Program ended"; }
+
+private:
+    int m_status;
+};
+[[noreturn]] void endProgram(int status = 1);
+
+// The windows that checks open modally to let the user fix what is missing.
+enum class FixWindow { RelacionaSiope366, Recursos, Vinculo, EdInfantil };
+class WindowPort
+{
+public:
+    virtual ~WindowPort() = default;
+    virtual void openModal(FixWindow window) = 0;
+};
+
+// The waiting window of long operations.
+class WaitPort
+{
+public:
+    virtual ~WaitPort() = default;
+    virtual void show(const QString &caption = {}, const QString &message = {}) = 0;
+    virtual void hide() = 0;
+};
+
+// The program-wide set of ports, installed once at start.
+struct Ports
+{
+    MessagePort *messages = nullptr;
+    WindowPort *windows = nullptr;
+    WaitPort *wait = nullptr;
+};
+Ports &ports();
+void installPorts(const Ports &p);
+
+} // namespace ui

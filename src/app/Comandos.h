@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QStringList>
+
+// The headless commands. Each takes its own arguments (without the command
+// name) and returns the program's exit status.
+int comandoGerar(const QStringList &argumentos);
+int comandoAmostra(const QStringList &argumentos);
+int comandoVerificarInstalacao(const QStringList &argumentos);

@@ -1,0 +1,53 @@
+#include "generation/ConfiguracaoSiope.h"
+
+#include "generation/ContextoGeracao.h"
+#include "platform/firebird/Windows1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <SimpleIni.h>
+#include <stdexcept>
+
+namespace geracao {
+
+namespace {
+
+const char *const SECAO = "SIOPE";
+
+QString arquivo(const QString &pastaDados)
+{
+    return QDir(pastaDados).filePath(QStringLiteral("SIOPETAVU.INI"));
+}
+
+std::string ansi(const QString &texto)
+{
+    return fb::toWindows1252(texto).toStdString();
+}
+
+} // namespace
+
+void gravarConfiguracaoSiope(const QString &pastaDados, const Escolhas &escolhas)
+{
+    const QString caminho = arquivo(pastaDados);
+    const QByteArray local = QFile::encodeName(caminho);
+    CSimpleIniA ini(false, false, false);
+    if (QFile::exists(caminho) && ini.LoadFile(local.constData()) < 0)
+        throw std::runtime_error("Unable to read " + caminho.toStdString());
+    ini.SetValue(SECAO, "EMPRESA", ansi(escolhas.empresa).c_str());
+    ini.SetValue(SECAO, "NOME", ansi(escolhas.nomeEmpresa).c_str());
+    ini.SetValue(SECAO, "REFERENCIA", ansi(escolhas.mesReferencia).c_str());
+    ini.SetValue(SECAO, "CAMINHO", ansi(escolhas.caminho).c_str());
+    if (ini.SaveFile(local.constData(), false) < 0)
+        throw std::runtime_error("Unable to write to " + caminho.toStdString());
+}
+
+QString lerCaminhoSalvo(const QString &pastaDados)
+{
+    const QByteArray local = QFile::encodeName(arquivo(pastaDados));
+    CSimpleIniA ini(false, false, false);
+    if (ini.LoadFile(local.constData()) < 0)
+        return {};
+    return fb::fromWindows1252(QByteArray(ini.GetValue(SECAO, "CAMINHO", "")));
+}
+
+} // namespace geracao

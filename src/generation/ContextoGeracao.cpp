@@ -1,0 +1,84 @@
+#include "generation/ContextoGeracao.h"
+
+#include "data/BaseDados.h"
+#include "platform/ui/Ports.h"
+
+namespace geracao {
+
+QString ContextoGeracao::ano() const
+{
+    return dm.ANO;
+}
+
+QString ContextoGeracao::anoSeguinte() const
+{
+    return QString::number(dm.ANO.toInt() + 1);
+}
+
+void ContextoGeracao::iniciarEtapa(const QString &titulo)
+{
+    acompanhamento.etapa(titulo);
+    acompanhamento.linhaIniciada(titulo);
+    m_parte = 0;
+    m_maximoParte = 0;
+    acompanhamento.gaugeParte(0, 0);
+    acompanhamento.processarEventos();
+}
+
+void ContextoGeracao::concluirEtapa(int quantasLinhas)
+{
+    // No step counts errors.
+    acompanhamento.linhaConcluida(quantasLinhas, QDate::currentDate(), 0);
+}
+
+void ContextoGeracao::etapaSemInformacao()
+{
+    acompanhamento.linhaSemInformacao();
+}
+
+void ContextoGeracao::maximoParte(int maximo)
+{
+    m_maximoParte = maximo;
+    acompanhamento.gaugeParte(m_parte, m_maximoParte);
+}
+
+void ContextoGeracao::avancarParte()
+{
+    ++m_parte;
+    acompanhamento.gaugeParte(m_parte, m_maximoParte);
+    acompanhamento.processarEventos();
+}
+
+void ContextoGeracao::maximoTodos(int maximo)
+{
+    m_maximoTodos = maximo;
+    acompanhamento.gaugeTodos(m_todos, m_maximoTodos);
+}
+
+void ContextoGeracao::avancarTodos()
+{
+    ++m_todos;
+    acompanhamento.gaugeTodos(m_todos, m_maximoTodos);
+    acompanhamento.processarEventos();
+}
+
+void ContextoGeracao::zerarGauges()
+{
+    m_parte = m_todos = 0;
+    acompanhamento.gaugeParte(0, m_maximoParte);
+    acompanhamento.gaugeTodos(0, m_maximoTodos);
+}
+
+void ContextoGeracao::parar(const QString &mensagem)
+{
+    mensagens.inform(mensagem);
+    throw Parada();
+}
+
+void ContextoGeracao::pararComAviso(const QString &mensagem)
+{
+    mensagens.warn(mensagem);
+    throw Parada();
+}
+
+} // namespace geracao

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "generation/Acompanhamento.h"
+#include "generation/ArquivoImportacao.h"
+
+#include <QString>
+#include <exception>
+
+class Tdm;
+namespace ui {
+class MessagePort;
+}
+
+namespace geracao {
+
+// What the accountant chose in the generation window.
+struct Escolhas
+{
+    QString referencia;  // text of the bimester selector, e.g. "6º Bimestre (Novembro - Dezembro)"
+    QString caminho;     // full path of the import text file
+    QString empresa;     // company number; empty means all companies
+    QString nomeEmpresa; // caption of the company-name label
+    QString mesReferencia = QStringLiteral("12 - Dezembro");
+    bool receitas = true;
+    bool despesas = true;
+    bool imprimir = false;
+};
+
+// Stops the run: its message has been shown; the run only does its final
+// reset.
+class Parada : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "generation stopped"; }
+};
+
+// The state one run shares between its steps: the choices, the run
+// variables and the status list and gauges.
+struct ContextoGeracao
+{
+    ContextoGeracao(Tdm &dm, Acompanhamento &acompanhamento, ui::MessagePort &mensagens)
+        : dm(dm), acompanhamento(acompanhamento), mensagens(mensagens)
+    {
+    }
+
+    Tdm &dm;
+    Acompanhamento &acompanhamento;
+    ui::MessagePort &mensagens;
+
+    Escolhas escolhas;
+    int bimestre = 0;
+    QString pastaDados;  // the year's data folder (location "D"), usable here
+    QString pastaTabdef; // the table-definitions folder (location "TD")
+    ArquivoImportacao *arquivo = nullptr;
+    // The company as a number; empty when all companies are reported.
+    QString empresa;
+
+    // Run variables.
+    QString DATA_INICIAL;
+    QString DATA_FINAL;
+    QString FILTRO_PROPRIO;
+    QString FILTRO_VINCULADO;
+    QString FILTRO_SALARIO_EDUCACAO;
+    bool MODO_SALARIO = false;
+    bool GEROU_ARQUIVO = false;
+
+    bool sextoBimestre() const { return bimestre == 6; }
+    QString ano() const;
+    QString anoSeguinte() const;
+
+    // A step: lblStatus, status row "Sendo Preenchido", step gauge to 0.
+    void iniciarEtapa(const QString &titulo);
+    void concluirEtapa(int quantasLinhas); // "Gerado com Sucesso"
+    void etapaSemInformacao();             // "Nenhuma Informação Encontrada"
+
+    void maximoParte(int maximo);
+    void avancarParte();
+    void maximoTodos(int maximo);
+    void avancarTodos();
+    void zerarGauges();
+
+    // An "Atenção" box, then Parada.
+    [[noreturn]] void parar(const QString &mensagem);
+    [[noreturn]] void pararComAviso(const QString &mensagem);
+
+private:
+    int m_parte = 0, m_maximoParte = 0, m_todos = 0, m_maximoTodos = 0;
+};
+
+} // namespace geracao

@@ -1,0 +1,274 @@
+#include "generation/GeracaoBimestral.h"
+
+#include "config/Locais.h"
+#include "data/BaseDados.h"
+#include "generation/ConfiguracaoSiope.h"
+#include "generation/ListaCodigos.h"
+#include "generation/ParteDespesa.h"
+#include "generation/ParteReceita.h"
+#include "generation/Periodo.h"
+#include "platform/dataset/DataPacket.h"
+#include "platform/ui/Ports.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace geracao {
+
+namespace {
+
+const QString ARQUIVO_NAO_GRAVADO = QStringLiteral(
+    "Não foi possivel inserir registro no arquivo de importação \"SIOPE\".\r\nSe o aplicativo do "
+    "\"SIOPE\" estiver em execução feche-o e tente novamente!");
+
+const QString LISTA_NAO_ENCONTRADA =
+    QStringLiteral("Arquivo de Parametro Não Encontrado!") + QStringLiteral("\r\n")
+    + QStringLiteral("Faça uma Atualização do Módulo \"Arquivos Auxiliares (Tabdef)\"");
+
+// The folder part of a path: up to and including the last separator.
+QString pastaDoCaminho(const QString &caminho)
+{
+    const int barra = std::max(caminho.lastIndexOf(QLatin1Char('/')),
+                               caminho.lastIndexOf(QLatin1Char('\\')));
+    return barra < 0 ? QString() : caminho.left(barra + 1);
+}
+
+QString pastaLocal(const QString &codigo)
+{
+    return config::caminhoArquivo(config::CaminhoBase(codigo));
+}
+
+// Resets the busy flag and the gauges however the run ends.
+class FimDaExecucao
+{
+public:
+    FimDaExecucao(bool &emExecucao, std::function<void()> reset)
+        : m_emExecucao(emExecucao), m_reset(std::move(reset))
+    {
+        m_emExecucao = true;
+    }
+    ~FimDaExecucao()
+    {
+        m_emExecucao = false;
+        try {
+            m_reset();
+        } catch (...) {
+            // The reset only touches the display; the run's own error matters.
+        }
+    }
+
+private:
+    bool &m_emExecucao;
+    std::function<void()> m_reset;
+};
+
+// The waiting window, shown for the life of the object.
+class JanelaEspera
+{
+public:
+    JanelaEspera() : m_porta(ui::ports().wait)
+    {
+        if (m_porta)
+            m_porta->show();
+    }
+    ~JanelaEspera()
+    {
+        if (m_porta)
+            m_porta->hide();
+    }
+    JanelaEspera(const JanelaEspera &) = delete;
+    JanelaEspera &operator=(const JanelaEspera &) = delete;
+
+private:
+    ui::WaitPort *m_porta;
+};
+
+} // namespace
+
+GeracaoBimestral::GeracaoBimestral(Tdm &dm, Acompanhamento &acompanhamento)
+    : m_dm(dm), m_acompanhamento(acompanhamento)
+{
+}
+
+GeracaoBimestral::~GeracaoBimestral() = default;
+
+void GeracaoBimestral::definirParteDespesa(std::unique_ptr<ParteDespesa> parte)
+{
+    m_despesa = std::move(parte);
+}
+
+GeracaoBimestral::Resultado GeracaoBimestral::btnGeraArqClick(const Escolhas &escolhas)
+{
+    if (m_emExecucao)
+        return Resultado::EmExecucao;
+    ui::MessagePort *mensagens = ui::ports().messages;
+    Q_ASSERT(mensagens);
+    m_ctx = std::make_unique<ContextoGeracao>(m_dm, m_acompanhamento, *mensagens);
+    m_ctx->escolhas = escolhas;
+
+    FimDaExecucao fim(m_emExecucao, [this] { resetFinal(); });
+    try {
+        executar();
+    } catch (const Parada &) {
+        return Resultado::Interrompido;
+    } catch (const ArquivoImportacao::Falha &) {
+        m_ctx->mensagens.warn(ARQUIVO_NAO_GRAVADO);
+        return Resultado::Interrompido;
+    } catch (const ui::Abort &) {
+        return Resultado::Interrompido;
+    }
+    return m_ctx->GEROU_ARQUIVO ? Resultado::Gerado : Resultado::NadaExportado;
+}
+
+void GeracaoBimestral::executar()
+{
+    ContextoGeracao &ctx = *m_ctx;
+    // 1. Reset.
+    ctx.FILTRO_SALARIO_EDUCACAO.clear();
+    ctx.GEROU_ARQUIVO = false;
+    m_acompanhamento.limparStatus();
+    ctx.zerarGauges();
+    m_acompanhamento.etapa(QString());
+    m_acompanhamento.processarEventos();
+
+    validar();
+    ctx.pastaDados = pastaLocal(QStringLiteral("D"));
+
+    // 5. Expense checks and fund-source conditions.
+    if (ctx.escolhas.despesas) {
+        if (!m_despesa)
+            ctx.parar(QStringLiteral("A geração das despesas não está disponível nesta versão. "
+                                     "Desmarque \"Exportar Despesas\"."));
+        m_despesa->verificar(ctx);
+    }
+
+    // 6. The choices, for the next time the window opens.
+    gravarConfiguracaoSiope(ctx.pastaDados, ctx.escolhas);
+
+    // 7. Period.
+    ctx.DATA_INICIAL = dataInicial(ctx.ano());
+    ctx.DATA_FINAL = dataFinal(ctx.bimestre, ctx.ano());
+
+    // 8. Infant-education classification.
+    if (m_despesa)
+        m_despesa->verificarEducacaoInfantil(ctx);
+
+    // 9. The revenue code list is needed whatever is exported.
+    ctx.pastaTabdef = pastaLocal(QStringLiteral("TD"));
+    carregarListaReceita();
+
+    // 10. Overall gauge.
+    const bool receitas = ctx.escolhas.receitas, despesas = ctx.escolhas.despesas;
+    ctx.maximoTodos(receitas && despesas ? 6 : receitas ? 1 : despesas ? 5 : 0);
+
+    // 11. The import text file.
+    ArquivoImportacao arquivo(ctx.escolhas.caminho);
+    ctx.arquivo = &arquivo;
+    arquivo.recriar();
+
+    if (receitas)
+        exportarReceitas();
+    if (despesas)
+        exportarDespesas();
+
+    // 14, 15.
+    ctx.arquivo = nullptr;
+    ctx.mensagens.inform(ctx.GEROU_ARQUIVO ? QStringLiteral("Arquivos Gerados Com Sucesso!")
+                                           : QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
+    if (ctx.escolhas.imprimir)
+        imprimirRelatorios();
+}
+
+void GeracaoBimestral::validar()
+{
+    ContextoGeracao &ctx = *m_ctx;
+    ctx.bimestre = bimestreDaReferencia(ctx.escolhas.referencia);
+    if (ctx.bimestre == 0) {
+        m_acompanhamento.focar(Acompanhamento::Campo::Referencia);
+        ctx.parar(QStringLiteral("Escolha o Bimestre de Referência !"));
+    }
+    if (m_dm.ANO != QLatin1String("2017")) {
+        m_acompanhamento.focar(Acompanhamento::Campo::Referencia);
+        ctx.parar(QStringLiteral("Não Disponivel para o Exercício ") + m_dm.ANO + QStringLiteral(" !"));
+    }
+    const QString pasta = pastaDoCaminho(ctx.escolhas.caminho);
+    if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
+        m_acompanhamento.focar(Acompanhamento::Campo::Caminho);
+        ctx.parar(QStringLiteral("Escolha um Diretório Válido para Salvar o Arquivo !"));
+    }
+    // The company reaches the statements only as a number.
+    const QString empresa = ctx.escolhas.empresa.trimmed();
+    static const QRegularExpression inteiro(QStringLiteral("^[0-9]{1,9}$"));
+    if (!empresa.isEmpty() && !inteiro.match(empresa).hasMatch()) {
+        m_acompanhamento.focar(Acompanhamento::Campo::Empresa);
+        ctx.parar(QStringLiteral("Entidade Contábil inválida: \"") + empresa
+                  + QStringLiteral("\".\rInforme somente o número da entidade, ou deixe em branco "
+                                   "para todas."));
+    }
+    ctx.empresa = empresa.isEmpty() ? QString() : QString::number(empresa.toLongLong());
+}
+
+void GeracaoBimestral::carregarListaReceita()
+{
+    m_listaReceita = std::make_unique<ListaCodigos>(m_dm.QrAux1);
+    if (!m_listaReceita->carregar(QDir(m_ctx->pastaTabdef).filePath(ARQ_LISTA_RECEITA))) {
+        m_ctx->mensagens.show({QStringLiteral("Atenção"), LISTA_NAO_ENCONTRADA, ui::Icon::Information,
+                               {ui::Button::Ok}, ui::Button::Ok, false});
+        throw Parada();
+    }
+}
+
+void GeracaoBimestral::exportarReceitas()
+{
+    ContextoGeracao &ctx = *m_ctx;
+    receita::verificarRelacionamentos(ctx);
+    const JanelaEspera espera;
+
+    receita::CRIA_XML_RECEITA(ctx);
+    receita::balanceteExercicio(ctx);
+    if (ctx.sextoBimestre())
+        receita::balanceteExercicioSeguinte(ctx);
+    receita::gerarTexto(ctx, *m_listaReceita);
+}
+
+void GeracaoBimestral::exportarDespesas()
+{
+    ContextoGeracao &ctx = *m_ctx;
+    const JanelaEspera espera;
+
+    ListaCodigos lista(m_dm.QrAux1);
+    if (!lista.carregar(QDir(ctx.pastaTabdef).filePath(ARQ_LISTA_DESPESA))) {
+        ctx.mensagens.show({QStringLiteral("Atenção"), LISTA_NAO_ENCONTRADA, ui::Icon::Information,
+                            {ui::Button::Ok}, ui::Button::Ok, false});
+        throw Parada();
+    }
+    m_despesa->gerar(ctx, lista);
+}
+
+void GeracaoBimestral::imprimirRelatorios()
+{
+    ds::Table receitas, despesas;
+    const QString pasta = m_ctx->pastaDados;
+    const QString arqReceita = QDir(pasta).filePath(QStringLiteral("IMPORTAR_RECEITA_SIOPE.XML"));
+    const QString arqDespesa = QDir(pasta).filePath(QStringLiteral("IMPORTAR_DESPESA_SIOPE.XML"));
+    if (QFile::exists(arqReceita))
+        ds::packet::load(receitas, arqReceita);
+    if (QFile::exists(arqDespesa))
+        ds::packet::load(despesas, arqDespesa);
+    if (receitas.rowCount() == 0 && despesas.rowCount() == 0) {
+        m_ctx->mensagens.inform(QStringLiteral("Não existe dados a ser impressos!"));
+        return;
+    }
+    m_acompanhamento.imprimirRelatorios(receitas, despesas, m_ctx->ano());
+}
+
+void GeracaoBimestral::resetFinal()
+{
+    m_ctx->zerarGauges();
+    m_acompanhamento.etapa(QString());
+    m_acompanhamento.processarEventos();
+}
+
+} // namespace geracao

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "generation/ContextoGeracao.h"
+
+#include <memory>
+
+class Tdm;
+
+namespace geracao {
+
+class ParteDespesa;
+class ListaCodigos;
+
+// One generation run of the SIOPE import file for a bimester, without any
+// window: the window's "Gerar Arquivos", the command line and the tests
+// all run it and watch it through Acompanhamento.
+class GeracaoBimestral
+{
+public:
+    enum class Resultado {
+        Gerado,        // "Arquivos Gerados Com Sucesso!"
+        NadaExportado, // "Nenhum Arquivo para Ser Exportado....!"
+        Interrompido,  // a validation or check stopped the run after its message
+        EmExecucao,    // refused: a run is already going on
+    };
+
+    GeracaoBimestral(Tdm &dm, Acompanhamento &acompanhamento);
+    ~GeracaoBimestral();
+
+    // The expense part; without one, a run that exports expenses stops
+    // with a notice.
+    void definirParteDespesa(std::unique_ptr<ParteDespesa> parte);
+
+    // btnGeraArqClick. Database and file errors propagate after the final
+    // reset, for the application's error handler.
+    Resultado btnGeraArqClick(const Escolhas &escolhas);
+    bool emExecucao() const { return m_emExecucao; }
+
+    // The run variables of the last run.
+    const ContextoGeracao &contexto() const { return *m_ctx; }
+
+private:
+    void executar();
+    void validar();
+    void carregarListaReceita();
+    void exportarReceitas();
+    void exportarDespesas();
+    void imprimirRelatorios();
+    void resetFinal();
+
+    Tdm &m_dm;
+    Acompanhamento &m_acompanhamento;
+    std::unique_ptr<ContextoGeracao> m_ctx;
+    std::unique_ptr<ParteDespesa> m_despesa;
+    std::unique_ptr<ListaCodigos> m_listaReceita;
+    bool m_emExecucao = false;
+};
+
+} // namespace geracao

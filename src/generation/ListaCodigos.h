@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/dataset/Table.h"
+
+#include <QSet>
+#include <QString>
+
+namespace geracao {
+
+inline const QString ARQ_LISTA_RECEITA = QStringLiteral("SIOPE_RECEITA_2016.XML");
+inline const QString ARQ_LISTA_DESPESA = QStringLiteral("SIOPE_DESPESA_2017.XML");
+
+// A SIOPE code list file (fields CODIGO and CHAVE at least), loaded into
+// `tabela`. Look-ups cost O(1).
+class ListaCodigos
+{
+public:
+    explicit ListaCodigos(ds::Table &tabela) : m_tabela(tabela) {}
+
+    // False when the file does not exist; other failures throw ds::DataError.
+    bool carregar(const QString &caminho);
+
+    bool contem(const QString &codigo) const;
+    // An entry whose CODIGO begins with `codigo` and whose CHAVE begins
+    // with "#" (an entry the SIOPE application imports).
+    bool temImportavelComPrefixo(const QString &codigo) const;
+
+private:
+    ds::Table &m_tabela;
+    QSet<QString> m_prefixosImportaveis;
+};
+
+} // namespace geracao

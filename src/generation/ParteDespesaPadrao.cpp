@@ -1,0 +1,10 @@
+#include "generation/ParteDespesaPadrao.h"
+
+namespace geracao {
+
+std::unique_ptr<ParteDespesa> criarParteDespesa()
+{
+    return nullptr;
+}
+
+} // namespace geracao

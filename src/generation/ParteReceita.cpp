@@ -1,0 +1,266 @@
+#include "generation/ParteReceita.h"
+
+#include "data/BaseDados.h"
+#include "generation/ConjuntosImportacao.h"
+#include "generation/ContextoGeracao.h"
+#include "generation/ListaCodigos.h"
+#include "generation/Valores.h"
+#include "platform/dataset/DataPacket.h"
+#include "platform/ui/Ports.h"
+
+#include <QDate>
+
+namespace geracao::receita {
+
+namespace {
+
+const QString CODIGO = QStringLiteral("CODIGO");
+
+qint64 contar(fb::Connection &conexao, const QString &sql, const char *coluna)
+{
+    const fb::ResultSet r = conexao.query(sql);
+    return r.isEmpty() ? 0 : r.value(0, QString::fromLatin1(coluna)).toLongLong();
+}
+
+QString sqlReceitasSemRelacionamento(const QString &filtro)
+{
+    return QStringLiteral("SELECT   COUNT(*) AS TOT_REC FROM RECDIS INNER JOIN RECTAB ON "
+                          "RECTAB.CODRE=RECDIS.CODRE WHERE         (RECDIS.EXTRA='N') AND ")
+           + filtro + QStringLiteral(" ") + QStringLiteral("AND (RECDIS.CONTA_SIOPE IS NULL)");
+}
+
+QString sqlDeducoesSemRelacionamento(const QString &filtro)
+{
+    return QStringLiteral("SELECT COUNT(*) as TOT_DEDUZ FROM RECORC_DEDUCOES D INNER JOIN RECDIS R "
+                          "ON R.FICHA  = D.FICHA INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE  "
+                          "   (R.EXTRA = 'N') AND ")
+           + filtro + QStringLiteral(" ") + QStringLiteral("and (D.CONTA_SIOPE is NULL)");
+}
+
+QDate data(const QString &ddmmyyyy)
+{
+    return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy"));
+}
+
+// Rows of the revenue statement, restricted to the chosen company.
+void abrirBalancete(ContextoGeracao &ctx, ds::Provider &provider, ds::Table &tabela,
+                    const QString &dataIni)
+{
+    provider.setCommandText(sqlBalancete(ctx.dm.RETORNA_FILTROCONTAS_RE(ctx.dm.est)));
+    provider.clearParams();
+    provider.setParam(QStringLiteral("DATAINI"), data(dataIni));
+    provider.setParam(QStringLiteral("DATAFIM"), data(ctx.DATA_FINAL));
+    provider.open(tabela);
+    if (ctx.empresa.isEmpty()) {
+        tabela.setFilter({});
+    } else {
+        const QString empresa = ctx.empresa;
+        tabela.setFilter([empresa](const ds::RowRef &r) {
+            return r.text(QStringLiteral("EMPRESA")).trimmed() == empresa;
+        });
+    }
+}
+
+enum class Colunas { Exercicio, ExercicioSeguinte };
+
+// Adds every row into the line of its code: VALOR1/VALOR2 for the year,
+// VALOR3 for the next year.
+void acumular(ContextoGeracao &ctx, const ds::Table &linhas, Colunas colunas)
+{
+    const QString arquivo = arquivosReceita(ctx.pastaDados).importar();
+    ds::Table importar;
+    ds::packet::load(importar, arquivo);
+    for (int i = 0; i < linhas.rowCount(); ++i) {
+        const QString codigo = linhas.text(i, QStringLiteral("CODRE"));
+        const QVariant orcada = linhas.value(i, QStringLiteral("ORCADA_INICIAL_ANTERIOR"));
+        const int achada = importar.find(CODIGO, codigo);
+        ds::Record linha = achada >= 0 ? importar.edit(achada) : importar.append();
+        if (achada < 0) {
+            linha.set(QStringLiteral("PREFIXO"), QStringLiteral("V"));
+            linha.set(QStringLiteral("EMPRESA"), QStringLiteral("1"));
+            linha.set(QStringLiteral("PLANILHA"), QStringLiteral("1"));
+            linha.set(CODIGO, codigo);
+            linha.set(QStringLiteral("DESCRICAO"), linhas.value(i, QStringLiteral("DESCRICAO")));
+        }
+        if (colunas == Colunas::Exercicio) {
+            const QVariant realizado = linhas.value(i, QStringLiteral("REALIZADO_ANTERIOR"));
+            linha.set(QStringLiteral("VALOR1"), somar(linha.value(QStringLiteral("VALOR1")), orcada));
+            linha.set(QStringLiteral("VALOR2"), somar(linha.value(QStringLiteral("VALOR2")), realizado));
+        } else {
+            linha.set(QStringLiteral("VALOR3"), somar(linha.value(QStringLiteral("VALOR3")), orcada));
+        }
+        importar.post(linha);
+        ctx.avancarParte();
+    }
+    ds::packet::save(importar, arquivo);
+}
+
+void balancete(ContextoGeracao &ctx, const QString &ano, ds::Provider &provider, ds::Table &tabela,
+               const QString &dataIni, Colunas colunas)
+{
+    ctx.iniciarEtapa(QStringLiteral("Balancete da Receita - Exercicio ") + ano);
+    abrirBalancete(ctx, provider, tabela, dataIni);
+    ctx.maximoParte(tabela.rowCount());
+    if (tabela.rowCount() == 0) {
+        ctx.etapaSemInformacao();
+        return;
+    }
+    ctx.GEROU_ARQUIVO = true;
+    acumular(ctx, tabela, colunas);
+    ctx.concluirEtapa(tabela.rowCount());
+}
+
+struct Grupo
+{
+    QString grupo;
+    QString nome;
+};
+
+Grupo grupoDoCodigo(const QString &codigo)
+{
+    const QChar segundo = codigo.size() > 1 ? codigo.at(1) : QChar();
+    if (segundo == QLatin1Char('1'))
+        return {QStringLiteral("1"), QStringLiteral("RECEITAS CORRENTES")};
+    if (segundo == QLatin1Char('2'))
+        return {QStringLiteral("2"), QStringLiteral("RECEITA DE CAPITAL")};
+    if (segundo == QLatin1Char('7'))
+        return {QStringLiteral("7"), QStringLiteral("RECEITAS CORRENTES INTRA-ORÇAMENTÁRIAS")};
+    if (segundo == QLatin1Char('9'))
+        return {QStringLiteral("9"), QStringLiteral("DEDUÇÕES DA RECEITA CORRENTE")};
+    return {};
+}
+
+QStringList linhaDoArquivo(const ds::Table &t, int i)
+{
+    return {t.text(i, QStringLiteral("PREFIXO")),
+            t.text(i, QStringLiteral("EMPRESA")),
+            t.text(i, QStringLiteral("PLANILHA")),
+            codigoPontuado(t.text(i, CODIGO)),
+            t.text(i, QStringLiteral("DESCRICAO")).trimmed(),
+            formatarValor(t.value(i, QStringLiteral("VALOR1"))),
+            formatarValor(t.value(i, QStringLiteral("VALOR2"))),
+            formatarValor(t.value(i, QStringLiteral("VALOR3")))};
+}
+
+} // namespace
+
+QString sqlBalancete(const QString &filtroContasReceita)
+{
+    return QStringLiteral(
+               "SELECT     RECDIS.EMPRESA, RECDIS.CONTA_SIOPE AS CODRE, A.NOME7 AS DESCRICAO,     "
+               "SUM(A.ORCADA_ATUAL) AS ORCADA_INICIAL_ANTERIOR,     SUM(A.MES) AS "
+               "REALIZADO_ANTERIOR FROM RECEITA_NIVEL(:DATAINI,:DATAFIM) A INNER JOIN RECDIS ON "
+               "RECDIS.FICHA = A.FICHA  WHERE      (RECDIS.EXTRA = 'N') AND ")
+           + filtroContasReceita
+           + QStringLiteral(
+               "GROUP BY 1,2,3 "
+               "UNION "
+               "SELECT "
+               "   (SELECT FIRST 1 X.EMPRESA FROM RECORC_DEDUCOES Z "
+               "                             INNER JOIN RECDIS X ON X.FICHA = Z.FICHA "
+               "                             WHERE Z.CONTA_SIOPE = A.CONTA_SIOPE) AS EMPRESANOME, "
+               "   A.CONTA_SIOPE AS CODRE, "
+               "   T.NOMRE AS DESCRICAO, "
+               "   (SUM(A.VALOR)*-1) AS ORCADA_INICIAL_ANTERIOR, "
+               "   ((SELECT COALESCE(SUM(Z.VAREC),0) FROM RECEIT Z "
+               "                                    inner join RECDIS B on B.FICHA = Z.FICHADEDUZ "
+               "                                    WHERE Z.fichadeduz = A.FICHA "
+               "                                    AND Z.DTLAN >=:DATAINI AND "
+               "Z.DTLAN<=:DATAFIM)*-1) AS REALIZADO_ANTERIOR "
+               "FROM RECORC_DEDUCOES A "
+               "INNER JOIN RECTAB T ON T.CODRE = A.CODRE "
+               "GROUP BY A.FICHA, A.CONTA_SIOPE, T.NOMRE "
+               "ORDER BY 2");
+}
+
+void verificarRelacionamentos(ContextoGeracao &ctx)
+{
+    const QString receitas = sqlReceitasSemRelacionamento(ctx.dm.RETORNA_FILTROCONTAS_RE(ctx.dm.est));
+    const QString deducoes = sqlDeducoesSemRelacionamento(ctx.dm.RETORNA_FILTROCONTAS_REF(ctx.dm.est));
+    if (contar(ctx.dm.Conexao, receitas, "TOT_REC") >= 1)
+        ctx.pararComAviso(QStringLiteral(
+            "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Anterior."));
+    if (contar(ctx.dm.Conexao, deducoes, "TOT_DEDUZ") >= 1)
+        ctx.pararComAviso(QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução "
+                                         "Adm Direta do Exercicio Anterior."));
+    if (!ctx.sextoBimestre())
+        return;
+    if (contar(ctx.dm.ConexaoSeg, receitas, "TOT_REC") >= 1)
+        ctx.pararComAviso(QStringLiteral(
+            "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Seguinte."));
+    if (contar(ctx.dm.ConexaoSeg, deducoes, "TOT_DEDUZ") >= 1)
+        ctx.pararComAviso(QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução "
+                                         "Adm Direta do Exercicio Seguinte."));
+}
+
+void CRIA_XML_RECEITA(const ContextoGeracao &ctx)
+{
+    arquivosReceita(ctx.pastaDados).recriar(camposImportarReceita(), camposReceitaNaoImportada());
+}
+
+void balanceteExercicio(ContextoGeracao &ctx)
+{
+    balancete(ctx, ctx.ano(), ctx.dm.dspRECEITAS_ATU, ctx.dm.cdsRECEITAS_ATU,
+              QStringLiteral("01/01/") + ctx.ano(), Colunas::Exercicio);
+    ctx.avancarTodos();
+}
+
+void balanceteExercicioSeguinte(ContextoGeracao &ctx)
+{
+    balancete(ctx, ctx.anoSeguinte(), ctx.dm.dspRECEITAS_SEG, ctx.dm.cdsRECEITAS_SEG,
+              ctx.DATA_INICIAL, Colunas::ExercicioSeguinte);
+}
+
+void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista)
+{
+    ctx.iniciarEtapa(QStringLiteral("Gerando o Arquivo CVS da Receita"));
+    const ArquivosDaParte arquivos = arquivosReceita(ctx.pastaDados);
+    ds::Table importar;
+    ds::packet::load(importar, arquivos.importar());
+    importar.setOrder({CODIGO});
+    ds::Table &naoImportadas = ctx.dm.cdsREC_NAO_RELACIONADA;
+    ds::packet::load(naoImportadas, arquivos.naoImportadas());
+
+    const int linhasAntes = ctx.arquivo->linhasEscritas();
+    if (importar.rowCount() > 0) {
+        ctx.maximoParte(importar.rowCount());
+        for (int i = 0; i < importar.rowCount(); ++i) {
+            const QString codigo = importar.text(i, CODIGO);
+            if (!lista.contem(codigo)) {
+                const Grupo g = grupoDoCodigo(codigo);
+                ds::Record r = naoImportadas.append();
+                for (const char *campo : {"PREFIXO", "EMPRESA", "PLANILHA", "CODIGO", "DESCRICAO",
+                                          "VALOR1", "VALOR2", "VALOR3"})
+                    r.set(QString::fromLatin1(campo), importar.value(i, QString::fromLatin1(campo)));
+                r.set(QStringLiteral("GRUPO"), g.grupo);
+                r.set(QStringLiteral("NOME_GRUPO"), g.nome);
+                naoImportadas.post(r);
+            }
+            ctx.arquivo->escreverLinha(linhaDoArquivo(importar, i));
+            ctx.avancarParte();
+        }
+    }
+    ctx.avancarTodos();
+    if (importar.rowCount() > 0)
+        ctx.concluirEtapa(ctx.arquivo->linhasEscritas() - linhasAntes);
+    else
+        ctx.etapaSemInformacao();
+
+    ds::packet::save(naoImportadas, arquivos.naoImportadas());
+    if (naoImportadas.rowCount() == 0)
+        return;
+    const bool ver = ctx.mensagens.askYesNo(
+        QStringLiteral("Existem Receitas Que Não Serão Importadas Automáticamente!\rEssas Receitas "
+                       "Terão Que Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com "
+                       "Essas Receitas e Seus Respectivos Valores?"),
+        QStringLiteral(" Aviso"));
+    if (!ver)
+        return;
+    naoImportadas.setOrder({CODIGO});
+    ctx.acompanhamento.mostrarNaoImportadas(
+        naoImportadas, {QStringLiteral("Previsão Atualizada ") + ctx.ano(),
+                        QStringLiteral("Receitas Realizadas ") + ctx.ano(),
+                        QStringLiteral("Receitas Orçadas ") + ctx.anoSeguinte()});
+}
+
+} // namespace geracao::receita

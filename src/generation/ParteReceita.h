@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace geracao {
+
+struct ContextoGeracao;
+class ListaCodigos;
+
+// The revenue part of a run: relation checks, the revenue sheet of the year
+// (and of the next year in the 6th bimester), the revenue lines of the
+// import text file and the list of codes SIOPE will not import.
+namespace receita {
+
+// Revenue and deduction fichas without SIOPE code stop the run.
+void verificarRelacionamentos(ContextoGeracao &ctx);
+
+void CRIA_XML_RECEITA(const ContextoGeracao &ctx);
+void balanceteExercicio(ContextoGeracao &ctx);
+void balanceteExercicioSeguinte(ContextoGeracao &ctx);
+void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista);
+
+// The statement of the revenue sheet for a state's deduction condition.
+QString sqlBalancete(const QString &filtroContasReceita);
+
+} // namespace receita
+} // namespace geracao

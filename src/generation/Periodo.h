@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace geracao {
+
+// The bimester chosen in the selector: the first character of its text,
+// 1 to 6; 0 when the text does not start with one (nothing chosen).
+int bimestreDaReferencia(const QString &referencia);
+
+// The period is cumulative from 1 January: "01/01/" + year up to the last
+// day of the bimester's second month, both as dd/mm/yyyy.
+QString dataInicial(const QString &ano);
+QString dataFinal(int bimestre, const QString &ano); // empty when `ano` is not a year
+
+// "dd/mm/yyyy" -> "dd.mm.yyyy", as the expense procedure takes its dates.
+QString comPontos(const QString &data);
+
+} // namespace geracao

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Amounts travel as exact cents; the import datasets keep them as 8-byte
+// floats, which hold every cent value of a municipal budget exactly enough
+// to read back the same cents.
+namespace geracao {
+
+// Cents of a value read from the database (fb::Decimal, double, integer)
+// or from a dataset field; an empty value is 0.
+qint64 centavos(const QVariant &valor);
+// The float a dataset field stores for `cents`.
+double paraCampo(qint64 cents);
+// `atual` (a dataset field, maybe empty) plus `parcela`: an empty field takes
+// the value instead of a sum.
+QVariant somar(const QVariant &atual, const QVariant &parcela);
+
+// "#0.00" of the absolute value, rounded half away from zero, with the
+// decimal separator of the workstation (QLocale()); empty is zero.
+QString formatarValor(const QVariant &valor);
+
+// An 11-character code c1..c11 is written c1.c2c3.c4c5.c6c7.c8c9.c10c11;
+// any other code as it is.
+QString codigoPontuado(const QString &codigo);
+
+} // namespace geracao

@@ -97,6 +97,7 @@ private:
     friend class Connection;
     struct Impl;
     explicit Statement(std::unique_ptr<Impl> impl);
+    ResultSet run(qint64 *affected);
     std::unique_ptr<Impl> d;
 };
 

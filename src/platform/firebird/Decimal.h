@@ -19,8 +19,15 @@ struct Decimal
     qint64 toCents() const;
     QString toString() const; // "-1500.50" style, '.' as separator
 
+    // Compares values, so 1.5 (scale 1) equals 1.50 (scale 2).
     friend bool operator==(const Decimal &a, const Decimal &b);
 };
+
+// Lets QVariant::toDouble(), toString() and toLongLong() (rounded half away
+// from zero) read a Decimal. Runs once, before main, in every program that
+// includes this header.
+bool registerDecimalConverters();
+inline const bool decimalConvertersRegistered = registerDecimalConverters();
 
 } // namespace fb
 

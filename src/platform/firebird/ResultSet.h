@@ -14,6 +14,7 @@ struct Column
     ColumnType type;
     int size = 0;       // characters of a text column, bytes otherwise
     int scale = 0;      // decimal digits of a Decimal column
+    int subType = 0;    // of a Blob column: 1 text, 0 binary
     bool nullable = true;
 };
 

@@ -1,0 +1,425 @@
+#include "platform/firebird/Connection.h"
+
+#include "platform/firebird/EngineError.h"
+#include "platform/firebird/FbApi.h"
+#include "platform/firebird/Messages.h"
+#include "platform/firebird/NamedParams.h"
+
+#include <set>
+
+using namespace Firebird;
+
+namespace fb {
+
+QString clientLibraryPath(const QString &windowsName)
+{
+    // The suite names its Windows client library: "gds32.DLL" (the
+    // InterBase-compatible name, default of the year connections),
+    // "fbclient.dll" / "FBCLIENT.DLL" (Firebird's own, default of the probe
+    // and the reference connection) or whatever the DLL key says. All of them
+    // are the Firebird client, and this program links the Firebird client
+    // directly, so every name maps onto the one library it links.
+    Q_UNUSED(windowsName);
+    return QStringLiteral("libfbclient.so.2");
+}
+
+namespace {
+
+const QString closedMessage = QStringLiteral("The connection is closed");
+
+// Owns a parameter-block builder.
+struct Xpb
+{
+    Xpb(ThrowStatusWrapper *st, unsigned kind) : b(api::util()->getXpbBuilder(st, kind, nullptr, 0)) {}
+    ~Xpb() { b->dispose(); }
+    Xpb(const Xpb &) = delete;
+    Xpb &operator=(const Xpb &) = delete;
+    QByteArray bytes(ThrowStatusWrapper *st) const
+    {
+        return QByteArray(reinterpret_cast<const char *>(b->getBuffer(st)), int(b->getBufferLength(st)));
+    }
+    IXpbBuilder *b;
+};
+
+const unsigned char *data(const QByteArray &b)
+{
+    return reinterpret_cast<const unsigned char *>(b.constData());
+}
+
+} // namespace
+
+struct Connection::Impl
+{
+    ConnectionParams params;
+    std::function<void(ConnectionParams &)> beforeConnect;
+    api::Status status;
+    IAttachment *attachment = nullptr;
+    ITransaction *transaction = nullptr; // the explicit one
+    QByteArray tpb;
+    unsigned charset = 0;
+    quint64 generation = 0; // counts attachments, so statements know when to prepare again
+    std::set<Statement::Impl *> statements;
+
+    ThrowStatusWrapper *st() { return status.get(); }
+
+    void attach(const ConnectionParams &p, bool create, int pageSize);
+    void close() noexcept;
+
+    void open(const ConnectionParams &p, bool create = false, int pageSize = 0)
+    {
+        close();
+        params = p;
+        api::guarded([&] { attach(p, create, pageSize); });
+    }
+
+    void connect()
+    {
+        ConnectionParams p = params;
+        if (beforeConnect)
+            beforeConnect(p); // may refuse by throwing: the connection stays closed
+        open(p);
+    }
+
+    void ensureOpen()
+    {
+        if (attachment)
+            return;
+        if (!beforeConnect)
+            throw UsageError(closedMessage);
+        connect();
+    }
+
+    ITransaction *begin()
+    {
+        return attachment->startTransaction(st(), unsigned(tpb.size()), data(tpb));
+    }
+
+    // Runs f(transaction) in the explicit transaction, or in one of its own
+    // committed when f succeeds and rolled back when it throws.
+    template<class F>
+    auto withTransaction(F f)
+    {
+        if (transaction)
+            return f(transaction);
+        ITransaction *own = begin();
+        try {
+            auto result = f(own);
+            own->commit(st());
+            return result;
+        } catch (...) {
+            api::endQuietly(own, [](ITransaction *t, CheckStatusWrapper *s) { t->rollback(s); });
+            throw;
+        }
+    }
+
+    QByteArray encode(const QString &text) const { return api::encodeText(text, charset); }
+};
+
+struct Statement::Impl
+{
+    Connection::Impl *conn;
+    ParsedSql parsed;
+    QHash<QString, QVariant> values;
+    IStatement *handle = nullptr;
+    quint64 generation = 0;
+    unsigned type = 0;
+    api::Ref<IMessageMetadata> input;
+    api::Ref<IMessageMetadata> outputMeta;
+    api::OutputLayout output;
+
+    Impl(Connection::Impl *c, const QString &sql) : conn(c), parsed(parseNamedParams(sql)) { conn->statements.insert(this); }
+    ~Impl()
+    {
+        drop();
+        if (conn)
+            conn->statements.erase(this);
+    }
+    Impl(const Impl &) = delete;
+    Impl &operator=(const Impl &) = delete;
+
+    void drop() noexcept
+    {
+        input.reset();
+        outputMeta.reset();
+        api::endQuietly(handle, [](IStatement *s, CheckStatusWrapper *w) { s->free(w); });
+    }
+
+    void prepare(ITransaction *tra);
+    ResultSet run(ITransaction *tra, qint64 *affected);
+};
+
+void Connection::Impl::attach(const ConnectionParams &p, bool create, int pageSize)
+{
+    ThrowStatusWrapper *s = st();
+    Xpb dpb(s, IXpbBuilder::DPB);
+    if (!p.user.isEmpty())
+        dpb.b->insertString(s, isc_dpb_user_name, p.user.toUtf8().constData());
+    if (!p.password.isEmpty())
+        dpb.b->insertString(s, isc_dpb_password, p.password.toUtf8().constData());
+    if (!p.role.isEmpty())
+        dpb.b->insertString(s, isc_dpb_sql_role_name, p.role.toUtf8().constData());
+    dpb.b->insertInt(s, isc_dpb_sql_dialect, p.dialect);
+    if (!p.charset.isEmpty())
+        dpb.b->insertString(s, isc_dpb_lc_ctype, p.charset.toUtf8().constData());
+    if (create) {
+        dpb.b->insertInt(s, isc_dpb_page_size, pageSize);
+        dpb.b->insertInt(s, isc_dpb_set_db_sql_dialect, p.dialect);
+        if (!p.charset.isEmpty())
+            dpb.b->insertString(s, isc_dpb_set_db_charset, p.charset.toUtf8().constData());
+    }
+    const QByteArray dpbBytes = dpb.bytes(s);
+
+    Xpb tpbBuilder(s, IXpbBuilder::TPB);
+    for (unsigned char tag : {isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version})
+        tpbBuilder.b->insertTag(s, tag);
+    tpbBuilder.b->insertTag(s, p.waitOnLocks ? isc_tpb_wait : isc_tpb_nowait);
+    tpb = tpbBuilder.bytes(s);
+
+    // The dispatcher picks the provider: "host:path" goes to the remote
+    // one, a plain path to the embedded engine.
+    api::Ref<IProvider> provider(api::master()->getDispatcher());
+    const QByteArray location = p.database.toUtf8();
+    attachment = create ? provider->createDatabase(s, location.constData(), unsigned(dpbBytes.size()), data(dpbBytes))
+                        : provider->attachDatabase(s, location.constData(), unsigned(dpbBytes.size()), data(dpbBytes));
+    charset = api::charsetId(p.charset);
+    ++generation;
+}
+
+void Connection::Impl::close() noexcept
+{
+    for (Statement::Impl *s : statements)
+        s->drop();
+    api::endQuietly(transaction, [](ITransaction *t, CheckStatusWrapper *s) { t->rollback(s); });
+    api::endQuietly(attachment, [](IAttachment *a, CheckStatusWrapper *s) { a->detach(s); });
+}
+
+Connection::Connection() : d(std::make_unique<Impl>())
+{
+}
+
+Connection::~Connection()
+{
+    close();
+    for (Statement::Impl *s : d->statements)
+        s->conn = nullptr;
+}
+
+void Connection::open(const ConnectionParams &params)
+{
+    d->open(params);
+}
+
+void Connection::setBeforeConnect(std::function<void(ConnectionParams &)> handler)
+{
+    d->beforeConnect = std::move(handler);
+}
+
+void Connection::connect()
+{
+    d->connect();
+}
+
+void Connection::ensureOpen()
+{
+    d->ensureOpen();
+}
+
+void Connection::close()
+{
+    d->close();
+}
+
+bool Connection::isOpen() const
+{
+    return d->attachment != nullptr;
+}
+
+const ConnectionParams &Connection::params() const
+{
+    return d->params;
+}
+
+void Connection::startTransaction()
+{
+    ensureOpen();
+    if (d->transaction)
+        throw UsageError(QStringLiteral("A transaction is already active"));
+    d->transaction = api::guarded([&] { return d->begin(); });
+}
+
+void Connection::commit()
+{
+    if (!d->transaction)
+        throw UsageError(QStringLiteral("No transaction is active"));
+    api::guarded([&] { d->transaction->commit(d->st()); });
+    d->transaction = nullptr;
+}
+
+void Connection::rollback()
+{
+    if (!d->transaction)
+        throw UsageError(QStringLiteral("No transaction is active"));
+    api::guarded([&] { d->transaction->rollback(d->st()); });
+    d->transaction = nullptr;
+}
+
+bool Connection::inTransaction() const
+{
+    return d->transaction != nullptr;
+}
+
+std::unique_ptr<Statement> Connection::prepare(const QString &sql)
+{
+    ensureOpen();
+    auto impl = std::make_unique<Statement::Impl>(d.get(), sql);
+    Statement::Impl *s = impl.get();
+    api::guarded([&] { return d->withTransaction([&](ITransaction *tra) { s->prepare(tra); return 0; }); });
+    return std::unique_ptr<Statement>(new Statement(std::move(impl)));
+}
+
+ResultSet Connection::query(const QString &sql, const Params &params)
+{
+    auto s = prepare(sql);
+    s->setParams(params);
+    return s->open();
+}
+
+qint64 Connection::execute(const QString &sql, const Params &params)
+{
+    auto s = prepare(sql);
+    s->setParams(params);
+    return s->execute();
+}
+
+void Connection::executeImmediate(const QString &sql)
+{
+    ensureOpen();
+    const QByteArray text = d->encode(sql);
+    api::guarded([&] {
+        return d->withTransaction([&](ITransaction *tra) {
+            d->attachment->execute(d->st(), tra, 0, text.constData(), unsigned(d->params.dialect),
+                                   nullptr, nullptr, nullptr, nullptr);
+            return 0;
+        });
+    });
+}
+
+void Connection::createDatabase(const ConnectionParams &params, int pageSize)
+{
+    d->open(params, true, pageSize);
+}
+
+// Statement
+
+void Statement::Impl::prepare(ITransaction *tra)
+{
+    if (handle && generation == conn->generation)
+        return;
+    drop();
+    ThrowStatusWrapper *st = conn->st();
+    const QByteArray text = conn->encode(parsed.sql);
+    handle = conn->attachment->prepare(st, tra, 0, text.constData(), unsigned(conn->params.dialect),
+                                       IStatement::PREPARE_PREFETCH_METADATA);
+    generation = conn->generation;
+    type = handle->getType(st);
+    input = api::Ref<IMessageMetadata>(handle->getInputMetadata(st));
+    outputMeta = api::Ref<IMessageMetadata>(handle->getOutputMetadata(st));
+    output.describe(outputMeta.get(), st);
+    if (input->getCount(st) != unsigned(parsed.order.size())) {
+        drop();
+        throw UsageError(QStringLiteral("Use named parameters (:NAME) only, not \"?\": ") + parsed.sql);
+    }
+}
+
+ResultSet Statement::Impl::run(ITransaction *tra, qint64 *affected)
+{
+    prepare(tra);
+    QList<QVariant> args;
+    for (const QString &name : std::as_const(parsed.order)) {
+        const auto it = values.constFind(name);
+        if (it == values.constEnd())
+            throw UsageError(QStringLiteral("Parameter :") + name + QStringLiteral(" has no value"));
+        args << *it;
+    }
+    ThrowStatusWrapper *st = conn->st();
+    IAttachment *att = conn->attachment;
+    api::InputMessage in;
+    if (!args.isEmpty())
+        in = api::buildInput(input.get(), args, conn->charset, att, tra, st);
+    void *inBuffer = args.isEmpty() ? nullptr : in.buffer.data();
+
+    ResultSet result;
+    result.columns = output.columns;
+    QByteArray message(int(output.length), '\0');
+    auto *buffer = reinterpret_cast<unsigned char *>(message.data());
+    if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
+        IResultSet *cursor = handle->openCursor(st, tra, in.meta.get(), inBuffer, outputMeta.get(), 0);
+        try {
+            while (cursor->fetchNext(st, buffer) == IStatus::RESULT_OK)
+                result.rows << output.read(buffer, att, tra, st);
+            cursor->close(st);
+        } catch (...) {
+            api::endQuietly(cursor, [](IResultSet *c, CheckStatusWrapper *w) { c->close(w); });
+            throw;
+        }
+        if (affected)
+            *affected = result.rows.size();
+    } else {
+        const bool returns = !result.columns.isEmpty();
+        handle->execute(st, tra, in.meta.get(), inBuffer, returns ? outputMeta.get() : nullptr,
+                        returns ? buffer : nullptr);
+        if (returns)
+            result.rows << output.read(buffer, att, tra, st);
+        if (affected)
+            *affected = qint64(handle->getAffectedRecords(st));
+    }
+    return result;
+}
+
+Statement::Statement(std::unique_ptr<Impl> impl) : d(std::move(impl))
+{
+}
+
+Statement::~Statement() = default;
+
+void Statement::setParam(const QString &name, const QVariant &value)
+{
+    const QString key = name.toUpper();
+    if (!d->parsed.names.contains(key))
+        throw UsageError(QStringLiteral("Unknown parameter: ") + name);
+    d->values.insert(key, value);
+}
+
+void Statement::setParams(const Params &params)
+{
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        setParam(it.key(), it.value());
+}
+
+QStringList Statement::paramNames() const
+{
+    return d->parsed.names;
+}
+
+ResultSet Statement::open()
+{
+    return run(nullptr);
+}
+
+qint64 Statement::execute()
+{
+    qint64 affected = 0;
+    run(&affected);
+    return affected;
+}
+
+ResultSet Statement::run(qint64 *affected)
+{
+    if (!d->conn)
+        throw UsageError(QStringLiteral("The statement's connection no longer exists"));
+    Connection::Impl *c = d->conn;
+    c->ensureOpen();
+    return api::guarded([&] { return c->withTransaction([&](ITransaction *tra) { return d->run(tra, affected); }); });
+}
+
+} // namespace fb

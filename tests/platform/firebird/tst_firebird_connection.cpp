@@ -1,0 +1,375 @@
+// The access layer on real databases opened by the embedded engine.
+
+#include "FirebirdTestDb.h"
+
+#include "platform/firebird/Decimal.h"
+#include "platform/firebird/EngineError.h"
+
+#include <QDateTime>
+#include <QTest>
+
+using fb::ColumnType;
+
+Q_DECLARE_METATYPE(fb::ColumnType)
+
+class TstFirebirdConnection : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void columns_data();
+    void columns();
+    void valuesRoundTrip();
+    void charPaddingIsKept();
+    void textInWindows1252_data();
+    void textInWindows1252();
+    void sameNameTwiceGetsOneValue();
+    void dateParameters_data();
+    void dateParameters();
+    void nullParameter();
+    void unknownOrMissingParameter();
+    void decimalSumIsExact();
+    void preparedStatementRunsManyTimes();
+    void executeImmediateRunsProcedureBodies();
+    void transactions();
+    void statementOutsideTransactionCommitsOrRollsBack();
+    void beforeConnectHandler();
+    void closedConnectionWithoutHandler();
+    void clientLibraryNames_data();
+    void clientLibraryNames();
+
+private:
+    testsupport::TempFolder m_folder;
+    QString m_db;
+    fb::Connection m_conn;
+};
+
+void TstFirebirdConnection::initTestCase()
+{
+    m_db = m_folder.file(QStringLiteral("TESTE.FDB"));
+    fbtest::createDatabase(m_conn, m_db);
+    QVERIFY(m_conn.isOpen());
+}
+
+void TstFirebirdConnection::init()
+{
+    if (!m_conn.isOpen())
+        m_conn.open(fbtest::params(m_db));
+    m_conn.execute(QStringLiteral("DELETE FROM FILHO"));
+    m_conn.execute(QStringLiteral("DELETE FROM PESSOA"));
+}
+
+void TstFirebirdConnection::columns_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<ColumnType>("type");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<int>("subType");
+    QTest::newRow("integer") << "ID" << ColumnType::Integer << 4 << 0 << 0;
+    QTest::newRow("varchar") << "NOME" << ColumnType::Text << 60 << 0 << 0;
+    QTest::newRow("char") << "SIGLA" << ColumnType::Char << 5 << 0 << 0;
+    QTest::newRow("date") << "NASC" << ColumnType::Date << 4 << 0 << 0;
+    QTest::newRow("timestamp") << "CRIADO" << ColumnType::Timestamp << 8 << 0 << 0;
+    QTest::newRow("numeric") << "VALOR" << ColumnType::Decimal << 8 << 2 << 0;
+    QTest::newRow("double") << "TAXA" << ColumnType::Double << 8 << 0 << 0;
+    QTest::newRow("text blob") << "OBS" << ColumnType::Blob << 8 << 0 << 1;
+    QTest::newRow("binary blob") << "FOTO" << ColumnType::Blob << 8 << 0 << 0;
+    QTest::newRow("alias") << "APELIDO" << ColumnType::Text << 60 << 0 << 0;
+    QTest::newRow("count") << "QUANTOS" << ColumnType::BigInt << 8 << 0 << 0;
+    QTest::newRow("sum of numeric") << "TOTAL" << ColumnType::Decimal << 8 << 2 << 0;
+}
+
+void TstFirebirdConnection::columns()
+{
+    QFETCH(QString, name);
+    QFETCH(ColumnType, type);
+    QFETCH(int, size);
+    QFETCH(int, scale);
+    QFETCH(int, subType);
+    const fb::ResultSet r = m_conn.query(QStringLiteral(
+        "SELECT P.*, P.NOME AS APELIDO, (SELECT COUNT(*) FROM FILHO) AS QUANTOS, "
+        "(SELECT SUM(VALOR) FROM PESSOA) AS TOTAL FROM PESSOA P"));
+    const int i = r.columnIndex(name.toLower());
+    QVERIFY(i >= 0);
+    const fb::Column &c = r.columns[i];
+    QCOMPARE(c.name, name);
+    QCOMPARE(c.type, type);
+    QCOMPARE(c.size, size);
+    QCOMPARE(c.scale, scale);
+    QCOMPARE(c.subType, subType);
+    QCOMPARE(c.nullable, name != QLatin1String("ID"));
+}
+
+void TstFirebirdConnection::valuesRoundTrip()
+{
+    const QByteArray photo("\x00\x01\xff binary", 10);
+    const QString note = QStringLiteral("Observação longa ").repeated(3000); // several blob segments
+    const QDateTime created(QDate(2017, 3, 4), QTime(10, 20, 30, 400));
+    m_conn.execute(QStringLiteral("INSERT INTO PESSOA (ID, NOME, NASC, CRIADO, VALOR, TAXA, OBS, FOTO) "
+                                  "VALUES (:ID, :NOME, :NASC, :CRIADO, :VALOR, :TAXA, :OBS, :FOTO)"),
+                   {{"ID", 1}, {"NOME", "Ana"}, {"NASC", QDate(1980, 12, 31)}, {"CRIADO", created},
+                    {"VALOR", QVariant::fromValue(fb::Decimal{-123456, 2})}, {"TAXA", 0.125},
+                    {"OBS", note}, {"FOTO", photo}});
+    const fb::ResultSet r = m_conn.query(QStringLiteral("SELECT * FROM PESSOA"));
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(r.value(0, "ID"), QVariant(qint64(1)));
+    QCOMPARE(r.value(0, "NOME"), QVariant(QStringLiteral("Ana")));
+    QCOMPARE(r.value(0, "SIGLA"), QVariant());
+    QCOMPARE(r.value(0, "NASC"), QVariant(QDate(1980, 12, 31)));
+    QCOMPARE(r.value(0, "CRIADO").toDateTime(), created);
+    QCOMPARE(r.value(0, "VALOR").value<fb::Decimal>(), (fb::Decimal{-123456, 2}));
+    QCOMPARE(r.value(0, "VALOR").toDouble(), -1234.56);
+    QCOMPARE(r.value(0, "TAXA"), QVariant(0.125));
+    QCOMPARE(r.value(0, "OBS"), QVariant(note));
+    QCOMPARE(r.value(0, "FOTO"), QVariant(photo));
+    QVERIFY_THROWS_EXCEPTION(fb::UsageError, r.value(0, "NAO_EXISTE"));
+}
+
+void TstFirebirdConnection::charPaddingIsKept()
+{
+    m_conn.execute(QStringLiteral("INSERT INTO PESSOA (ID, SIGLA) VALUES (1, :S)"), {{"S", "AB"}});
+    QCOMPARE(m_conn.query(QStringLiteral("SELECT SIGLA FROM PESSOA")).rows[0][0], QVariant(QStringLiteral("AB   ")));
+}
+
+void TstFirebirdConnection::textInWindows1252_data()
+{
+    QTest::addColumn<QString>("charset");
+    QTest::newRow("no character set") << QString();
+    QTest::newRow("WIN1252") << QStringLiteral("WIN1252");
+}
+
+// Accented text goes in and comes back the same, stored one byte per
+// character, for connections with no character set and with WIN1252.
+void TstFirebirdConnection::textInWindows1252()
+{
+    QFETCH(QString, charset);
+    fb::Connection c;
+    fbtest::createDatabase(c, m_folder.file(QStringLiteral("TEXTO%1.FDB").arg(charset)), charset);
+    const QString name = QStringLiteral("Manutenção Pré-escola € ÿ");
+    c.execute(QStringLiteral("INSERT INTO PESSOA (ID, NOME, OBS) VALUES (1, :N, :N)"), {{"N", name}});
+    const fb::ResultSet r = c.query(QStringLiteral("SELECT NOME, OBS, OCTET_LENGTH(NOME) AS BYTES FROM PESSOA WHERE NOME = :N"),
+                                    {{"N", name}});
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(r.value(0, "NOME").toString(), name);
+    QCOMPARE(r.value(0, "OBS").toString(), name);
+    QCOMPARE(r.value(0, "BYTES").toInt(), name.size());
+}
+
+void TstFirebirdConnection::sameNameTwiceGetsOneValue()
+{
+    auto s = m_conn.prepare(QStringLiteral("SELECT CAST(:V AS INTEGER) + 1 AS A, CAST(:v AS INTEGER) * 2 AS B FROM RDB$DATABASE"));
+    QCOMPARE(s->paramNames(), QStringList{"V"});
+    s->setParam(QStringLiteral("v"), 20);
+    const fb::ResultSet r = s->open();
+    QCOMPARE(r.rows[0][0].toInt(), 21);
+    QCOMPARE(r.rows[0][1].toInt(), 40);
+}
+
+void TstFirebirdConnection::dateParameters_data()
+{
+    QTest::addColumn<QVariant>("dataIni");
+    QTest::addColumn<QVariant>("dataFim");
+    QTest::newRow("QDate") << QVariant(QDate(2017, 1, 1)) << QVariant(QDate(2017, 2, 28));
+    QTest::newRow("dd/mm/yyyy") << QVariant("01/01/2017") << QVariant("28/02/2017");
+    QTest::newRow("yyyy-mm-dd") << QVariant("2017-01-01") << QVariant("2017-02-28");
+    QTest::newRow("QDateTime") << QVariant(QDateTime(QDate(2017, 1, 1), QTime(0, 0))) << QVariant(QDate(2017, 2, 28));
+}
+
+void TstFirebirdConnection::dateParameters()
+{
+    QFETCH(QVariant, dataIni);
+    QFETCH(QVariant, dataFim);
+    const QList<QDate> dates{QDate(2016, 12, 31), QDate(2017, 1, 1), QDate(2017, 2, 28), QDate(2017, 3, 1)};
+    auto insert = m_conn.prepare(QStringLiteral("INSERT INTO PESSOA (ID, NASC, CRIADO) VALUES (:ID, :D, :D)"));
+    for (int i = 0; i < dates.size(); ++i) {
+        insert->setParams({{"ID", i}, {"D", dates[i]}});
+        insert->execute();
+    }
+    const fb::ResultSet r = m_conn.query(
+        QStringLiteral("SELECT ID FROM PESSOA WHERE NASC BETWEEN :DATAINI AND :DATAFIM "
+                       "AND CRIADO >= :DATAINI ORDER BY ID"),
+        {{"DATAINI", dataIni}, {"DATAFIM", dataFim}});
+    QCOMPARE(r.size(), 2);
+    QCOMPARE(r.rows[0][0].toInt(), 1);
+    QCOMPARE(r.rows[1][0].toInt(), 2);
+}
+
+void TstFirebirdConnection::nullParameter()
+{
+    m_conn.execute(QStringLiteral("INSERT INTO PESSOA (ID, NOME, NASC, VALOR) VALUES (1, :N, :D, :V)"),
+                   {{"N", QVariant()}, {"D", QVariant()}, {"V", QVariant()}});
+    const fb::ResultSet r = m_conn.query(QStringLiteral("SELECT NOME, NASC, VALOR FROM PESSOA WHERE NOME IS NULL"));
+    QCOMPARE(r.size(), 1);
+    for (const QVariant &v : r.rows[0])
+        QVERIFY(!v.isValid());
+}
+
+void TstFirebirdConnection::unknownOrMissingParameter()
+{
+    auto s = m_conn.prepare(QStringLiteral("SELECT ID FROM PESSOA WHERE ID = :ID"));
+    QVERIFY_THROWS_EXCEPTION(fb::UsageError, s->setParam(QStringLiteral("OUTRO"), 1));
+    QVERIFY_THROWS_EXCEPTION(fb::UsageError, s->open());
+}
+
+// NUMERIC(15,2) amounts add up to the cent, in the engine and as Decimal.
+void TstFirebirdConnection::decimalSumIsExact()
+{
+    auto insert = m_conn.prepare(QStringLiteral("INSERT INTO PESSOA (ID, VALOR) VALUES (:ID, :VALOR)"));
+    const QList<QVariant> tenCents{QVariant::fromValue(fb::Decimal{10, 2}), QVariant(0.1), QVariant("0.10"),
+                                   QVariant::fromValue(fb::Decimal{1, 1})};
+    m_conn.startTransaction();
+    for (int i = 0; i < 1000; ++i) {
+        insert->setParams({{"ID", i}, {"VALOR", tenCents[i % tenCents.size()]}});
+        insert->execute();
+    }
+    m_conn.commit();
+    const QVariant sum = m_conn.query(QStringLiteral("SELECT SUM(VALOR) FROM PESSOA")).rows[0][0];
+    QCOMPARE(sum.value<fb::Decimal>(), (fb::Decimal{10000, 2}));
+    QCOMPARE(sum.toString(), QStringLiteral("100.00"));
+    QCOMPARE(sum.toDouble(), 100.0);
+}
+
+void TstFirebirdConnection::preparedStatementRunsManyTimes()
+{
+    auto insert = m_conn.prepare(QStringLiteral("INSERT INTO PESSOA (ID, NOME) VALUES (:ID, :NOME)"));
+    m_conn.startTransaction();
+    for (int i = 1; i <= 500; ++i) {
+        insert->setParams({{"ID", i}, {"NOME", QStringLiteral("Pessoa %1").arg(i)}});
+        QCOMPARE(insert->execute(), 1);
+    }
+    m_conn.commit();
+    auto select = m_conn.prepare(QStringLiteral("SELECT NOME FROM PESSOA WHERE ID = :ID"));
+    select->setParam(QStringLiteral("ID"), 250);
+    QCOMPARE(select->open().rows[0][0].toString(), QStringLiteral("Pessoa 250"));
+    // A statement outlives a reconnection: it is prepared again.
+    m_conn.close();
+    m_conn.open(fbtest::params(m_db));
+    select->setParam(QStringLiteral("ID"), 500);
+    QCOMPARE(select->open().rows[0][0].toString(), QStringLiteral("Pessoa 500"));
+    QCOMPARE(m_conn.execute(QStringLiteral("UPDATE PESSOA SET NOME = NULL WHERE ID > :N"), {{"N", 100}}), 400);
+}
+
+void TstFirebirdConnection::executeImmediateRunsProcedureBodies()
+{
+    m_conn.executeImmediate(QStringLiteral(
+        "CREATE OR ALTER PROCEDURE DOBRO (X INTEGER) RETURNS (Y INTEGER) AS\n"
+        "BEGIN\n  Y = :X * 2;\n  SUSPEND;\nEND"));
+    m_conn.executeImmediate(QStringLiteral(
+        "CREATE OR ALTER PROCEDURE TRIPLO (X INTEGER) RETURNS (Y INTEGER) AS\n"
+        "BEGIN\n  Y = :X * 3;\nEND"));
+    QCOMPARE(m_conn.query(QStringLiteral("SELECT Y FROM DOBRO(:X)"), {{"X", 21}}).rows[0][0].toInt(), 42);
+    const fb::ResultSet r = m_conn.query(QStringLiteral("EXECUTE PROCEDURE TRIPLO :X"), {{"X", 5}});
+    QCOMPARE(r.columns[0].name, QStringLiteral("Y"));
+    QCOMPARE(r.rows, (QList<QList<QVariant>>{{qint64(15)}}));
+}
+
+void TstFirebirdConnection::transactions()
+{
+    fb::Connection other;
+    other.open(fbtest::params(m_db));
+    auto count = [](fb::Connection &c) {
+        return c.query(QStringLiteral("SELECT COUNT(*) FROM PESSOA")).rows[0][0].toInt();
+    };
+
+    m_conn.startTransaction();
+    QVERIFY(m_conn.inTransaction());
+    m_conn.execute(QStringLiteral("INSERT INTO PESSOA (ID) VALUES (1)"));
+    try {
+        m_conn.startTransaction();
+        QFAIL("a second transaction started");
+    } catch (const fb::UsageError &e) {
+        QCOMPARE(e.message(), QStringLiteral("A transaction is already active"));
+    }
+    QCOMPARE(count(m_conn), 1);
+    QCOMPARE(count(other), 0); // read committed: not yet visible
+    m_conn.rollback();
+    QVERIFY(!m_conn.inTransaction());
+    QCOMPARE(count(m_conn), 0);
+
+    m_conn.startTransaction();
+    m_conn.execute(QStringLiteral("INSERT INTO PESSOA (ID) VALUES (2)"));
+    m_conn.commit();
+    QCOMPARE(count(other), 1);
+    QVERIFY_THROWS_EXCEPTION(fb::UsageError, m_conn.commit());
+
+    // close() rolls an open transaction back
+    m_conn.startTransaction();
+    m_conn.execute(QStringLiteral("INSERT INTO PESSOA (ID) VALUES (3)"));
+    m_conn.close();
+    QVERIFY(!m_conn.inTransaction());
+    QCOMPARE(count(other), 1);
+}
+
+void TstFirebirdConnection::statementOutsideTransactionCommitsOrRollsBack()
+{
+    fb::Connection other;
+    other.open(fbtest::params(m_db));
+    m_conn.execute(QStringLiteral("INSERT INTO PESSOA (ID) VALUES (1)"));
+    QCOMPARE(other.query(QStringLiteral("SELECT COUNT(*) FROM PESSOA")).rows[0][0].toInt(), 1);
+    // The second row of this statement fails: the first is not kept either.
+    QVERIFY_THROWS_EXCEPTION(fb::EngineError,
+                             m_conn.execute(QStringLiteral("INSERT INTO PESSOA (ID) SELECT 2 FROM RDB$DATABASE "
+                                                           "UNION ALL SELECT 1 FROM RDB$DATABASE")));
+    QCOMPARE(other.query(QStringLiteral("SELECT COUNT(*) FROM PESSOA")).rows[0][0].toInt(), 1);
+}
+
+void TstFirebirdConnection::beforeConnectHandler()
+{
+    fb::Connection c;
+    int calls = 0;
+    bool refuse = false;
+    c.setBeforeConnect([&](fb::ConnectionParams &p) {
+        ++calls;
+        if (refuse)
+            throw std::runtime_error("recusada");
+        p = fbtest::params(m_db);
+    });
+    QVERIFY(!c.isOpen());
+    QCOMPARE(c.query(QStringLiteral("SELECT COUNT(*) FROM PESSOA")).size(), 1);
+    QVERIFY(c.isOpen());
+    QCOMPARE(calls, 1);
+    QCOMPARE(c.params().database, m_db);
+    c.query(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    QCOMPARE(calls, 1);
+
+    c.close();
+    refuse = true;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, c.execute(QStringLiteral("DELETE FROM PESSOA")));
+    QVERIFY(!c.isOpen());
+    QCOMPARE(calls, 2);
+
+    refuse = false;
+    c.ensureOpen();
+    QVERIFY(c.isOpen());
+    QCOMPARE(calls, 3);
+}
+
+void TstFirebirdConnection::closedConnectionWithoutHandler()
+{
+    fb::Connection c;
+    QVERIFY_THROWS_EXCEPTION(fb::UsageError, c.query(QStringLiteral("SELECT 1 FROM RDB$DATABASE")));
+    QVERIFY_THROWS_EXCEPTION(fb::UsageError, c.startTransaction());
+    c.close(); // harmless when closed
+}
+
+void TstFirebirdConnection::clientLibraryNames_data()
+{
+    QTest::addColumn<QString>("windowsName");
+    QTest::newRow("gds32") << "gds32.DLL";
+    QTest::newRow("fbclient") << "fbclient.dll";
+    QTest::newRow("FBCLIENT") << "FBCLIENT.DLL";
+    QTest::newRow("other") << "outra.dll";
+}
+
+void TstFirebirdConnection::clientLibraryNames()
+{
+    QFETCH(QString, windowsName);
+    QCOMPARE(fb::clientLibraryPath(windowsName), QStringLiteral("libfbclient.so.2"));
+}
+
+QTEST_GUILESS_MAIN(TstFirebirdConnection)
+#include "tst_firebird_connection.moc"

@@ -56,6 +56,7 @@ struct Connection::Impl
     IAttachment *attachment = nullptr;
     ITransaction *transaction = nullptr; // the explicit one
     QByteArray tpb;
+    QByteArray tpbReadOnly; // for preparing: costs the engine no commit record
     unsigned charset = 0;
     quint64 generation = 0; // counts attachments, so statements know when to prepare again
     std::set<Statement::Impl *> statements;
@@ -89,19 +90,20 @@ struct Connection::Impl
         connect();
     }
 
-    ITransaction *begin()
+    ITransaction *begin(bool readOnly = false)
     {
-        return attachment->startTransaction(st(), unsigned(tpb.size()), data(tpb));
+        const QByteArray &p = readOnly ? tpbReadOnly : tpb;
+        return attachment->startTransaction(st(), unsigned(p.size()), data(p));
     }
 
     // Runs f(transaction) in the explicit transaction, or in one of its own
     // committed when f succeeds and rolled back when it throws.
     template<class F>
-    auto withTransaction(F f)
+    auto withTransaction(F f, bool readOnly = false)
     {
         if (transaction)
             return f(transaction);
-        ITransaction *own = begin();
+        ITransaction *own = begin(readOnly);
         try {
             auto result = f(own);
             own->commit(st());
@@ -169,11 +171,15 @@ void Connection::Impl::attach(const ConnectionParams &p, bool create, int pageSi
     }
     const QByteArray dpbBytes = dpb.bytes(s);
 
-    Xpb tpbBuilder(s, IXpbBuilder::TPB);
-    for (unsigned char tag : {isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version})
-        tpbBuilder.b->insertTag(s, tag);
-    tpbBuilder.b->insertTag(s, p.waitOnLocks ? isc_tpb_wait : isc_tpb_nowait);
-    tpb = tpbBuilder.bytes(s);
+    auto makeTpb = [&](unsigned char access) {
+        Xpb b(s, IXpbBuilder::TPB);
+        for (int tag : {int(access), isc_tpb_read_committed, isc_tpb_rec_version})
+            b.b->insertTag(s, static_cast<unsigned char>(tag));
+        b.b->insertTag(s, p.waitOnLocks ? isc_tpb_wait : isc_tpb_nowait);
+        return b.bytes(s);
+    };
+    tpb = makeTpb(isc_tpb_write);
+    tpbReadOnly = makeTpb(isc_tpb_read);
 
     // The dispatcher picks the provider: "host:path" goes to the remote
     // one, a plain path to the embedded engine.
@@ -259,8 +265,14 @@ void Connection::rollback()
 {
     if (!d->transaction)
         throw UsageError(QStringLiteral("No transaction is active"));
-    api::guarded([&] { d->transaction->rollback(d->st()); });
-    d->transaction = nullptr;
+    try {
+        api::guarded([&] { d->transaction->rollback(d->st()); });
+        d->transaction = nullptr;
+    } catch (...) {
+        // the transaction is gone with the connection; do not keep it "active"
+        std::exchange(d->transaction, nullptr)->release();
+        throw;
+    }
 }
 
 bool Connection::inTransaction() const
@@ -273,22 +285,23 @@ std::unique_ptr<Statement> Connection::prepare(const QString &sql)
     ensureOpen();
     auto impl = std::make_unique<Statement::Impl>(d.get(), sql);
     Statement::Impl *s = impl.get();
-    api::guarded([&] { return d->withTransaction([&](ITransaction *tra) { s->prepare(tra); return 0; }); });
+    api::guarded([&] { return d->withTransaction([&](ITransaction *tra) { s->prepare(tra); return 0; }, true); });
     return std::unique_ptr<Statement>(new Statement(std::move(impl)));
 }
 
+// One-shot statements are prepared in the transaction that runs them.
 ResultSet Connection::query(const QString &sql, const Params &params)
 {
-    auto s = prepare(sql);
-    s->setParams(params);
-    return s->open();
+    Statement s(std::make_unique<Statement::Impl>(d.get(), sql));
+    s.setParams(params);
+    return s.open();
 }
 
 qint64 Connection::execute(const QString &sql, const Params &params)
 {
-    auto s = prepare(sql);
-    s->setParams(params);
-    return s->execute();
+    Statement s(std::make_unique<Statement::Impl>(d.get(), sql));
+    s.setParams(params);
+    return s.execute();
 }
 
 void Connection::executeImmediate(const QString &sql)

@@ -11,8 +11,8 @@ namespace ds {
 struct ApplyError
 {
     int rowId;
-    int code;        // engine error code
-    QString message; // engine message
+    int code;        // engine error code; 0 when an update or delete found no row
+    QString message; // engine message ("Record not found or changed by another user")
 };
 
 // Fills tables from a statement and applies a table's change log back.
@@ -33,11 +33,14 @@ public:
     Table open() const;
 
     // Applies every change of `table` to `tableName`, one row at a time,
-    // locating rows by `keyFields` only and writing only `writableFields`.
-    // Runs inside the connection's open transaction (started here when none
-    // is open). Returns the rows that failed; the change log is not touched:
-    // the caller commits and merges when none failed, else rolls back and
-    // keeps every change pending.
+    // locating rows by `keyFields` only (their values before the change) and
+    // writing only `writableFields` (an insert writes the keys as well):
+    // UPDATE t SET w1 = ?, ... WHERE k1 = ? AND ...; INSERT; DELETE.
+    // Runs inside the connection's open transaction, which it starts when
+    // none is open and leaves open. Every row is tried (no error limit).
+    // Returns the rows that failed; the change log is not touched: the caller
+    // commits and merges when none failed, else rolls back and keeps every
+    // change pending.
     QList<ApplyError> applyUpdates(const Table &table, const QString &tableName,
                                    const QStringList &keyFields,
                                    const QStringList &writableFields) const;

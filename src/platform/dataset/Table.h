@@ -22,7 +22,8 @@ struct FieldDef
 {
     QString name;
     FieldType type = FieldType::Text;
-    int size = 0; // characters of a Text field
+    int size = 0; // characters of a Text field (0: no limit); digits of a Money field
+    int decimals = 0; // digits after the point of a Money field
 };
 
 enum class RowState { Original, Inserted, Modified, Deleted };
@@ -37,6 +38,7 @@ public:
     QVariant value(const QString &field) const;
     QString text(const QString &field) const;
     int rowId() const { return m_rowId; }
+    const Table &table() const { return m_table; }
 
 private:
     const Table &m_table;
@@ -74,6 +76,11 @@ private:
 // Rows are addressed by position in the current view: rows not deleted,
 // passing the filter, in the current order. Every post, order or filter
 // change may move positions; row ids (rowId()) stay stable.
+//
+// A table is open once it has fields (constructor with fields, setFields,
+// loadRows, a packet load or a provider); a default-constructed or closed
+// table raises "Cannot perform this operation on a closed dataset" for row
+// operations, and counts no rows.
 class Table
 {
 public:
@@ -95,6 +102,8 @@ public:
     int fieldIndex(const QString &name) const;  // case-insensitive, -1 when absent
     int field(const QString &name) const;       // DataError "Field 'X' not found"
     void clear();                               // rows and change log
+    bool isOpen() const;
+    void close();                               // keeps the fields, drops the rows
 
     int rowCount() const;
     int rowId(int position) const;
@@ -102,6 +111,7 @@ public:
     QVariant value(int position, int field) const;
     QString text(int position, const QString &field) const; // empty field: ""
     RowState rowState(int position) const;
+    int position(int rowId) const; // -1 when the row is not in the view
 
     Record append() const;
     Record edit(int position) const;
@@ -110,8 +120,11 @@ public:
     // Shortcut for append + set + post; returns the new row's position.
     int appendRow(const QVariantMap &values);
 
-    // Ordering on one or more fields, in text order; an empty list restores
-    // insertion order.
+    // Ordering on one or more fields; an empty list restores insertion order.
+    // Text fields compare in text order (ordinal, case-sensitive), numbers,
+    // amounts and dates by value, empty before anything; rows that compare
+    // equal keep their insertion order. On a table without fields yet the
+    // names wait for the fields (setFields, loadRows, a packet load).
     void setOrder(const QStringList &fields);
     QStringList order() const;
     void setFilter(Filter filter); // an empty filter shows every row
@@ -122,6 +135,11 @@ public:
     // a look-up costs O(1), not a scan.
     int find(const QStringList &fields, const QVariantList &values) const;
     int find(const QString &field, const QVariant &value) const;
+
+    // A post that would give two rows the same values in these fields raises
+    // "Key violation". Empty: no unique key.
+    void setUniqueKey(const QStringList &fields);
+    QStringList uniqueKey() const;
 
     // Change log.
     bool hasChanges() const;
@@ -136,11 +154,14 @@ public:
     };
     QList<Change> changes() const;
 
-    // Storage-level access for the packet writer and the provider.
+    // Storage-level access for the packet writer and the provider. Row ids run
+    // from 0 to storageRowCount() - 1; an appended row removed before a merge,
+    // and a deleted row after one, is no longer there (storageHasRow false).
     int storageRowCount() const;
+    bool storageHasRow(int rowId) const;
     RowState storageState(int rowId) const;
     QVariant storageValue(int rowId, int field) const;
-    QList<QVariant> storageOriginal(int rowId) const;
+    QList<QVariant> storageOriginal(int rowId) const; // before the change; empty for Inserted
     void loadRows(QList<FieldDef> fields, QList<QList<QVariant>> rows,
                   QList<RowState> states = {}, QList<QList<QVariant>> originals = {});
 

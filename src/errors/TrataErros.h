@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace fb {
+class EngineError;
+}
+
+// Turns database failures into the program's Portuguese messages.
+// Neither translator lets an error escape (except the orderly end of the
+// program that TrataErroBanco asks for after a deadlock).
+namespace errors {
+
+// Shows the fixed message of the engine error code in an information box;
+// a code outside the table (335544752 among them) shows nothing.
+void TrataErroInterBase(const fb::EngineError &erro);
+
+// Turns the server's message about a rejected change into one or more boxes,
+// by the key words found in it; returns true when a message was shown.
+// A deadlock message ends the program (ui::ProgramEnd, status 1) once every
+// other rule has shown its box.
+bool TrataErroBanco(const QString &mensagem);
+
+// Who the user contacts about a corrupted database: SIOPE_SUPORTE_NOME and
+// SIOPE_SUPORTE_EMAIL, or this project's own defaults.
+struct ContatoSuporte
+{
+    QString nome;
+    QString email;
+};
+ContatoSuporte contatoSuporte();
+
+} // namespace errors

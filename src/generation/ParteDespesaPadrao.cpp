@@ -1,10 +1,12 @@
 #include "generation/ParteDespesaPadrao.h"
 
+#include "generation/DespesaParte.h"
+
 namespace geracao {
 
 std::unique_ptr<ParteDespesa> criarParteDespesa()
 {
-    return nullptr;
+    return std::make_unique<ParteDespesaSiope>();
 }
 
 } // namespace geracao

@@ -1,0 +1,90 @@
+#include "generation/DespesaTexto.h"
+
+#include "data/BaseDados.h"
+#include "generation/ConjuntosImportacao.h"
+#include "generation/ContextoGeracao.h"
+#include "generation/ListaCodigos.h"
+#include "generation/Valores.h"
+#include "platform/dataset/DataPacket.h"
+#include "platform/ui/Ports.h"
+
+namespace geracao::despesa {
+
+namespace {
+
+const QString PLANILHA = QStringLiteral("PLANILHA");
+const QString SUBFUNCAO = QStringLiteral("SUBFUNCAO");
+const QString CODIGO = QStringLiteral("CODIGO");
+
+QStringList linhaDoArquivo(const ds::Table &t, int i)
+{
+    QStringList campos{t.text(i, QStringLiteral("PREFIXO")), t.text(i, QStringLiteral("EMPRESA")),
+                       t.text(i, PLANILHA), codigoPontuado(t.text(i, CODIGO)),
+                       t.text(i, QStringLiteral("DESCRICAO")).trimmed()};
+    for (int n = 1; n <= 5; ++n)
+        campos.append(formatarValor(t.value(i, QStringLiteral("VALOR") + QString::number(n))));
+    return campos;
+}
+
+void listarNaoImportada(ds::Table &lista, const ds::Table &importar, int i)
+{
+    ds::Record r = lista.append();
+    for (const char *campo : {"PREFIXO", "EMPRESA", "PLANILHA", "SUBFUNCAO", "CODIGO", "DESCRICAO",
+                              "VALOR1", "VALOR2", "VALOR3", "VALOR4", "VALOR5"})
+        r.set(QString::fromLatin1(campo), importar.value(i, QString::fromLatin1(campo)));
+    r.set(QStringLiteral("GRUPO"), importar.value(i, SUBFUNCAO));
+    // Whatever the sheet, as the report groups them.
+    r.set(QStringLiteral("NOME_GRUPO"),
+          QStringLiteral("DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFERÊNCIA"));
+    lista.post(r);
+}
+
+} // namespace
+
+void CRIA_XML_DESPESA(const ContextoGeracao &ctx)
+{
+    arquivosDespesa(ctx.pastaDados).recriar(camposImportarDespesa(), camposDespesaNaoImportada());
+}
+
+void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista)
+{
+    ctx.iniciarEtapa(QStringLiteral("Gerando o Arquivo CVS da Despesa"));
+    const ArquivosDaParte arquivos = arquivosDespesa(ctx.pastaDados);
+    ds::Table importar;
+    ds::packet::load(importar, arquivos.importar());
+    importar.setOrder({PLANILHA, SUBFUNCAO, CODIGO, QStringLiteral("TIPO")});
+    ds::Table &naoImportadas = ctx.dm.cdsDEP_NAO_RELACIONADA;
+    ds::packet::load(naoImportadas, arquivos.naoImportadas());
+
+    const int linhasAntes = ctx.arquivo->linhasEscritas();
+    if (importar.rowCount() > 0) {
+        ctx.maximoParte(importar.rowCount());
+        for (int i = 0; i < importar.rowCount(); ++i) {
+            if (!lista.temImportavelComPrefixo(importar.text(i, CODIGO)))
+                listarNaoImportada(naoImportadas, importar, i);
+            ctx.arquivo->escreverLinha(linhaDoArquivo(importar, i));
+            ctx.avancarParte();
+        }
+    }
+    ds::packet::save(naoImportadas, arquivos.naoImportadas());
+    ctx.avancarTodos();
+    if (importar.rowCount() > 0)
+        ctx.concluirEtapa(ctx.arquivo->linhasEscritas() - linhasAntes);
+    else
+        ctx.etapaSemInformacao();
+
+    naoImportadas.setOrder({PLANILHA, SUBFUNCAO, CODIGO});
+    if (naoImportadas.rowCount() == 0)
+        return;
+    const bool ver = ctx.mensagens.askYesNo(
+        QStringLiteral("Existem Despesas Que Não Serão Importadas Automáticamente!\rEssas Despesas "
+                       "Terão Que Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com "
+                       "Essas Despesas e Seus Respectivos Valores?"),
+        QStringLiteral(" Aviso"));
+    if (!ver)
+        return;
+    const QString ano = ctx.ano();
+    ctx.acompanhamento.mostrarNaoImportadas(naoImportadas, {ano, ano, ano, ano, ctx.anoSeguinte()});
+}
+
+} // namespace geracao::despesa

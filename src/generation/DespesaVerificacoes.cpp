@@ -1,0 +1,287 @@
+#include "generation/DespesaVerificacoes.h"
+
+#include "data/BaseDados.h"
+#include "generation/ContextoGeracao.h"
+#include "platform/ui/Ports.h"
+
+#include <QRegularExpression>
+
+namespace geracao::despesa {
+
+namespace {
+
+const QString SQL_SUBFUNCOES_366 = QStringLiteral(
+    "SELECT DISTINCT D.FICHA, D.SIOPE_ID, D.SUBFUNCAO, D.TIPO, D.DOTAC, T.CATEC, T.NOME FROM DESDIS D "
+    "INNER JOIN TABCATEC AS T ON T.CATEC = D.CATEC WHERE D.EXTRA = 'N' AND D.SUBFUNCAO in ('366', "
+    "'367', '368') AND D.FUNCAO = '12' ORDER BY T.CATEC ");
+
+const QString SQL_SIAPC = QStringLiteral("SELECT SIAPC FROM TCERS_PARAM");
+
+const QString SQL_FONCODIGO = QStringLiteral(
+    "SELECT DISTINCT DESDIS.FONCODIGO, FONCODIGO.FONCODIGODESC, FONCODIGO.VINCULADO FROM DESDIS "
+    "INNER JOIN FONCODIGO on DESDIS.FONCODIGO = FONCODIGO.FONCODIGO WHERE DESDIS.FUNCAO = '12' "
+    "ORDER BY DESDIS.FONCODIGO ");
+
+const QString SQL_SIOPE_VINCULO =
+    QStringLiteral("SELECT COALESCE(CADCLI.SIOPE_VINCULO,'') AS SIOPE_VINCULO FROM CADCLI");
+
+const QString SQL_ELEMENTOS = QStringLiteral(
+    "SELECT   COUNT(*) AS TOT_DESP FROM TABCATEC AS T WHERE     (      (EXISTS (SELECT Z.CATEC FROM DESDIS Z"
+    "                                          WHERE (Z.CATEGORIA = T.CATEGORIA)"
+    "                                          AND   (Z.GRUPO = T.GRUPO)"
+    "                                          AND   (Z.MODALIDADE = T.MODALIDADE)"
+    "                                          AND   (Z.ELEMENTO = T.ELEMENTO)"
+    "                                          AND   (Z.DESDOBRO = T.DESDOBRO)"
+    "                                          AND   (NOT Z.EXTRA = 'S')"
+    "                                          AND   (Z.FUNCAO = '12')))"
+    "      or      (EXISTS (SELECT Z.CATEC FROM DESPES Z"
+    "                              INNER JOIN DESDIS D ON D.FICHA = Z.FICHA"
+    "                                          WHERE (Z.CATEGORIA = T.CATEGORIA)"
+    "                                          AND   (Z.GRUPO = T.GRUPO)"
+    "                                          AND   (Z.MODALIDADE = T.MODALIDADE)"
+    "                                          AND   (Z.ELEMENTO = T.ELEMENTO)"
+    "                                          AND   (Z.DESDOBRO = T.DESDOBRO)"
+    "                                          AND   (NOT D.EXTRA = 'S')"
+    "                                          AND   (D.FUNCAO = '12')))"
+    "      ) AND (T.CONTA_SIOPE IS NULL or T.CONTA_SIOPE = '')");
+
+const QString SQL_EDUCACAO_INFANTIL = QStringLiteral(
+    "SELECT COUNT(DISTINCT DESDIS.FICHA) AS TOT FROM DESDIS INNER JOIN TABPROGRAMA ON "
+    "TABPROGRAMA.PROGRAMA = DESDIS.PROGRAMA INNER JOIN TABPROJATIV ON TABPROJATIV.PROJATIV = "
+    "DESDIS.PROJATIV LEFT JOIN DESPES ON DESDIS.FICHA=DESPES.FICHA LEFT JOIN VINCODIGO ON "
+    "VINCODIGO.VINGRUPO=DESPES.VINGRUPO AND VINCODIGO.VINCODIGO=DESPES.VINCODIGO WHERE     "
+    "(DESDIS.CFPRO LIKE '12.365%') AND (DESDIS.TIPO in ('FM','FO','EI','ED','QE','NV')) AND "
+    "((DESDIS.EDCRECHE IS NULL) AND (DESDIS.EDPREESCOLA IS NULL))");
+
+// The revenue fichas of the education-salary contribution.
+const QString RECEITAS_SALARIO = QStringLiteral(
+    "  FROM RECDIS  INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE  WHERE   ((RECDIS.CODRE LIKE "
+    "'1721.35.01%') OR    (RECDIS.CODRE LIKE '1325.01.05.07%') OR    (RECDIS.CODRE LIKE "
+    "'1325.01.05.17%') OR    (RECDIS.CODRE LIKE '1325.01.05.06%') OR    (RECDIS.CODRE LIKE "
+    "'1325.01.05.16%'))");
+const QString SQL_SALARIO_GRUPOS =
+    QStringLiteral("SELECT DISTINCT (RECDIS.VINGRUPO||RECDIS.VINCODIGO)") + RECEITAS_SALARIO;
+const QString SQL_SALARIO_CODIGOS = QStringLiteral("SELECT RECDIS.FONCODIGO") + RECEITAS_SALARIO;
+
+// Lengths of the codes that go into conditions as literals.
+constexpr int TAMANHO_MAXIMO_FONTE = 10;
+constexpr int TAMANHO_MAXIMO_VINCULO = 20; // VINGRUPO || VINCODIGO
+
+QString semBrancosFinais(QString texto)
+{
+    // The engine compares texts ignoring trailing blanks; CHAR columns
+    // arrive padded with them.
+    while (texto.endsWith(QLatin1Char(' ')))
+        texto.chop(1);
+    return texto;
+}
+
+QString texto(const QVariant &valor)
+{
+    return valor.isValid() && !valor.isNull() ? valor.toString() : QString();
+}
+
+qint64 contar(fb::Connection &conexao, const QString &sql, const char *coluna)
+{
+    const fb::ResultSet r = conexao.query(sql);
+    return r.isEmpty() ? 0 : r.value(0, QString::fromLatin1(coluna)).toLongLong();
+}
+
+// The message, the window that fixes what is missing, the end of the run.
+[[noreturn]] void pararComJanela(ContextoGeracao &ctx, const QString &mensagem, ui::Icon icone,
+                                 ui::FixWindow janela)
+{
+    if (icone == ui::Icon::Warning)
+        ctx.mensagens.warn(mensagem);
+    else
+        ctx.mensagens.inform(mensagem);
+    if (ui::WindowPort *janelas = ui::ports().windows)
+        janelas->openModal(janela);
+    throw Parada();
+}
+
+[[noreturn]] void pararCodigoInvalido(ContextoGeracao &ctx, const QString &codigo)
+{
+    ctx.parar(QStringLiteral("Código de Recurso inválido para a geração do SIOPE: \"") + codigo
+              + QStringLiteral("\", por favor corrija o cadastro !"));
+}
+
+QString siapc(ContextoGeracao &ctx)
+{
+    const fb::ResultSet r = ctx.dm.Conexao.query(SQL_SIAPC);
+    return r.isEmpty() ? QString() : texto(r.value(0, QStringLiteral("SIAPC")));
+}
+
+// The quoted-list helper: the values of the statement's first column.
+QString listaDaConsulta(ContextoGeracao &ctx, const QString &sql, int maximo)
+{
+    const fb::ResultSet r = ctx.dm.Conexao.query(sql);
+    QStringList valores;
+    for (const QList<QVariant> &linha : r.rows) {
+        const QString v = semBrancosFinais(texto(linha.value(0)));
+        if (!codigoValido(v, 0, maximo))
+            pararCodigoInvalido(ctx, v);
+        valores.append(v);
+    }
+    return listaEntreAspas(valores);
+}
+
+} // namespace
+
+bool codigoValido(const QString &valor, int minimo, int maximo)
+{
+    if (valor.size() < minimo || valor.size() > maximo)
+        return false;
+    for (const QChar c : valor) {
+        const ushort u = c.unicode();
+        const bool ok = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+QString listaEntreAspas(const QStringList &valores)
+{
+    QStringList aspas;
+    for (QString v : valores)
+        aspas.append(QLatin1Char('\'') + v.replace(QLatin1Char('\''), QStringLiteral("''"))
+                     + QLatin1Char('\''));
+    return aspas.isEmpty() ? QStringLiteral("''") : aspas.join(QLatin1Char(','));
+}
+
+QString filtroProprio(const QStringList &codigos)
+{
+    return QStringLiteral("AND (D.FONCODIGO IN (") + listaEntreAspas(codigos) + QStringLiteral("))");
+}
+
+std::optional<QString> filtroVinculo(const QString &siopeVinculo)
+{
+    const QString valor = semBrancosFinais(siopeVinculo);
+    QString pecas;
+    // Whole groups of three characters; a shorter tail is ignored.
+    for (int i = 0; i + 3 <= valor.size(); i += 3) {
+        const QString grupo = valor.mid(i, 3);
+        if (!codigoValido(grupo, 3, 3))
+            return std::nullopt;
+        pecas += QStringLiteral(" (D.VINGRUPO = '") + grupo + QStringLiteral("') OR ");
+    }
+    if (pecas.isEmpty())
+        return std::nullopt;
+    pecas.chop(3);
+    return QStringLiteral(" AND (") + pecas + QStringLiteral(") ");
+}
+
+void verificarSubfuncoes366(ContextoGeracao &ctx)
+{
+    const fb::ResultSet r = ctx.dm.Conexao.query(SQL_SUBFUNCOES_366);
+    for (int i = 0; i < r.size(); ++i) {
+        if (texto(r.value(i, QStringLiteral("SIOPE_ID"))).isEmpty())
+            pararComJanela(ctx,
+                           QStringLiteral("Existem Fichas com SubFunções 366 ou 367 ou 368 sem "
+                                          "relacionar, por favor relacione !"),
+                           ui::Icon::Information, ui::FixWindow::RelacionaSiope366);
+    }
+}
+
+void VERIFICA_FONCODIGO(ContextoGeracao &ctx)
+{
+    const fb::ResultSet r = ctx.dm.Conexao.query(SQL_FONCODIGO);
+    QStringList proprios;
+    for (int i = 0; i < r.size(); ++i) {
+        if (texto(r.value(i, QStringLiteral("VINCULADO"))) != QLatin1String("N"))
+            continue;
+        const QString codigo = semBrancosFinais(texto(r.value(i, QStringLiteral("FONCODIGO"))));
+        if (!codigoValido(codigo, 1, TAMANHO_MAXIMO_FONTE))
+            pararCodigoInvalido(ctx, codigo);
+        proprios.append(codigo);
+    }
+    if (proprios.isEmpty()) {
+        // The run ends here: it never goes on with an incomplete condition.
+        ctx.FILTRO_PROPRIO = QStringLiteral("AND (D.FONCODIGO IN ('");
+        pararComJanela(ctx,
+                       QStringLiteral("Não Existem Recursos Próprios Selecionados, por favor "
+                                      "selecione !"),
+                       ui::Icon::Information, ui::FixWindow::Recursos);
+    }
+    ctx.FILTRO_PROPRIO = filtroProprio(proprios);
+}
+
+void VERIFICA_FILTRO_VINCULO(ContextoGeracao &ctx)
+{
+    const fb::ResultSet r = ctx.dm.Conexao.query(SQL_SIOPE_VINCULO);
+    const QString valor = r.isEmpty() ? QString() : texto(r.value(0, QStringLiteral("SIOPE_VINCULO")));
+    // A value without one whole group is no choice at all.
+    const std::optional<QString> filtro = filtroVinculo(valor);
+    if (!filtro)
+        pararComJanela(ctx,
+                       QStringLiteral("Não Existem Recursos Vinculados Selecionados, por favor "
+                                      "selecione !"),
+                       ui::Icon::Information, ui::FixWindow::Vinculo);
+    ctx.FILTRO_VINCULADO = *filtro;
+}
+
+void condicoesRecursos(ContextoGeracao &ctx)
+{
+    const QString c = ctx.dm.PCASP_OBJ ? ctx.dm.PCASP_OBJ->FiltroRecursoProprio(QStringLiteral("D"))
+                                       : QString();
+    if (c.isEmpty()) {
+        VERIFICA_FONCODIGO(ctx);
+        VERIFICA_FILTRO_VINCULO(ctx);
+        return;
+    }
+    const QString s = siapc(ctx);
+    if (ctx.dm.est == QLatin1String("RS") && s == QLatin1String("V")) {
+        ctx.FILTRO_PROPRIO = QStringLiteral("AND (D.VINGRUPO||D.VINCODIGO) IN ('000001','000020') ");
+        ctx.FILTRO_VINCULADO =
+            QStringLiteral("AND NOT (D.VINGRUPO||D.VINCODIGO) IN ('000001','000020') ");
+    } else {
+        ctx.FILTRO_PROPRIO = QStringLiteral("AND ") + c;
+        ctx.FILTRO_VINCULADO = QStringLiteral("AND NOT") + c;
+    }
+}
+
+void verificarElementos(ContextoGeracao &ctx)
+{
+    if (contar(ctx.dm.Conexao, SQL_ELEMENTOS, "TOT_DESP") > 0)
+        ctx.pararComAviso(QStringLiteral(
+            "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Anterior."));
+    if (ctx.sextoBimestre() && contar(ctx.dm.ConexaoSeg, SQL_ELEMENTOS, "TOT_DESP") > 0)
+        ctx.pararComAviso(QStringLiteral(
+            "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Seguinte."));
+}
+
+void verificar(ContextoGeracao &ctx)
+{
+    verificarSubfuncoes366(ctx);
+    condicoesRecursos(ctx);
+    verificarElementos(ctx);
+}
+
+void verificarEducacaoInfantil(ContextoGeracao &ctx)
+{
+    if (contar(ctx.dm.Conexao, SQL_EDUCACAO_INFANTIL, "TOT") >= 1)
+        pararComJanela(ctx,
+                       QStringLiteral("Existe Fichas de Educação Infantil, Informe se são "
+                                      "\"Creche\" ou \"Pré-Escola\""),
+                       ui::Icon::Warning, ui::FixWindow::EdInfantil);
+}
+
+void verifica_Estado_Filtro(ContextoGeracao &ctx)
+{
+    const QString em = ctx.MODO_SALARIO ? QStringLiteral(" IN (") : QStringLiteral(" NOT IN (");
+    QString coluna, lista;
+    if (ctx.dm.est == QLatin1String("PI")) {
+        coluna = QStringLiteral("(D.FONCODIGO)");
+        lista = QStringLiteral("'13'");
+    } else if (ctx.dm.est == QLatin1String("RS") && siapc(ctx) != QLatin1String("V")) {
+        coluna = QStringLiteral("(D.FONCODIGO)");
+        lista = listaDaConsulta(ctx, SQL_SALARIO_CODIGOS, TAMANHO_MAXIMO_FONTE);
+    } else {
+        coluna = QStringLiteral("(D.VINGRUPO||D.VINCODIGO)");
+        lista = listaDaConsulta(ctx, SQL_SALARIO_GRUPOS, TAMANHO_MAXIMO_VINCULO);
+    }
+    ctx.FILTRO_SALARIO_EDUCACAO = QStringLiteral("AND (") + coluna + em + lista + QStringLiteral(")) ");
+}
+
+} // namespace geracao::despesa

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace fb {
+class Connection;
+}
+
+namespace geracao {
+
+struct ContextoGeracao;
+
+// The expense checks of a run and the fund-source conditions that split
+// education expense into own resources, linked resources and education
+// salary. A failing check shows its message, opens the window that fixes
+// it (when the run has windows) and ends the run with Parada.
+namespace despesa {
+
+// Sub-functions 366, 367 and 368 related to SIOPE fields, then the
+// own-resource and linked-resource conditions, then the expense elements
+// of the year (and of the next year in the 6th bimester).
+void verificar(ContextoGeracao &ctx);
+
+void verificarSubfuncoes366(ContextoGeracao &ctx);
+// FILTRO_PROPRIO and FILTRO_VINCULADO.
+void condicoesRecursos(ContextoGeracao &ctx);
+void VERIFICA_FONCODIGO(ContextoGeracao &ctx);
+void VERIFICA_FILTRO_VINCULO(ContextoGeracao &ctx);
+void verificarElementos(ContextoGeracao &ctx);
+
+// Infant-education fichas marked neither crèche nor pre-school end the run.
+void verificarEducacaoInfantil(ContextoGeracao &ctx);
+
+// FILTRO_SALARIO_EDUCACAO for MODO_SALARIO: the education-salary fund
+// sources (IN form) or everything else (NOT IN form).
+void verifica_Estado_Filtro(ContextoGeracao &ctx);
+
+// Pure builders of the conditions, for the checks above and their tests.
+
+// "AND (D.FONCODIGO IN ('c1','c2'))"; the codes must be valid fund codes.
+QString filtroProprio(const QStringList &codigos);
+// The condition on the groups of a stored SIOPE_VINCULO, or nothing when
+// the value holds no whole group or a group that is not a group code.
+std::optional<QString> filtroVinculo(const QString &siopeVinculo);
+
+// A value read from the database that goes into a statement as a quoted
+// literal: letters and digits only, `minimo` to `maximo` of them.
+bool codigoValido(const QString &valor, int minimo, int maximo);
+// 'v1','v2',... of values already validated (quotes doubled all the same);
+// '' for none.
+QString listaEntreAspas(const QStringList &valores);
+
+} // namespace despesa
+} // namespace geracao

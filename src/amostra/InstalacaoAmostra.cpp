@@ -1,0 +1,273 @@
+#include "amostra/InstalacaoAmostra.h"
+
+#include "amostra/ListasSiope.h"
+#include "amostra/ScriptSql.h"
+#include "platform/dataset/DataError.h"
+#include "platform/dataset/DataPacket.h"
+#include "platform/firebird/Connection.h"
+#include "platform/firebird/EngineError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <firebird/Interface.h>
+
+#include <memory>
+#include <vector>
+
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void carregarRecursosDaAmostra()
+{
+    Q_INIT_RESOURCE(amostra_sql);
+}
+
+namespace amostra {
+
+Erro::Erro(QString mensagem) : m_mensagem(std::move(mensagem)), m_what(m_mensagem.toLocal8Bit().toStdString())
+{
+}
+
+namespace {
+
+const int kAno = 2017;
+const int kDeslocamentoEscala = 10000; // fichas da amostra são menores que isso
+
+QString usuario()
+{
+    const QString u = qEnvironmentVariable("SIOPE_DB_USER");
+    return u.isEmpty() ? QStringLiteral("PKXLEXW5") : u;
+}
+
+QString senha()
+{
+    const QString s = qEnvironmentVariable("SIOPE_DB_PASSWORD");
+    return s.isEmpty() ? QStringLiteral("mobr") : s;
+}
+
+QByteArray lerRecurso(const QString &nome)
+{
+    carregarRecursosDaAmostra();
+    QFile f(QStringLiteral(":/amostra/") + nome);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Erro(QStringLiteral("Arquivo da amostra não encontrado: ") + nome);
+    return f.readAll();
+}
+
+QString lerTexto(const QString &nome)
+{
+    return QString::fromUtf8(lerRecurso(nome));
+}
+
+// "C:\TAVU_8\..." style installations keep TABDEF under the folder that ends
+// in the first "TAVU_8" of the path, as the suite's settings are read.
+QString baseInstalacao(const QString &caminho)
+{
+    const qsizetype i = caminho.indexOf(QLatin1String("TAVU_8"), 0, Qt::CaseInsensitive);
+    return i < 0 ? caminho : caminho.left(i) + QStringLiteral("TAVU_8");
+}
+
+QString comBarra(const QString &pasta)
+{
+    return pasta.endsWith(u'/') ? pasta : pasta + u'/';
+}
+
+QString pastaAbsoluta(const QString &pasta)
+{
+    return comBarra(QDir::cleanPath(QFileInfo(pasta).absoluteFilePath()));
+}
+
+// In Bahia the prefix 95 is not a deduction, so there the deduction codes
+// start with 9710 instead of 9510 (see the state table of the revenue filters).
+QString prefixoDeducao(const QString &estado)
+{
+    return estado == QLatin1String("BA") ? QStringLiteral("9710") : QStringLiteral("9510");
+}
+
+fb::ConnectionParams parametros(const QString &arquivo)
+{
+    fb::ConnectionParams p;
+    p.database = arquivo;
+    p.user = usuario();
+    p.password = senha();
+    p.charset = QStringLiteral("WIN1252");
+    return p;
+}
+
+// A sample database needs no synchronous writes, and with them every DDL
+// commit waits for the disk: creating the schema would take seconds.
+void desligarEscritaForcada(const QString &arquivo)
+{
+    using namespace Firebird;
+    IMaster *master = fb_get_master_interface();
+    IStatus *status = master->getStatus();
+    ThrowStatusWrapper st(status);
+    IXpbBuilder *dpb = nullptr;
+    IProvider *provedor = nullptr;
+    IAttachment *base = nullptr;
+    QString falha;
+    try {
+        dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st, isc_dpb_user_name, usuario().toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_password, senha().toUtf8().constData());
+        dpb->insertInt(&st, isc_dpb_force_write, 0);
+        provedor = master->getDispatcher();
+        base = provedor->attachDatabase(&st, QFile::encodeName(arquivo).constData(),
+                                        dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        base->detach(&st);
+        base = nullptr;
+    } catch (const FbException &e) {
+        char texto[2048];
+        master->getUtilInterface()->formatStatus(texto, sizeof texto, e.getStatus());
+        falha = QString::fromLocal8Bit(texto);
+    }
+    if (base)
+        base->release();
+    if (provedor)
+        provedor->release();
+    if (dpb)
+        dpb->dispose();
+    status->dispose();
+    if (!falha.isEmpty())
+        throw Erro(falha);
+}
+
+void executarEscala(fb::Connection &conexao, int escala)
+{
+    if (escala <= 1)
+        return;
+    std::vector<std::unique_ptr<fb::Statement>> comandos;
+    for (const QString &texto : dividirScript(lerTexto(QStringLiteral("escala.sql"))))
+        comandos.push_back(conexao.prepare(texto));
+    for (int copia = 1; copia < escala; ++copia) {
+        for (auto &comando : comandos) {
+            comando->setParam(QStringLiteral("DESLOC"), copia * kDeslocamentoEscala);
+            comando->execute();
+        }
+    }
+}
+
+void trocarPrefixoDeducao(fb::Connection &conexao, const QString &estado)
+{
+    const QString prefixo = prefixoDeducao(estado);
+    if (prefixo == QLatin1String("9510"))
+        return;
+    const fb::Params valores{{QStringLiteral("PREFIXO"), prefixo}};
+    conexao.execute(QStringLiteral("UPDATE RECTAB SET CODRE = CAST(:PREFIXO AS VARCHAR(4)) || SUBSTRING(CODRE FROM 5) "
+                                   "WHERE CODRE STARTING WITH '9510'"),
+                    valores);
+    conexao.execute(QStringLiteral("UPDATE RECORC_DEDUCOES SET CODRE_REF = CAST(:PREFIXO AS VARCHAR(4)) || "
+                                   "SUBSTRING(CODRE_REF FROM 5) WHERE CODRE_REF STARTING WITH '9510'"),
+                    valores);
+}
+
+void removerArquivo(const QString &arquivo)
+{
+    if (QFile::exists(arquivo) && !QFile::remove(arquivo))
+        throw Erro(QStringLiteral("Não foi possível substituir ") + arquivo);
+}
+
+// Creates the database file, runs the structure scripts (each statement
+// committed on its own) and then `dados` inside one transaction.
+void criarBase(const QString &arquivo, const QStringList &estrutura,
+               const std::function<void(fb::Connection &)> &dados)
+{
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    removerArquivo(arquivo);
+    const fb::ConnectionParams p = parametros(arquivo);
+    fb::Connection conexao;
+    try {
+        conexao.createDatabase(p);
+        conexao.close();
+        desligarEscritaForcada(arquivo);
+        conexao.open(p);
+        for (const QString &script : estrutura)
+            executarScript(conexao, lerTexto(script), script);
+        conexao.startTransaction();
+        dados(conexao);
+        conexao.commit();
+        conexao.close();
+    } catch (const fb::EngineError &e) {
+        throw Erro(arquivo + QStringLiteral(": ") + e.message());
+    } catch (const fb::UsageError &e) {
+        throw Erro(arquivo + QStringLiteral(": ") + e.message());
+    }
+}
+
+void criarBaseExercicio(const QString &arquivo, int ano, const Opcoes &opcoes)
+{
+    const QStringList estrutura{QStringLiteral("schema.sql"), QStringLiteral("procedimentos.sql")};
+    criarBase(arquivo, estrutura, [&](fb::Connection &conexao) {
+        const fb::Params valores{{QStringLiteral("EST"), opcoes.estado},
+                                 {QStringLiteral("LOGO"), lerRecurso(QStringLiteral("logo.png"))}};
+        for (const QString &script : {QStringLiteral("dados_comuns.sql"), QStringLiteral("dados_%1.sql").arg(ano)})
+            executarScript(conexao, lerTexto(script), script, valores);
+        trocarPrefixoDeducao(conexao, opcoes.estado);
+        executarEscala(conexao, opcoes.escala);
+        if (ano == kAno)
+            executarScript(conexao, lerTexto(QStringLiteral("lancamentos_2017.sql")),
+                           QStringLiteral("lancamentos_2017.sql"));
+    });
+}
+
+void gravarLista(const QString &origem, const QString &arquivo)
+{
+    try {
+        ds::packet::save(listaDeCodigos(lerTexto(origem), origem), arquivo);
+    } catch (const ds::DataError &e) {
+        throw Erro(arquivo + QStringLiteral(": ") + e.message());
+    }
+}
+
+} // namespace
+
+void escreverTavuIni(const QString &pasta, const Opcoes &opcoes)
+{
+    const QString base = pastaAbsoluta(pasta);
+    QStringList linhas{QStringLiteral("[TAVU]"),
+                       QStringLiteral("Ano=%1").arg(kAno),
+                       QStringLiteral("TERMINAL_SERVICES=N"),
+                       QStringLiteral("Servidor=") + (opcoes.servidor ? opcoes.host : QString()),
+                       QStringLiteral("SO_Servidor=LINUX"),
+                       QStringLiteral("Caminho_Base_Dados=") + base};
+    if (opcoes.servidor)
+        linhas << QStringLiteral("Diretorio_Servidor=") + base;
+    QDir().mkpath(base);
+    QFile f(base + QStringLiteral("TAVU.INI"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0)
+        throw Erro(QStringLiteral("Não foi possível gravar ") + f.fileName());
+}
+
+void criarInstalacao(const QString &pasta, const Opcoes &opcoes, std::function<void(const QString &)> progresso)
+{
+    if (opcoes.escala < 1)
+        throw Erro(QStringLiteral("A escala deve ser 1 ou mais."));
+    if (opcoes.escala > 100000)
+        throw Erro(QStringLiteral("A escala deve ser no máximo 100000."));
+    auto passo = [&](const QString &texto) {
+        if (progresso)
+            progresso(texto);
+    };
+    const QString base = pastaAbsoluta(pasta);
+    if (!QDir().mkpath(base))
+        throw Erro(QStringLiteral("Não foi possível criar a pasta ") + base);
+    const QString tabdef = comBarra(baseInstalacao(base)) + QStringLiteral("TABDEF/");
+
+    for (int ano : {kAno, kAno + 1}) {
+        const QString nome = QStringLiteral("ARQ%1/TAVU%1.FDB").arg(ano);
+        passo(QStringLiteral("Criando ") + nome);
+        criarBaseExercicio(base + nome, ano, opcoes);
+    }
+
+    passo(QStringLiteral("Criando TABDEF/TCE_PCASP.FDB"));
+    criarBase(tabdef + QStringLiteral("TCE_PCASP.FDB"), {QStringLiteral("pcasp.sql")}, [](fb::Connection &) {});
+
+    passo(QStringLiteral("Gravando as listas de códigos do SIOPE"));
+    gravarLista(QStringLiteral("listas/SIOPE_RECEITA_2016.txt"), tabdef + QStringLiteral("SIOPE_RECEITA_2016.XML"));
+    gravarLista(QStringLiteral("listas/SIOPE_DESPESA_2017.txt"), tabdef + QStringLiteral("SIOPE_DESPESA_2017.XML"));
+
+    passo(QStringLiteral("Gravando TAVU.INI"));
+    escreverTavuIni(base, opcoes);
+}
+
+} // namespace amostra

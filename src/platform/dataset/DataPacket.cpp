@@ -9,9 +9,14 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QUtf8StringView>
 #include <QXmlStreamReader>
 
+#include <array>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <charconv>
 #include <cstring>
 
@@ -27,19 +32,44 @@ namespace {
 
 // ---- writing ----------------------------------------------------------------
 
+// ASCII characters written as they are in an attribute value.
+constexpr auto kPlain = [] {
+    std::array<bool, 128> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[c] = c != '&' && c != '<' && c != '>' && c != '"';
+    return plain;
+}();
+
 // A byte buffer written through a pointer: one capacity check per value.
+// With a sink it is emptied into it whenever it fills, so a large packet
+// goes to its file without being held whole in memory.
 class Out
 {
 public:
-    explicit Out(qsizetype capacity) { m_bytes.resize(capacity); }
+    explicit Out(qsizetype capacity, QIODevice *sink = nullptr) : m_sink(sink) { m_bytes.resize(capacity); }
 
     char *room(qsizetype n)
     {
-        if (m_used + n > m_bytes.size())
-            m_bytes.resize(std::max(m_bytes.size() * 2, m_used + n));
+        if (m_used + n > m_bytes.size()) {
+            if (m_sink)
+                flush();
+            if (m_used + n > m_bytes.size())
+                m_bytes.resize(std::max(m_bytes.size() * 2, m_used + n));
+        }
         return m_bytes.data() + m_used;
     }
     void done(char *end) { m_used = end - m_bytes.data(); }
+    const char *begin() const { return m_bytes.constData(); }
+    qsizetype size() const { return m_used; }
+
+    // False when the sink refused bytes.
+    bool flush()
+    {
+        if (m_used > 0 && m_sink->write(m_bytes.constData(), m_used) != m_used)
+            m_failed = true;
+        m_used = 0;
+        return !m_failed;
+    }
 
     void raw(const char *text, qsizetype n)
     {
@@ -56,11 +86,19 @@ public:
     void escaped(QStringView text)
     {
         char *p = room(text.size() * 6);
+        // Most texts need no escape: a quick scan, then the library's
+        // vectorised UTF-8 encoder.
+        if (!needsEscape(text)) {
+            done(m_utf8.appendToBuffer(p, text));
+            return;
+        }
         const QChar *c = text.data();
         const QChar *end = c + text.size();
         for (; c < end; ++c) {
             char16_t u = c->unicode();
-            if (u >= 0x20 && u < 0x80) {
+            if (u < 0x80 && kPlain[u]) {
+                *p++ = char(u);
+            } else if (u >= 0x20 && u < 0x80) {
                 switch (u) {
                 case '&': p = put(p, "&amp;"); break;
                 case '<': p = put(p, "&lt;"); break;
@@ -102,6 +140,32 @@ public:
     }
 
 private:
+    // A control character, one of & < > ", or half of a surrogate pair.
+    static bool needsEscape(QStringView text)
+    {
+        const char16_t *u = text.utf16();
+        const char16_t *end = u + text.size();
+        int found = 0;
+#ifdef __SSE2__
+        const __m128i below = _mm_set1_epi16(0x1F), amp = _mm_set1_epi16('&'), lt = _mm_set1_epi16('<'),
+                      gt = _mm_set1_epi16('>'), quote = _mm_set1_epi16('"'),
+                      surrogateMask = _mm_set1_epi16(short(0xF800)), surrogate = _mm_set1_epi16(short(0xD800));
+        const __m128i zero = _mm_setzero_si128();
+        __m128i any = zero;
+        for (; end - u >= 8; u += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u));
+            any = _mm_or_si128(any, _mm_cmpeq_epi16(_mm_subs_epu16(v, below), zero)); // v <= 0x1F
+            any = _mm_or_si128(any, _mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, lt)));
+            any = _mm_or_si128(any, _mm_or_si128(_mm_cmpeq_epi16(v, gt), _mm_cmpeq_epi16(v, quote)));
+            any = _mm_or_si128(any, _mm_cmpeq_epi16(_mm_and_si128(v, surrogateMask), surrogate));
+        }
+        found = _mm_movemask_epi8(any);
+#endif
+        for (; u < end; ++u)
+            found |= (*u < 0x20) | (*u == '&') | (*u == '<') | (*u == '>') | (*u == '"') | ((*u & 0xF800) == 0xD800);
+        return found != 0;
+    }
+
     static char *put(char *p, const char *text)
     {
         while (*text)
@@ -109,8 +173,11 @@ private:
         return p;
     }
 
+    QIODevice *m_sink;
+    QStringEncoder m_utf8{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
     QByteArray m_bytes;
     qsizetype m_used = 0;
+    bool m_failed = false;
 };
 
 char *digits(char *p, int value, int width)
@@ -232,7 +299,7 @@ struct Writer
     QList<QByteArray> names; // ` NAME="` per field
     Out out;
 
-    explicit Writer(const Table &t) : table(t), out(1 << 16)
+    Writer(const Table &t, QIODevice *sink) : table(t), out(1 << 20, sink)
     {
         for (const FieldDef &f : t.fields()) {
             Out name(32);
@@ -455,7 +522,8 @@ private:
     {
         // Writers put the attributes in field order: try the next one first.
         if (guess < m_result.fields.size()
-            && name.compare(m_result.fields[guess].name, Qt::CaseInsensitive) == 0)
+            && (name == m_result.fields[guess].name
+                || name.compare(m_result.fields[guess].name, Qt::CaseInsensitive) == 0))
             return guess;
         return m_names.value(name.toString().toUpper(), -1);
     }
@@ -675,11 +743,9 @@ private:
     QList<FileRow> m_rows;
 };
 
-} // namespace
 
-QByteArray toXml(const Table &table)
+void write(const Table &table, Writer &w)
 {
-    Writer w(table);
     Out &out = w.out;
     out.raw("<?xml version=\"1.0\" standalone=\"yes\"?>\n<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
     for (const FieldDef &f : table.fields())
@@ -687,12 +753,18 @@ QByteArray toXml(const Table &table)
     out.raw("</FIELDS><PARAMS");
 
     // Row numbers of the change log, counted as the rows will be written.
-    QByteArray changeLog;
+    Out changeLog(64);
     int number = 0;
     auto note = [&changeLog](int row, int original, char kind) {
-        if (!changeLog.isEmpty())
-            changeLog += ' ';
-        changeLog += QByteArray::number(row) + ' ' + QByteArray::number(original) + ' ' + kind;
+        char *p = changeLog.room(32);
+        if (p != changeLog.begin())
+            *p++ = ' ';
+        p = std::to_chars(p, p + 12, row).ptr;
+        *p++ = ' ';
+        p = std::to_chars(p, p + 12, original).ptr;
+        *p++ = ' ';
+        *p++ = kind;
+        changeLog.done(p);
     };
     const int count = table.storageRowCount();
     for (int id = 0; id < count; ++id) {
@@ -708,9 +780,9 @@ QByteArray toXml(const Table &table)
             break;
         }
     }
-    if (!changeLog.isEmpty()) {
+    if (changeLog.size() > 0) {
         out.raw(" CHANGE_LOG=\"");
-        out.raw(changeLog);
+        out.raw(changeLog.take());
         out.raw("\"");
     }
     const QVariantMap params = table.params();
@@ -725,8 +797,6 @@ QByteArray toXml(const Table &table)
     }
     out.raw("/></METADATA><ROWDATA>\n");
 
-    const int fieldCount = int(table.fields().size());
-    QList<QVariant> values(fieldCount);
     for (int id = 0; id < count; ++id) {
         if (!table.storageHasRow(id))
             continue;
@@ -737,15 +807,21 @@ QByteArray toXml(const Table &table)
             w.row(" RowState=\"2\"", table.storageOriginal(id));
             continue;
         }
-        for (int f = 0; f < fieldCount; ++f)
-            values[f] = table.storageValue(id, f);
         w.row(state == RowState::Inserted   ? " RowState=\"4\""
               : state == RowState::Modified ? " RowState=\"8\""
                                             : nullptr,
-              values);
+              table.storageValues(id));
     }
     out.raw("</ROWDATA></DATAPACKET>\n");
-    return out.take();
+}
+
+} // namespace
+
+QByteArray toXml(const Table &table)
+{
+    Writer w(table, nullptr);
+    write(table, w);
+    return w.out.take();
 }
 
 Table fromXml(const QByteArray &xml, const QString &source)
@@ -760,9 +836,14 @@ Table fromXml(const QByteArray &xml, const QString &source)
 
 void save(const Table &table, const QString &path)
 {
-    const QByteArray bytes = toXml(table);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        Writer w(table, &file);
+        write(table, w);
+        ok = w.out.flush() && file.commit();
+    }
+    if (!ok)
         throw DataError(path + QStringLiteral(": cannot be written: ") + file.errorString());
 }
 

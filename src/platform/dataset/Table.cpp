@@ -111,14 +111,19 @@ struct Table::Data
             throw DataError(kClosed);
     }
 
+    // The index key of a row: the fields' key texts joined by U+0000.
+    static void appendKeyPart(QString &k, int part, FieldType type, const QVariant &value)
+    {
+        if (part > 0)
+            k += QChar(0);
+        values::appendKey(k, type, value);
+    }
+
     QString key(const QList<int> &fs, const QList<QVariant> &values) const
     {
         QString k;
-        for (int i = 0; i < fs.size(); ++i) {
-            if (i > 0)
-                k += QChar(0);
-            values::appendKey(k, fields[fs[i]].type, values[fs[i]]);
-        }
+        for (int i = 0; i < fs.size(); ++i)
+            appendKeyPart(k, i, fields[fs[i]].type, values[fs[i]]);
         return k;
     }
 
@@ -338,12 +343,14 @@ Record::Record(const Table *table, int rowId, QList<QVariant> values)
 void Record::set(const QString &field, const QVariant &value)
 {
     const int f = m_table->field(field);
+    if (m_values.size() != m_table->fields().size())
+        throw DataError(QStringLiteral("The record was made before the fields changed"));
     m_values[f] = values::toStored(m_table->fields()[f], value);
 }
 
 QVariant Record::value(const QString &field) const
 {
-    return m_values[m_table->field(field)];
+    return m_values.value(m_table->field(field));
 }
 
 // ---- Table ----------------------------------------------------------------
@@ -560,18 +567,18 @@ int Table::find(const QStringList &fields, const QVariantList &values) const
     if (fields.size() != values.size() || fields.isEmpty())
         throw DataError(d->prefix() + QStringLiteral("Find needs one value per field"));
     const QList<int> fs = d->resolve(fields);
-    QList<QVariant> probe(d->fields.size());
+    QString k;
     for (int i = 0; i < fs.size(); ++i) {
         const FieldDef &def = d->fields[fs[i]];
-        probe[fs[i]] = values::toStored(def, values[i], false);
+        const QVariant v = values::toStored(def, values[i], false);
         const int limit = def.type == FieldType::Char ? 1 : def.size;
-        if ((def.type == FieldType::Text || def.type == FieldType::Char) && limit > 0
-            && probe[fs[i]].isValid() && values::str(probe[fs[i]]).size() > limit)
+        if ((def.type == FieldType::Text || def.type == FieldType::Char) && limit > 0 && v.isValid()
+            && values::str(v).size() > limit)
             return -1; // longer than the field: no row can hold it
+        Data::appendKeyPart(k, i, def.type, v);
     }
     d->ensureView(*this);
     const Index &ix = d->index(fs);
-    const QString k = d->key(fs, probe);
     int best = -1;
     for (auto it = ix.rows.constFind(k); it != ix.rows.cend() && it.key() == k; ++it) {
         const int pos = d->positionOf(*it);
@@ -694,6 +701,11 @@ RowState Table::storageState(int rowId) const
 QVariant Table::storageValue(int rowId, int field) const
 {
     return d->rows.at(rowId).values.value(field);
+}
+
+const QList<QVariant> &Table::storageValues(int rowId) const
+{
+    return d->rows.at(rowId).values;
 }
 
 QList<QVariant> Table::storageOriginal(int rowId) const

@@ -161,6 +161,7 @@ public:
     bool storageHasRow(int rowId) const;
     RowState storageState(int rowId) const;
     QVariant storageValue(int rowId, int field) const;
+    const QList<QVariant> &storageValues(int rowId) const; // every field, in field order
     QList<QVariant> storageOriginal(int rowId) const; // before the change; empty for Inserted
     void loadRows(QList<FieldDef> fields, QList<QList<QVariant>> rows,
                   QList<RowState> states = {}, QList<QList<QVariant>> originals = {});

@@ -439,6 +439,29 @@ void appendKey(QString &key, FieldType type, const QVariant &v)
 char *writeDouble(char *out, double value)
 {
     const double magnitude = std::fabs(value);
+    // Amounts in cents, the usual case, without the general algorithm: when
+    // value * 100 is whole and reads back as value, its digits with at most
+    // two decimals are the shortest text (below 2^33 another text of fewer
+    // digits would be a multiple of 0.01 within 2e-6 of it: impossible).
+    if (magnitude >= 0.01 && magnitude < 8589934592.0) {
+        const double cents = value * 100;
+        if (cents == std::trunc(cents) && cents / 100 == value) {
+            qint64 c = qint64(cents);
+            if (c < 0) {
+                *out++ = '-';
+                c = -c;
+            }
+            out = std::to_chars(out, out + 24, c / 100).ptr;
+            const int fraction = int(c % 100);
+            if (fraction != 0) {
+                *out++ = '.';
+                *out++ = char('0' + fraction / 10);
+                if (fraction % 10 != 0)
+                    *out++ = char('0' + fraction % 10);
+            }
+            return out;
+        }
+    }
     // Plain digits for the amounts a user meets; exponent only for extremes.
     const auto format = (value == 0 || (magnitude >= 1e-5 && magnitude < 1e16))
                             ? std::chars_format::fixed

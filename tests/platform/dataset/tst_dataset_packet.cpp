@@ -24,7 +24,8 @@ QList<FieldDef> allTypes()
             {QStringLiteral("DIA"), FieldType::Date},
             {QStringLiteral("MOMENTO"), FieldType::DateTime},
             {QStringLiteral("ATIVO"), FieldType::Boolean},
-            {QStringLiteral("DADOS"), FieldType::Blob}};
+            {QStringLiteral("DADOS"), FieldType::Blob},
+            {QStringLiteral("MEMO"), FieldType::Text, 0}};
 }
 
 QVariantMap fullRow(const QString &texto)
@@ -37,7 +38,8 @@ QVariantMap fullRow(const QString &texto)
             {QStringLiteral("DIA"), QDate(2017, 2, 28)},
             {QStringLiteral("MOMENTO"), QDateTime(QDate(2017, 12, 31), QTime(23, 59, 58, 7))},
             {QStringLiteral("ATIVO"), true},
-            {QStringLiteral("DADOS"), QByteArray("\x00\x01\xFF" "bin", 6)}};
+            {QStringLiteral("DADOS"), QByteArray("\x00\x01\xFF" "bin", 6)},
+            {QStringLiteral("MEMO"), QString(QStringLiteral("texto longo, sem limite: ") + QString(300, QLatin1Char('x')))}};
 }
 
 void setAt(Table &t, int position, const QString &field, const QVariant &value)

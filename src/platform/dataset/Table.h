@@ -96,7 +96,9 @@ public:
     void setName(const QString &name);
     QString name() const;
 
-    // Replaces fields and empties the table (rows and change log).
+    // Replaces fields and empties the table (rows and change log). The order
+    // and unique key stay; one naming a field the new fields lack raises
+    // "Field 'X' not found" and nothing changes (so does loadRows).
     void setFields(QList<FieldDef> fields);
     const QList<FieldDef> &fields() const;
     int fieldIndex(const QString &name) const;  // case-insensitive, -1 when absent
@@ -115,7 +117,10 @@ public:
 
     Record append() const;
     Record edit(int position) const;
-    void post(const Record &record); // a text longer than its field is cut to size
+    // A text longer than its field is cut to size. An edit that changes
+    // nothing logs nothing; one back to the original values makes the row
+    // Original again; editing a row deleted meanwhile raises "Record/Key deleted".
+    void post(const Record &record);
     void remove(int position);
     // Shortcut for append + set + post; returns the new row's position.
     int appendRow(const QVariantMap &values);
@@ -130,8 +135,8 @@ public:
     void setFilter(Filter filter); // an empty filter shows every row
     bool filtered() const;
 
-    // First position whose fields equal the values exactly, or -1.
-    // Backed by a hash index per field list, kept up to date on post:
+    // First position whose fields equal the values exactly, or -1; values are
+    // read as the field's type ("5" finds the integer 5). Backed by a hash index per field list, kept up to date on post:
     // a look-up costs O(1), not a scan.
     int find(const QStringList &fields, const QVariantList &values) const;
     int find(const QString &field, const QVariant &value) const;

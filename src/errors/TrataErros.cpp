@@ -132,6 +132,16 @@ ContatoSuporte contatoSuporte()
             variavelOu("SIOPE_SUPORTE_EMAIL", QStringLiteral("suporte.siope@example.org"))};
 }
 
+bool temTraducaoInterBase(int codigo)
+{
+    if (codigo == CodigoCorrupcao || codigo == 335544752)
+        return true;
+    for (const Traducao &t : Traducoes)
+        if (t.codigo == codigo)
+            return true;
+    return false;
+}
+
 void TrataErroInterBase(const fb::EngineError &erro)
 {
     if (erro.code() == CodigoCorrupcao) {

@@ -21,6 +21,10 @@ void TrataErroInterBase(const fb::EngineError &erro);
 // other rule has shown its box.
 bool TrataErroBanco(const QString &mensagem);
 
+// Whether TrataErroInterBase knows the code (335544752 included, which it
+// knows to show nothing for).
+bool temTraducaoInterBase(int codigo);
+
 // Who the user contacts about a corrupted database: SIOPE_SUPORTE_NOME and
 // SIOPE_SUPORTE_EMAIL, or this project's own defaults.
 struct ContatoSuporte

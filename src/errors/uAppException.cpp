@@ -202,6 +202,22 @@ void erroDeConversao(const QString &msg)
 }
 
 // Any other error, the driver's among them (they carry the server's text).
+// The engine's text as a driver layer words it: without the generic
+// "Dynamic SQL Error" / "SQL error code" lines and the "-" that starts each
+// continuation line ("Table unknown\nTCERS_PARAM\n...").
+QString textoComoDoDriver(const QString &mensagem)
+{
+    QStringList linhas;
+    for (QString linha : mensagem.split(QLatin1Char('\n'))) {
+        if (linha.startsWith(QLatin1Char('-')))
+            linha.remove(0, 1);
+        if (linha == QLatin1String("Dynamic SQL Error") || linha.startsWith(QLatin1String("SQL error code")))
+            continue;
+        linhas << linha;
+    }
+    return linhas.join(QLatin1Char('\n'));
+}
+
 void outroErro(const QString &msg)
 {
     const QString M = maiusculasAscii(msg);
@@ -298,7 +314,13 @@ void TfrmAppException::AppException(QObject *Sender, std::exception_ptr E)
     } catch (const ui::Abort &) {
         // Abandoned silently: its message, if any, was already shown.
     } catch (const fb::EngineError &e) {
-        TrataErroInterBase(e);
+        // Here the engine also raises what a driver layer would report in
+        // its own words (unknown column or table, a lost network): codes the
+        // table does not know go to the last class, so no error is silent.
+        if (temTraducaoInterBase(e.code()))
+            TrataErroInterBase(e);
+        else
+            outroErro(textoComoDoDriver(e.message()));
     } catch (const ds::DataError &e) {
         erroDeDataset(e.message());
     } catch (const config::ErroConversao &e) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#define SI_NO_CONVERSION
 #include <SimpleIni.h>
 #include <stdexcept>
 

@@ -38,8 +38,8 @@ public:
 // variables and the status list and gauges.
 struct ContextoGeracao
 {
-    ContextoGeracao(Tdm &dm, Acompanhamento &acompanhamento, ui::MessagePort &mensagens)
-        : dm(dm), acompanhamento(acompanhamento), mensagens(mensagens)
+    ContextoGeracao(Tdm &modulo, Acompanhamento &observador, ui::MessagePort &caixas)
+        : dm(modulo), acompanhamento(observador), mensagens(caixas)
     {
     }
 

@@ -22,21 +22,6 @@ qint64 contar(fb::Connection &conexao, const QString &sql, const char *coluna)
     return r.isEmpty() ? 0 : r.value(0, QString::fromLatin1(coluna)).toLongLong();
 }
 
-QString sqlReceitasSemRelacionamento(const QString &filtro)
-{
-    return QStringLiteral("SELECT   COUNT(*) AS TOT_REC FROM RECDIS INNER JOIN RECTAB ON "
-                          "RECTAB.CODRE=RECDIS.CODRE WHERE         (RECDIS.EXTRA='N') AND ")
-           + filtro + QStringLiteral(" ") + QStringLiteral("AND (RECDIS.CONTA_SIOPE IS NULL)");
-}
-
-QString sqlDeducoesSemRelacionamento(const QString &filtro)
-{
-    return QStringLiteral("SELECT COUNT(*) as TOT_DEDUZ FROM RECORC_DEDUCOES D INNER JOIN RECDIS R "
-                          "ON R.FICHA  = D.FICHA INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE  "
-                          "   (R.EXTRA = 'N') AND ")
-           + filtro + QStringLiteral(" ") + QStringLiteral("and (D.CONTA_SIOPE is NULL)");
-}
-
 QDate data(const QString &ddmmyyyy)
 {
     return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy"));
@@ -154,7 +139,9 @@ QString sqlBalancete(const QString &filtroContasReceita)
            + filtroContasReceita
            + QStringLiteral(
                "GROUP BY 1,2,3 "
-               "UNION "
+               // ALL: two deduction fichas with the same code, name and
+               // amounts are two rows; a plain UNION would keep only one.
+               "UNION ALL "
                "SELECT "
                "   (SELECT FIRST 1 X.EMPRESA FROM RECORC_DEDUCOES Z "
                "                             INNER JOIN RECDIS X ON X.FICHA = Z.FICHA "
@@ -171,6 +158,21 @@ QString sqlBalancete(const QString &filtroContasReceita)
                "INNER JOIN RECTAB T ON T.CODRE = A.CODRE "
                "GROUP BY A.FICHA, A.CONTA_SIOPE, T.NOMRE "
                "ORDER BY 2");
+}
+
+QString sqlReceitasSemRelacionamento(const QString &filtro)
+{
+    return QStringLiteral("SELECT   COUNT(*) AS TOT_REC FROM RECDIS INNER JOIN RECTAB ON "
+                          "RECTAB.CODRE=RECDIS.CODRE WHERE         (RECDIS.EXTRA='N') AND ")
+           + filtro + QStringLiteral(" ") + QStringLiteral("AND (RECDIS.CONTA_SIOPE IS NULL)");
+}
+
+QString sqlDeducoesSemRelacionamento(const QString &filtro)
+{
+    return QStringLiteral("SELECT COUNT(*) as TOT_DEDUZ FROM RECORC_DEDUCOES D INNER JOIN RECDIS R "
+                          "ON R.FICHA  = D.FICHA INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE  "
+                          "   (R.EXTRA = 'N') AND ")
+           + filtro + QStringLiteral(" ") + QStringLiteral("and (D.CONTA_SIOPE is NULL)");
 }
 
 void verificarRelacionamentos(ContextoGeracao &ctx)

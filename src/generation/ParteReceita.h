@@ -20,8 +20,10 @@ void balanceteExercicio(ContextoGeracao &ctx);
 void balanceteExercicioSeguinte(ContextoGeracao &ctx);
 void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista);
 
-// The statement of the revenue sheet for a state's deduction condition.
+// The statements, for a state's revenue and deduction conditions.
 QString sqlBalancete(const QString &filtroContasReceita);
+QString sqlReceitasSemRelacionamento(const QString &filtroContasReceita);
+QString sqlDeducoesSemRelacionamento(const QString &filtroDeducoes);
 
 } // namespace receita
 } // namespace geracao

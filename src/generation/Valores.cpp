@@ -8,6 +8,26 @@
 
 namespace geracao {
 
+namespace {
+
+// The cents of a float, rounded half away from zero on its shortest decimal
+// text ("2.675" -> 268), not on its binary value (2.67499999...).
+qint64 centavosDe(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    const QString texto = QString::number(std::fabs(v), 'f', QLocale::FloatingPointShortest);
+    const qsizetype ponto = texto.indexOf(QLatin1Char('.'));
+    const QString inteiros = ponto < 0 ? texto : texto.left(ponto);
+    const QString decimais = (ponto < 0 ? QString() : texto.mid(ponto + 1)) + QStringLiteral("000");
+    qint64 cents = inteiros.toLongLong() * 100 + decimais.left(2).toLongLong();
+    if (decimais.at(2).digitValue() >= 5)
+        ++cents;
+    return v < 0 ? -cents : cents;
+}
+
+} // namespace
+
 qint64 centavos(const QVariant &valor)
 {
     if (!valor.isValid() || valor.isNull())
@@ -26,7 +46,7 @@ qint64 centavos(const QVariant &valor)
     default:
         break;
     }
-    return std::llround(valor.toDouble() * 100.0);
+    return centavosDe(valor.toDouble());
 }
 
 double paraCampo(qint64 cents)

@@ -129,9 +129,11 @@ void TstErrosAppException::umaCaixaPorErro_data()
     QTest::newRow("motor: código da tabela")
         << std::make_exception_ptr(fb::EngineError(335544665, QStringLiteral("violation of PRIMARY")))
         << QList<Caixa>{informacao(QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado"))};
+    // Codes the table does not know are reported as the driver layer would:
+    // never silently.
     QTest::newRow("motor: código fora da tabela")
-        << std::make_exception_ptr(fb::EngineError(335544569, QStringLiteral("Dynamic SQL Error\nColumn unknown\nX")))
-        << QList<Caixa>{};
+        << std::make_exception_ptr(fb::EngineError(335544336, QStringLiteral("deadlock\nupdate conflicts with concurrent update")))
+        << QList<Caixa>{informacao(OutroErro + QStringLiteral("deadlock\nupdate conflicts with concurrent update"))};
     QTest::newRow("motor: 335544752")
         << std::make_exception_ptr(fb::EngineError(335544752, QStringLiteral("x"))) << QList<Caixa>{};
 
@@ -248,33 +250,21 @@ void TstErrosAppException::campoNaoEncontradoDeUmaTabela()
 
 void TstErrosAppException::textosReaisDoMotor()
 {
-    // What the engine says about a missing column or table, raised by a
-    // layer other than the engine's own (the driver's class).
+    // What the engine says about a missing column or table: codes outside
+    // the translation table, read as the driver layer words them.
     Instalacao instalacao;
-    const auto textoDe = [&instalacao](const QString &sql) {
-        try {
-            instalacao.executar(sql);
-        } catch (const fb::EngineError &e) {
-            return e.message();
-        }
-        return QString();
-    };
-    const QString semColuna = textoDe(QStringLiteral("SELECT NAO_EXISTE FROM PAI"));
-    const QString semTabela = textoDe(QStringLiteral("SELECT * FROM NAO_EXISTE"));
-
     PortasGravadas portas;
-    tratar(std::make_exception_ptr(std::runtime_error(semColuna.toStdString())));
-    tratar(std::make_exception_ptr(std::runtime_error(semTabela.toStdString())));
-    QCOMPARE(portas.mensagens.boxes().size(), 2);
-    // The client starts each further line with "-", and the column is read
-    // from the 8th character after "UNKNOWN", that line's marker included.
-    QCOMPARE(portas.mensagens.boxes()[0].text,
-             "O Campo \"-NAO_EXISTE\" não foi encontrado na tabela !! \r" + Atualize + "\r" + Como + "\r\r" + conselhoD());
-    QCOMPARE(portas.mensagens.boxes()[0].caption, Estrutura);
-    // The table name is read from the 15th character on, as the driver's
-    // "Table unknown" texts start; the message is the structure one anyway.
-    QVERIFY(portas.mensagens.boxes()[1].text.startsWith(QStringLiteral("A Tabela \"")));
-    QCOMPARE(portas.mensagens.boxes()[1].caption, Estrutura);
+    for (const char *sql : {"SELECT NAO_EXISTE FROM PAI", "SELECT * FROM NAO_EXISTE"}) {
+        try {
+            instalacao.executar(QString::fromLatin1(sql));
+            QFAIL("o motor aceitou o comando");
+        } catch (const fb::EngineError &) {
+            tratar(std::current_exception());
+        }
+    }
+    conferir(portas.mensagens,
+             {informacao("O Campo \"NAO_EXISTE\" não foi encontrado na tabela !! \r" + Atualize + "\r" + Como + "\r\r" + conselhoD(), Estrutura),
+              informacao("A Tabela \"NAO_EXISTE\" não foi encontrada no banco de dados !! \r" + Atualize + "\r" + Como + "\r\r" + conselhoC(), Estrutura)});
 }
 
 void TstErrosAppException::fimDoProgramaNaoEhEngolido()

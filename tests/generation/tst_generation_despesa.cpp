@@ -1,7 +1,7 @@
 // The expense part of a generation run on the sample installation: checks
 // and fund-source conditions, the four groups of expense sheets and the
 // expense lines of the import text file.
-#include "AcompanhamentoGravado.h"
+#include "AmbienteGeracao.h"
 #include "config/Locais.h"
 #include "data/BaseDados.h"
 #include "generation/ConjuntosImportacao.h"
@@ -77,47 +77,15 @@ public:
     }
 };
 
-// A sample installation of its own with the data module open on it and
-// scripted boxes and windows.
-class Ambiente
+// The expense tests' environment: runs export expenses only by default.
+class Ambiente : public AmbienteGeracao<Acompanhamento>
 {
 public:
-    explicit Ambiente(const QString &estado = QStringLiteral("SP"))
-    {
-        amostra::Opcoes opcoes;
-        opcoes.estado = estado;
-        dir = testsupport::criarAmostra(pasta, opcoes);
-        QDir().mkpath(saidaDir());
-        config::definirPastaPrograma(dir);
-        anteriores = ui::ports();
-        ui::installPorts({&mensagens, &janelas, nullptr});
-        dm = std::make_unique<Tdm>();
-    }
-    ~Ambiente()
-    {
-        dm.reset();
-        ui::installPorts(anteriores);
-        config::definirPastaPrograma({});
-    }
-
-    QString saidaDir() const { return pasta.path() + QStringLiteral("/saida"); }
-    QString saida() const { return saidaDir() + QStringLiteral("/siope.csv"); }
-    QString pastaDados() const { return config::caminhoArquivo(config::CaminhoBase(QStringLiteral("D"))); }
-
-    void sql(const QString &comando) { dm->Conexao.execute(comando); }
-    void sqlSeguinte(const QString &comando) { dm->ConexaoSeg.execute(comando); }
+    using AmbienteGeracao::AmbienteGeracao;
 
     Resultado gerar(int bimestre, const QString &empresa = {}, bool receitas = false)
     {
-        geracao = std::make_unique<GeracaoBimestral>(*dm, acompanhamento);
-        geracao->definirParteDespesa(geracao::criarParteDespesa());
-        geracao::Escolhas e;
-        e.referencia = geracao::itensReferencia().at(bimestre - 1);
-        e.caminho = saida();
-        e.empresa = empresa;
-        e.receitas = receitas;
-        e.despesas = true;
-        return geracao->btnGeraArqClick(e);
+        return AmbienteGeracao::gerar(escolhas(bimestre, receitas, true, empresa));
     }
 
     // The expense import dataset the run left.
@@ -139,15 +107,6 @@ public:
             QStringLiteral("dd/MM/yyyy"));
         return ctx;
     }
-
-    TempFolder pasta;
-    QString dir;
-    ui::ScriptedMessages mensagens;
-    ui::ScriptedWindows janelas;
-    ui::Ports anteriores;
-    std::unique_ptr<Tdm> dm;
-    Acompanhamento acompanhamento;
-    std::unique_ptr<GeracaoBimestral> geracao;
 };
 
 qint64 centavos(const QVariant &v)

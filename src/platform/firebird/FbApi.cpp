@@ -1,6 +1,9 @@
 #include "platform/firebird/FbApi.h"
 
+#include "platform/firebird/Windows1252.h"
+
 #include <QString>
+#include <QStringDecoder>
 
 namespace fb::api {
 
@@ -21,7 +24,14 @@ EngineError engineError(Firebird::IStatus *status)
     const int code = errors[0] == isc_arg_gds ? int(errors[1]) : 0;
     char text[4096];
     const unsigned n = util()->formatStatus(text, sizeof text, status);
-    return EngineError(code, QString::fromUtf8(text, qMin<qsizetype>(n, sizeof text - 1)).trimmed());
+    const QByteArray bytes(text, qMin<qsizetype>(n, sizeof text - 1));
+    // Texts from the database (an exception message, a trigger's text) come
+    // in the attachment's character set: Windows-1252 when it is not UTF-8.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString message = utf8.decode(bytes);
+    if (utf8.hasError())
+        message = fromWindows1252(bytes);
+    return EngineError(code, message.trimmed());
 }
 
 } // namespace fb::api

@@ -1,0 +1,102 @@
+// Times a 6th-bimester generation on an installation against the time its
+// statements take when run alone through the client, and reports the peak
+// memory. Usage: bench_geracao DIR [--com-despesas]
+// (DIR made by `siope-gerador amostra DIR --escala 100`; see bench/README.md).
+#include "config/Locais.h"
+#include "data/BaseDados.h"
+#include "generation/Acompanhamento.h"
+#include "generation/GeracaoBimestral.h"
+#include "generation/ParteDespesaPadrao.h"
+#include "generation/ParteReceita.h"
+#include "generation/Referencias.h"
+#include "platform/ui/ConsoleMessages.h"
+#include "platform/ui/Ports.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <sys/resource.h>
+
+namespace {
+
+class Silencioso : public geracao::Acompanhamento
+{
+public:
+    int linhas = 0;
+    void linhaIniciada(const QString &) override { ++linhas; }
+    void linhaSemInformacao() override {}
+    void linhaConcluida(int, const QDate &, int) override {}
+    void limparStatus() override {}
+    void etapa(const QString &) override {}
+    void gaugeParte(int, int) override {}
+    void gaugeTodos(int, int) override {}
+    void mostrarNaoImportadas(const ds::Table &, const QStringList &) override {}
+    void imprimirRelatorios(const ds::Table &, const ds::Table &, const QString &) override {}
+};
+
+// The revenue statements of a 6th-bimester run, executed and fetched alone.
+qint64 somenteConsultas(Tdm &dm)
+{
+    QElapsedTimer t;
+    t.start();
+    const QString sql = geracao::receita::sqlBalancete(dm.RETORNA_FILTROCONTAS_RE(dm.est));
+    const fb::Params params{{QStringLiteral("DATAINI"), QDate(2017, 1, 1)},
+                            {QStringLiteral("DATAFIM"), QDate(2017, 12, 31)}};
+    for (fb::Connection *c : {&dm.Conexao, &dm.ConexaoSeg}) {
+        c->query(geracao::receita::sqlReceitasSemRelacionamento(dm.RETORNA_FILTROCONTAS_RE(dm.est)));
+        c->query(geracao::receita::sqlDeducoesSemRelacionamento(dm.RETORNA_FILTROCONTAS_REF(dm.est)));
+        c->query(sql, params);
+    }
+    return t.nsecsElapsed();
+}
+
+long picoMemoriaKiB()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        out << "uso: bench_geracao DIR [--com-despesas]" << Qt::endl;
+        return 1;
+    }
+    const bool despesas = args.contains(QStringLiteral("--com-despesas"));
+    config::definirPastaPrograma(args.at(1));
+    ui::ConsoleMessages mensagens(false);
+    ui::installPorts({&mensagens, nullptr, nullptr});
+    QTemporaryDir saida;
+
+    Tdm dm;
+    somenteConsultas(dm); // warm the page cache and both connections
+    const qint64 consultas = somenteConsultas(dm);
+
+    Silencioso acompanhamento;
+    geracao::GeracaoBimestral geracao(dm, acompanhamento);
+    geracao.definirParteDespesa(geracao::criarParteDespesa());
+    geracao::Escolhas escolhas;
+    escolhas.referencia = geracao::itensReferencia().at(5);
+    escolhas.caminho = saida.filePath(QStringLiteral("siope.csv"));
+    escolhas.despesas = despesas;
+    QElapsedTimer t;
+    t.start();
+    const auto resultado = geracao.btnGeraArqClick(escolhas);
+    const qint64 execucao = t.nsecsElapsed();
+
+    out << "geração (" << (despesas ? "receitas e despesas" : "receitas") << ", 6º bimestre): "
+        << execucao / 1e6 << " ms; resultado " << int(resultado) << Qt::endl;
+    out << "consultas sozinhas: " << consultas / 1e6 << " ms" << Qt::endl;
+    out << "razão geração / consultas: " << double(execucao) / double(consultas) << " (meta <= 1.3)"
+        << Qt::endl;
+    out << "pico de memória: " << picoMemoriaKiB() / 1024.0 << " MiB (meta < 150)" << Qt::endl;
+    return 0;
+}

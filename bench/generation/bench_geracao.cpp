@@ -7,7 +7,6 @@
 #include "generation/Acompanhamento.h"
 #include "generation/GeracaoBimestral.h"
 #include "generation/ParteDespesaPadrao.h"
-#include "generation/ParteReceita.h"
 #include "generation/Referencias.h"
 #include "platform/ui/ConsoleMessages.h"
 #include "platform/ui/Ports.h"
@@ -17,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <map>
 #include <sys/resource.h>
 
 namespace {
@@ -36,18 +36,29 @@ public:
     void imprimirRelatorios(const ds::Table &, const ds::Table &, const QString &) override {}
 };
 
-// The revenue statements of a 6th-bimester run, executed and fetched alone.
-qint64 somenteConsultas(Tdm &dm)
+struct Comando
 {
+    const void *conexao;
+    QString sql;
+    fb::Params params;
+};
+
+// The run's statements again, alone: each text prepared once per
+// connection and executed with the recorded values, results fetched whole.
+qint64 somenteConsultas(Tdm &dm, const QList<Comando> &comandos)
+{
+    QHash<const void *, fb::Connection *> conexoes{{dm.Conexao.impl(), &dm.Conexao},
+                                                  {dm.ConexaoSeg.impl(), &dm.ConexaoSeg},
+                                                  {dm.ConexaoPCASP.impl(), &dm.ConexaoPCASP}};
+    std::map<std::pair<const void *, QString>, std::unique_ptr<fb::Statement>> preparados;
     QElapsedTimer t;
     t.start();
-    const QString sql = geracao::receita::sqlBalancete(dm.RETORNA_FILTROCONTAS_RE(dm.est));
-    const fb::Params params{{QStringLiteral("DATAINI"), QDate(2017, 1, 1)},
-                            {QStringLiteral("DATAFIM"), QDate(2017, 12, 31)}};
-    for (fb::Connection *c : {&dm.Conexao, &dm.ConexaoSeg}) {
-        c->query(geracao::receita::sqlReceitasSemRelacionamento(dm.RETORNA_FILTROCONTAS_RE(dm.est)));
-        c->query(geracao::receita::sqlDeducoesSemRelacionamento(dm.RETORNA_FILTROCONTAS_REF(dm.est)));
-        c->query(sql, params);
+    for (const Comando &c : comandos) {
+        auto &s = preparados[{c.conexao, c.sql}];
+        if (!s)
+            s = conexoes.value(c.conexao)->prepare(c.sql);
+        s->setParams(c.params);
+        s->open();
     }
     return t.nsecsElapsed();
 }
@@ -77,24 +88,31 @@ int main(int argc, char *argv[])
     QTemporaryDir saida;
 
     Tdm dm;
-    somenteConsultas(dm); // warm the page cache and both connections
-    const qint64 consultas = somenteConsultas(dm);
-
     Silencioso acompanhamento;
     geracao::GeracaoBimestral geracao(dm, acompanhamento);
     geracao.definirParteDespesa(geracao::criarParteDespesa());
     geracao::Escolhas escolhas;
     escolhas.referencia = geracao::itensReferencia().at(5);
     escolhas.caminho = saida.filePath(QStringLiteral("siope.csv"));
+    escolhas.receitas = true;
     escolhas.despesas = despesas;
+    geracao.btnGeraArqClick(escolhas); // warms the page cache and the connections
+
+    QList<Comando> comandos;
+    fb::setStatementTrace([&](const void *conexao, const QString &sql, const fb::Params &params) {
+        comandos.append({conexao, sql, params});
+    });
     QElapsedTimer t;
     t.start();
     const auto resultado = geracao.btnGeraArqClick(escolhas);
     const qint64 execucao = t.nsecsElapsed();
+    fb::setStatementTrace({});
+    const qint64 consultas = somenteConsultas(dm, comandos);
 
     out << "geração (" << (despesas ? "receitas e despesas" : "receitas") << ", 6º bimestre): "
         << execucao / 1e6 << " ms; resultado " << int(resultado) << Qt::endl;
-    out << "consultas sozinhas: " << consultas / 1e6 << " ms" << Qt::endl;
+    out << "comandos executados: " << comandos.size() << Qt::endl;
+    out << "os mesmos comandos sozinhos: " << consultas / 1e6 << " ms" << Qt::endl;
     out << "razão geração / consultas: " << double(execucao) / double(consultas) << " (meta <= 1.3)"
         << Qt::endl;
     out << "pico de memória: " << picoMemoriaKiB() / 1024.0 << " MiB (meta < 150)" << Qt::endl;

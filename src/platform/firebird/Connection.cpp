@@ -120,6 +120,7 @@ struct Connection::Impl
 struct Statement::Impl
 {
     Connection::Impl *conn;
+    QString callerText; // as the caller wrote it
     ParsedSql parsed;
     QHash<QString, QVariant> values;
     IStatement *handle = nullptr;
@@ -129,7 +130,10 @@ struct Statement::Impl
     api::Ref<IMessageMetadata> outputMeta;
     api::OutputLayout output;
 
-    Impl(Connection::Impl *c, const QString &sql) : conn(c), parsed(parseNamedParams(sql)) { conn->statements.insert(this); }
+    Impl(Connection::Impl *c, const QString &sql) : conn(c), callerText(sql), parsed(parseNamedParams(sql))
+    {
+        conn->statements.insert(this);
+    }
     ~Impl()
     {
         drop();
@@ -426,13 +430,34 @@ qint64 Statement::execute()
     return affected;
 }
 
+namespace {
+StatementTrace &statementTrace()
+{
+    static StatementTrace trace;
+    return trace;
+}
+} // namespace
+
+void setStatementTrace(StatementTrace trace)
+{
+    statementTrace() = std::move(trace);
+}
+
 ResultSet Statement::run(qint64 *affected)
 {
     if (!d->conn)
         throw UsageError(QStringLiteral("The statement's connection no longer exists"));
     Connection::Impl *c = d->conn;
     c->ensureOpen();
-    return api::guarded([&] { return c->withTransaction([&](ITransaction *tra) { return d->run(tra, affected); }); });
+    ResultSet result = api::guarded(
+        [&] { return c->withTransaction([&](ITransaction *tra) { return d->run(tra, affected); }); });
+    if (statementTrace()) {
+        Params params;
+        for (auto it = d->values.cbegin(); it != d->values.cend(); ++it)
+            params.insert(it.key(), it.value());
+        statementTrace()(c, d->callerText, params);
+    }
+    return result;
 }
 
 } // namespace fb

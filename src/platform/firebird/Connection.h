@@ -31,6 +31,13 @@ struct ConnectionParams
 // QByteArray; an invalid QVariant binds NULL.
 using Params = QVariantMap;
 
+// Every statement run, with its parameter values, as it succeeds: for
+// measurements (the generation benchmark replays a run's statements).
+// Process-wide; an empty function turns it off.
+using StatementTrace =
+    std::function<void(const void *connection, const QString &sql, const Params &params)>;
+void setStatementTrace(StatementTrace trace); // `connection` is Connection::impl()
+
 // The file that stands in for the suite's Windows client library names.
 QString clientLibraryPath(const QString &windowsName);
 

@@ -1,4 +1,5 @@
 #include "app/Comandos.h"
+#include "app/Desktop.h"
 #include "config/Locais.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@ namespace {
 
 const char *const USO =
     "Uso: siope-gerador [--pasta DIR] COMANDO [opções]\n"
+    "     siope-gerador [--pasta DIR] [--usuario NOME]   (sem comando: abre o módulo desktop)\n"
     "\n"
     "Comandos:\n"
     "  gerar      gera o arquivo de importação do SIOPE de um bimestre\n"
@@ -41,6 +43,10 @@ QStringList tirarPasta(QStringList argumentos)
 
 int main(int argc, char *argv[])
 {
+    // No command: the desktop module (it needs a display; the commands do not).
+    if (desktop::semComando(argc, argv))
+        return desktop::iniciar(argc, argv);
+
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Gerador de Arquivos - SIOPE"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SIOPE_VERSAO));

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+// The waiting window of long operations: borderless, 400×100, centred on
+// the screen. Create it, show it, do the work, destroy it (also when the
+// work fails). With tag 99 its progress bar is used.
+class TfrmAguardeVista : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmAguardeVista(QWidget *parent = nullptr);
+    ~TfrmAguardeVista() override;
+
+    // The window alive now, or nullptr (cleared when it is destroyed).
+    static TfrmAguardeVista *frmAguardeVista();
+
+    QLabel *lblCaption;
+    QLabel *Lmens1;
+    QProgressBar *Progress;
+    int tag = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void centralizar();
+    bool m_cursor = false;
+};

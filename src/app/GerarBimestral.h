@@ -1,0 +1,96 @@
+#pragma once
+
+#include "generation/Acompanhamento.h"
+#include "generation/GeracaoBimestral.h"
+
+#include <QWidget>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class Tdm;
+
+// The generation window: the accountant chooses the bimester, the file and
+// the sheets, and "Gerar Arquivos" runs one generation (GeracaoBimestral).
+// The window only holds the controls and shows what the run reports.
+class TfrmGerarBimestral : public QWidget, public geracao::Acompanhamento
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmGerarBimestral(Tdm &dm, QWidget *parent = nullptr);
+    ~TfrmGerarBimestral() override;
+
+    // Event handlers.
+    void FormShow();
+    void btnAbrirClick();
+    void btnEntidadeClick();
+    void edEmpresaExit();
+    void chImprimirClick();
+    void btnGeraArqClick();
+
+    // The choices of the controls, as a run takes them.
+    geracao::Escolhas escolhas() const;
+    bool emExecucao() const { return m_geracao.emExecucao(); }
+    // What the last click on "Gerar Arquivos" returned (none before one).
+    std::optional<geracao::GeracaoBimestral::Resultado> ultimoResultado() const { return m_resultado; }
+
+    // Acompanhamento.
+    void linhaIniciada(const QString &arquivo) override;
+    void linhaSemInformacao() override;
+    void linhaConcluida(int quantasLinhas, const QDate &data, int erros) override;
+    void limparStatus() override;
+    void etapa(const QString &texto) override;
+    void gaugeParte(int valor, int maximo) override;
+    void gaugeTodos(int valor, int maximo) override;
+    void processarEventos() override;
+    void focar(Campo campo) override;
+    void mostrarNaoImportadas(const ds::Table &lista, const QStringList &titulos) override;
+    void imprimirRelatorios(const ds::Table &receitas, const ds::Table &despesas,
+                            const QString &ano) override;
+
+    // The status row's state image, as the list shows it (-1: no row).
+    int estadoDaLinha(int linha) const;
+
+    QFrame *pTitulo;
+    QLabel *lblTitulo;
+    QComboBox *cboReferencia;
+    QComboBox *cbMesRef;
+    QLineEdit *edCaminho;
+    QToolButton *btnAbrir;
+    QLineEdit *edEmpresa;
+    QToolButton *btnEntidade;
+    QLabel *lblNome;
+    QCheckBox *chReceitas;
+    QCheckBox *chDespesas;
+    QCheckBox *chImprimir;
+    QLabel *lblStatus;
+    QTreeWidget *lstStatus;
+    QProgressBar *GParte;
+    QProgressBar *GTodos;
+    QPushButton *btnGeraArq;
+    QTreeWidgetItem *ilst = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void montar();
+    void mostrarPrevia(const QString &titulo, const ds::Table &tabela, const QStringList &campos,
+                       const QStringList &titulos);
+
+    Tdm &m_dm;
+    geracao::GeracaoBimestral m_geracao;
+    std::optional<geracao::GeracaoBimestral::Resultado> m_resultado;
+    bool m_mostrada = false;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/ui/Ports.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace desktop {
+
+// The message port of the desktop: a modal QMessageBox with the box's
+// caption, text, icon, buttons and default button. A carriage return of the
+// text (alone or before a line feed) is a line break, as in the suite.
+class QtMessages : public ui::MessagePort
+{
+public:
+    ui::Button show(const ui::MessageBox &box) override;
+
+    // The window that owns the boxes that have an owner (the main window).
+    void definirDono(QWidget *dono) { m_dono = dono; }
+
+    // The text as the box shows it.
+    static QString textoExibido(const QString &texto);
+
+private:
+    QPointer<QWidget> m_dono;
+};
+
+} // namespace desktop

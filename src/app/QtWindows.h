@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/ui/Ports.h"
+
+#include <QString>
+
+namespace desktop {
+
+// The windows that checks and menus open modally. Those this version does
+// not carry yet show a notice that says so.
+class QtWindows : public ui::WindowPort
+{
+public:
+    void openModal(ui::FixWindow window) override;
+
+    // The title the user knows the window by (its menu caption).
+    static QString titulo(ui::FixWindow window);
+};
+
+// "<titulo>: não disponível nesta versão.", an "Atenção" box.
+void avisarIndisponivel(const QString &titulo);
+QString textoIndisponivel(const QString &titulo);
+
+} // namespace desktop

@@ -9,5 +9,5 @@ DIR=${1:-/tmp/siope-amostra}
 BIN=${BUILD_DIR:-build}/src/app/siope-gerador
 rm -rf "$DIR"
 "$BIN" amostra "$DIR"
-export LANG=${LANG:-pt_BR.UTF-8}
-"$BIN" --pasta "$DIR" gerar --bimestre 6 --saida "$DIR/SIOPE_6BIMESTRE.csv" --sim
+# Amounts with the Brazilian decimal comma, as the SIOPE application reads them.
+LC_NUMERIC=pt_BR.UTF-8 "$BIN" --pasta "$DIR" gerar --bimestre 6 --saida "$DIR/SIOPE_6BIMESTRE.csv" --sim

@@ -1,5 +1,6 @@
 #include "app/AcompanhamentoTerminal.h"
 #include "app/Comandos.h"
+#include "app/JanelasTerminal.h"
 #include "app/RelatoErros.h"
 
 #include "data/BaseDados.h"
@@ -40,6 +41,7 @@ int comandoGerar(const QStringList &argumentos)
     p.process(QStringList{QStringLiteral("siope-gerador gerar")} + argumentos);
 
     QTextStream err(stderr);
+
     const QString bimestreTexto = p.value(QStringLiteral("bimestre"));
     bool ok = false;
     const int bimestre = bimestreTexto.toInt(&ok);
@@ -58,7 +60,8 @@ int comandoGerar(const QStringList &argumentos)
     else if (p.isSet(QStringLiteral("nao")))
         resposta = false;
     ui::ConsoleMessages mensagens(resposta);
-    ui::installPorts({&mensagens, nullptr, nullptr});
+    JanelasTerminal janelas(err);
+    ui::installPorts({&mensagens, &janelas, nullptr});
 
     geracao::Escolhas escolhas;
     escolhas.referencia = geracao::itensReferencia().at(bimestre - 1);

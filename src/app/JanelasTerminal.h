@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/ui/Ports.h"
+
+#include <QTextStream>
+
+// On the command line a check cannot open the window that fixes what it
+// found: it says which menu entry of the desktop module does.
+class JanelasTerminal : public ui::WindowPort
+{
+public:
+    explicit JanelasTerminal(QTextStream &out) : m_out(out) {}
+    void openModal(ui::FixWindow janela) override;
+
+    // "Menu" → "item" of the desktop module that opens the window.
+    static QString entradaDeMenu(ui::FixWindow janela);
+
+private:
+    QTextStream &m_out;
+};

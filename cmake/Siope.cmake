@@ -25,7 +25,8 @@ function(siope_add_test name)
   set(env "QT_QPA_PLATFORM=offscreen" "SIOPE_SAMPLE_DIR=${PROJECT_SOURCE_DIR}/sample")
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
   if(ARG_SERVER)
-    set_tests_properties(${name} PROPERTIES LABELS server)
+    # One at a time: a test may stop and restart the loopback server.
+    set_tests_properties(${name} PROPERTIES LABELS server RESOURCE_LOCK firebird_server)
   endif()
 endfunction()
 

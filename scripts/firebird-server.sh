@@ -24,7 +24,11 @@ start)
   exit 1
   ;;
 stop)
-  [ -f "$PIDFILE" ] && kill "$(cat "$PIDFILE")" 2>/dev/null || true
+  [ -f "$PIDFILE" ] || exit 0
+  kill "$(cat "$PIDFILE")" 2>/dev/null || true
   rm -f "$PIDFILE"
+  for _ in $(seq 50); do answering || exit 0; sleep 0.2; done
+  echo "O servidor Firebird não parou" >&2
+  exit 1
   ;;
 esac

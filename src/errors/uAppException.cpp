@@ -218,6 +218,24 @@ QString textoComoDoDriver(const QString &mensagem)
     return linhas.join(QLatin1Char('\n'));
 }
 
+// A connection the network or the server lost: the driver layer reports it
+// as "Unable to complete network request", which asks for a reconnect.
+bool conexaoPerdida(int codigo)
+{
+    return codigo == 335544721    // network error
+           || codigo == 335544726 // error reading data from the connection
+           || codigo == 335544727 // error writing data to the connection
+           || codigo == 335544856; // connection shutdown
+}
+
+QString textoDeConexaoPerdida(const QString &mensagem)
+{
+    const QString texto = textoComoDoDriver(mensagem);
+    if (texto.contains(QLatin1String("UNABLE TO COMPLETE"), Qt::CaseInsensitive))
+        return texto;
+    return QStringLiteral("Unable to complete network request: ") + texto;
+}
+
 void outroErro(const QString &msg)
 {
     const QString M = maiusculasAscii(msg);
@@ -317,7 +335,9 @@ void TfrmAppException::AppException(QObject *Sender, std::exception_ptr E)
         // Here the engine also raises what a driver layer would report in
         // its own words (unknown column or table, a lost network): codes the
         // table does not know go to the last class, so no error is silent.
-        if (temTraducaoInterBase(e.code()))
+        if (conexaoPerdida(e.code()))
+            outroErro(textoDeConexaoPerdida(e.message()));
+        else if (temTraducaoInterBase(e.code()))
             TrataErroInterBase(e);
         else
             outroErro(textoComoDoDriver(e.message()));

@@ -329,9 +329,10 @@ void TstErrosAppException::falhaAoReconectarUmaVezSo_data()
     QTest::addColumn<Preparo>("preparo");
     QTest::addColumn<QString>("segunda"); // the start of the second box
 
-    // The engine's own error: its code table speaks.
+    // The engine's network error is a lost connection too: shown, but no
+    // second reconnection.
     QTest::newRow("servidor fora do ar") << Preparo([](fb::ConnectionParams &p) { p = semServidor(); })
-                                         << QStringLiteral("O servidor de rede selecionado no Brindelo não foi encontrado Unable to complete");
+                                         << FalhaConexao + "Unable to complete network request to host";
     // A lost connection again: shown, but no second reconnection.
     QTest::newRow("perdida de novo") << Preparo([](fb::ConnectionParams &) {
         throw ds::DataError(QStringLiteral("Unable to complete network request again"));

@@ -10,6 +10,7 @@
 #include "platform/dataset/DataError.h"
 #include "platform/firebird/EngineError.h"
 
+#include <QProcess>
 #include <QtTest>
 
 using namespace testeerros;
@@ -21,6 +22,7 @@ class TstErrosServidor : public QObject
 private Q_SLOTS:
     void initTestCase();
     void reconectaPeloServidor();
+    void servidorParadoSobAConexao();
     void bancoBloqueadoPeloServidor();
 };
 
@@ -58,6 +60,76 @@ void TstErrosServidor::reconectaPeloServidor()
     QVERIFY(conexao.isOpen());
     QVERIFY(!conexao.inTransaction());
     QCOMPARE(conexao.params().database, instalacao.parametros().database);
+    QCOMPARE(conexao.query(QStringLiteral("SELECT EST FROM CADCLI")).value(0, QStringLiteral("EST")).toString(),
+             QStringLiteral("SP"));
+}
+
+namespace {
+
+// The loopback server of the test script, stopped and started again.
+bool servidor(const char *acao)
+{
+    return QProcess::execute(QStringLiteral(SIOPE_SCRIPTS "/firebird-server.sh"),
+                             {QString::fromLatin1(acao)})
+           == 0;
+}
+
+QString arquivoPid()
+{
+    const QString tmp = qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));
+    return tmp + QStringLiteral("/siope-firebird.pid");
+}
+
+// The user reads the connection-failure box while the server comes back.
+class ServidorVoltaNaCaixa : public ui::MessagePort
+{
+public:
+    QStringList textos;
+    ui::Button show(const ui::MessageBox &box) override
+    {
+        textos << box.text;
+        if (box.text.startsWith(QStringLiteral("FALHA DE CONEXÃO")))
+            servidor("start");
+        return ui::Button::Ok;
+    }
+};
+
+} // namespace
+
+// The server stops under an open connection: the statement fails, the user
+// sees the connection-failure message and the main connection is opened
+// again through its own set-up once the server is back.
+void TstErrosServidor::servidorParadoSobAConexao()
+{
+    if (!QFile::exists(arquivoPid()))
+        QSKIP("the loopback server was not started by scripts/firebird-server.sh");
+    Instalacao instalacao(true, testsupport::testServer());
+    fb::Connection conexao;
+    conexao.setBeforeConnect(config::ConexaoBeforeConnect);
+    errors::definirConexaoPrincipal([&conexao] { return &conexao; });
+    conexao.connect();
+    QVERIFY(servidor("stop"));
+    struct Religa
+    {
+        ~Religa() { servidor("start"); }
+    } religa;
+
+    ServidorVoltaNaCaixa caixas;
+    const ui::Ports anteriores = ui::ports();
+    ui::installPorts({&caixas, nullptr, nullptr});
+    try {
+        conexao.query(QStringLiteral("SELECT EST FROM CADCLI"));
+        QFAIL("a consulta passou com o servidor parado");
+    } catch (const fb::EngineError &) {
+        errors::TfrmAppException().AppException(nullptr, std::current_exception());
+    }
+    ui::installPorts(anteriores);
+    errors::definirConexaoPrincipal({});
+
+    QCOMPARE(caixas.textos.size(), 1);
+    QVERIFY2(caixas.textos.constFirst().startsWith(
+                 QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request")),
+             qPrintable(caixas.textos.constFirst()));
     QCOMPARE(conexao.query(QStringLiteral("SELECT EST FROM CADCLI")).value(0, QStringLiteral("EST")).toString(),
              QStringLiteral("SP"));
 }

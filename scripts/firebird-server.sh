@@ -25,9 +25,13 @@ start)
   ;;
 stop)
   [ -f "$PIDFILE" ] || exit 0
-  kill "$(cat "$PIDFILE")" 2>/dev/null || true
+  pid=$(cat "$PIDFILE")
   rm -f "$PIDFILE"
-  for _ in $(seq 50); do answering || exit 0; sleep 0.2; done
+  kill "$pid" 2>/dev/null || exit 0
+  # The server may wait on its attachments; a test server need not.
+  for _ in $(seq 25); do kill -0 "$pid" 2>/dev/null || exit 0; sleep 0.2; done
+  kill -9 "$pid" 2>/dev/null || true
+  for _ in $(seq 25); do answering || exit 0; sleep 0.2; done
   echo "O servidor Firebird não parou" >&2
   exit 1
   ;;

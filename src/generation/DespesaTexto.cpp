@@ -4,6 +4,7 @@
 #include "generation/ConjuntosImportacao.h"
 #include "generation/ContextoGeracao.h"
 #include "generation/ListaCodigos.h"
+#include "generation/PassagemTexto.h"
 #include "generation/Valores.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/ui/Ports.h"
@@ -48,31 +49,13 @@ void CRIA_XML_DESPESA(const ContextoGeracao &ctx)
 
 void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista)
 {
-    ctx.iniciarEtapa(QStringLiteral("Gerando o Arquivo CVS da Despesa"));
-    const ArquivosDaParte arquivos = arquivosDespesa(ctx.pastaDados);
-    ds::Table importar;
-    ds::packet::load(importar, arquivos.importar());
-    importar.setOrder({PLANILHA, SUBFUNCAO, CODIGO, QStringLiteral("TIPO")});
-    ds::Table &naoImportadas = ctx.dm.cdsDEP_NAO_RELACIONADA;
-    ds::packet::load(naoImportadas, arquivos.naoImportadas());
-
-    const int linhasAntes = ctx.arquivo->linhasEscritas();
-    if (importar.rowCount() > 0) {
-        ctx.maximoParte(importar.rowCount());
-        for (int i = 0; i < importar.rowCount(); ++i) {
-            if (!lista.temImportavelComPrefixo(importar.text(i, CODIGO)))
-                listarNaoImportada(naoImportadas, importar, i);
-            ctx.arquivo->escreverLinha(linhaDoArquivo(importar, i));
-            ctx.avancarParte();
-        }
-    }
-    ds::packet::save(naoImportadas, arquivos.naoImportadas());
-    ctx.avancarTodos();
-    if (importar.rowCount() > 0)
-        ctx.concluirEtapa(ctx.arquivo->linhasEscritas() - linhasAntes);
-    else
-        ctx.etapaSemInformacao();
-
+    ds::Table &naoImportadas = escreverLinhas(
+        ctx, {QStringLiteral("Gerando o Arquivo CVS da Despesa"), arquivosDespesa(ctx.pastaDados),
+              {PLANILHA, SUBFUNCAO, CODIGO, QStringLiteral("TIPO")}, ctx.dm.cdsDEP_NAO_RELACIONADA,
+              [&lista](const ds::Table &t, int i) {
+                  return lista.temImportavelComPrefixo(t.text(i, CODIGO));
+              },
+              listarNaoImportada, linhaDoArquivo});
     naoImportadas.setOrder({PLANILHA, SUBFUNCAO, CODIGO});
     if (naoImportadas.rowCount() == 0)
         return;

@@ -4,6 +4,7 @@
 #include "generation/ConjuntosImportacao.h"
 #include "generation/ContextoGeracao.h"
 #include "generation/ListaCodigos.h"
+#include "generation/PassagemTexto.h"
 #include "generation/Valores.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/ui/Ports.h"
@@ -115,6 +116,18 @@ Grupo grupoDoCodigo(const QString &codigo)
     return {};
 }
 
+void listarNaoImportada(ds::Table &lista, const ds::Table &importar, int i)
+{
+    const Grupo g = grupoDoCodigo(importar.text(i, CODIGO));
+    ds::Record r = lista.append();
+    for (const char *campo :
+         {"PREFIXO", "EMPRESA", "PLANILHA", "CODIGO", "DESCRICAO", "VALOR1", "VALOR2", "VALOR3"})
+        r.set(QString::fromLatin1(campo), importar.value(i, QString::fromLatin1(campo)));
+    r.set(QStringLiteral("GRUPO"), g.grupo);
+    r.set(QStringLiteral("NOME_GRUPO"), g.nome);
+    lista.post(r);
+}
+
 QStringList linhaDoArquivo(const ds::Table &t, int i)
 {
     return {t.text(i, QStringLiteral("PREFIXO")),
@@ -215,40 +228,11 @@ void balanceteExercicioSeguinte(ContextoGeracao &ctx)
 
 void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista)
 {
-    ctx.iniciarEtapa(QStringLiteral("Gerando o Arquivo CVS da Receita"));
-    const ArquivosDaParte arquivos = arquivosReceita(ctx.pastaDados);
-    ds::Table importar;
-    ds::packet::load(importar, arquivos.importar());
-    importar.setOrder({CODIGO});
-    ds::Table &naoImportadas = ctx.dm.cdsREC_NAO_RELACIONADA;
-    ds::packet::load(naoImportadas, arquivos.naoImportadas());
-
-    const int linhasAntes = ctx.arquivo->linhasEscritas();
-    if (importar.rowCount() > 0) {
-        ctx.maximoParte(importar.rowCount());
-        for (int i = 0; i < importar.rowCount(); ++i) {
-            const QString codigo = importar.text(i, CODIGO);
-            if (!lista.contem(codigo)) {
-                const Grupo g = grupoDoCodigo(codigo);
-                ds::Record r = naoImportadas.append();
-                for (const char *campo : {"PREFIXO", "EMPRESA", "PLANILHA", "CODIGO", "DESCRICAO",
-                                          "VALOR1", "VALOR2", "VALOR3"})
-                    r.set(QString::fromLatin1(campo), importar.value(i, QString::fromLatin1(campo)));
-                r.set(QStringLiteral("GRUPO"), g.grupo);
-                r.set(QStringLiteral("NOME_GRUPO"), g.nome);
-                naoImportadas.post(r);
-            }
-            ctx.arquivo->escreverLinha(linhaDoArquivo(importar, i));
-            ctx.avancarParte();
-        }
-    }
-    ctx.avancarTodos();
-    if (importar.rowCount() > 0)
-        ctx.concluirEtapa(ctx.arquivo->linhasEscritas() - linhasAntes);
-    else
-        ctx.etapaSemInformacao();
-
-    ds::packet::save(naoImportadas, arquivos.naoImportadas());
+    ds::Table &naoImportadas = escreverLinhas(
+        ctx, {QStringLiteral("Gerando o Arquivo CVS da Receita"), arquivosReceita(ctx.pastaDados),
+              {CODIGO}, ctx.dm.cdsREC_NAO_RELACIONADA,
+              [&lista](const ds::Table &t, int i) { return lista.contem(t.text(i, CODIGO)); },
+              listarNaoImportada, linhaDoArquivo});
     if (naoImportadas.rowCount() == 0)
         return;
     const bool ver = ctx.mensagens.askYesNo(

@@ -2,6 +2,7 @@
 
 #include "amostra/ListasSiope.h"
 #include "amostra/ScriptSql.h"
+#include "config/Locais.h"
 #include "platform/dataset/DataError.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/firebird/Connection.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <firebird/Interface.h>
 
 #include <memory>
 #include <vector>
@@ -23,7 +23,7 @@ static void carregarRecursosDaAmostra()
 
 namespace amostra {
 
-Erro::Erro(QString mensagem) : m_mensagem(std::move(mensagem)), m_what(m_mensagem.toLocal8Bit().toStdString())
+Erro::Erro(QString mensagem) : m_mensagem(std::move(mensagem)), m_what(m_mensagem.toStdString())
 {
 }
 
@@ -31,18 +31,6 @@ namespace {
 
 const int kAno = 2017;
 const int kDeslocamentoEscala = 10000; // fichas da amostra são menores que isso
-
-QString usuario()
-{
-    const QString u = qEnvironmentVariable("SIOPE_DB_USER");
-    return u.isEmpty() ? QStringLiteral("PKXLEXW5") : u;
-}
-
-QString senha()
-{
-    const QString s = qEnvironmentVariable("SIOPE_DB_PASSWORD");
-    return s.isEmpty() ? QStringLiteral("mobr") : s;
-}
 
 QByteArray lerRecurso(const QString &nome)
 {
@@ -56,14 +44,6 @@ QByteArray lerRecurso(const QString &nome)
 QString lerTexto(const QString &nome)
 {
     return QString::fromUtf8(lerRecurso(nome));
-}
-
-// "C:\TAVU_8\..." style installations keep TABDEF under the folder that ends
-// in the first "TAVU_8" of the path, as the suite's settings are read.
-QString baseInstalacao(const QString &caminho)
-{
-    const qsizetype i = caminho.indexOf(QLatin1String("TAVU_8"), 0, Qt::CaseInsensitive);
-    return i < 0 ? caminho : caminho.left(i) + QStringLiteral("TAVU_8");
 }
 
 QString comBarra(const QString &pasta)
@@ -87,48 +67,13 @@ fb::ConnectionParams parametros(const QString &arquivo)
 {
     fb::ConnectionParams p;
     p.database = arquivo;
-    p.user = usuario();
-    p.password = senha();
+    p.user = config::usuarioBanco();
+    p.password = config::senhaBanco();
     p.charset = QStringLiteral("WIN1252");
+    // A sample database needs no synchronous writes, and with them every
+    // DDL commit waits for the disk: the schema would take seconds.
+    p.forcedWrites = false;
     return p;
-}
-
-// A sample database needs no synchronous writes, and with them every DDL
-// commit waits for the disk: creating the schema would take seconds.
-void desligarEscritaForcada(const QString &arquivo)
-{
-    using namespace Firebird;
-    IMaster *master = fb_get_master_interface();
-    IStatus *status = master->getStatus();
-    ThrowStatusWrapper st(status);
-    IXpbBuilder *dpb = nullptr;
-    IProvider *provedor = nullptr;
-    IAttachment *base = nullptr;
-    QString falha;
-    try {
-        dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, usuario().toUtf8().constData());
-        dpb->insertString(&st, isc_dpb_password, senha().toUtf8().constData());
-        dpb->insertInt(&st, isc_dpb_force_write, 0);
-        provedor = master->getDispatcher();
-        base = provedor->attachDatabase(&st, QFile::encodeName(arquivo).constData(),
-                                        dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        base->detach(&st);
-        base = nullptr;
-    } catch (const FbException &e) {
-        char texto[2048];
-        master->getUtilInterface()->formatStatus(texto, sizeof texto, e.getStatus());
-        falha = QString::fromLocal8Bit(texto);
-    }
-    if (base)
-        base->release();
-    if (provedor)
-        provedor->release();
-    if (dpb)
-        dpb->dispose();
-    status->dispose();
-    if (!falha.isEmpty())
-        throw Erro(falha);
 }
 
 void executarEscala(fb::Connection &conexao, int escala)
@@ -178,8 +123,8 @@ void criarBase(const QString &arquivo, const QStringList &estrutura,
     try {
         conexao.createDatabase(p);
         conexao.close();
-        desligarEscritaForcada(arquivo);
-        conexao.open(p);
+        conexao.open(p); // switches to asynchronous writes
+
         for (const QString &script : estrutura)
             executarScript(conexao, lerTexto(script), script);
         conexao.startTransaction();
@@ -251,7 +196,7 @@ void criarInstalacao(const QString &pasta, const Opcoes &opcoes, std::function<v
     const QString base = pastaAbsoluta(pasta);
     if (!QDir().mkpath(base))
         throw Erro(QStringLiteral("Não foi possível criar a pasta ") + base);
-    const QString tabdef = comBarra(baseInstalacao(base)) + QStringLiteral("TABDEF/");
+    const QString tabdef = comBarra(config::baseInstalacao(base)) + QStringLiteral("TABDEF/");
 
     for (int ano : {kAno, kAno + 1}) {
         const QString nome = QStringLiteral("ARQ%1/TAVU%1.FDB").arg(ano);

@@ -95,41 +95,20 @@ void AcompanhamentoTerminal::apagarProgresso()
 void AcompanhamentoTerminal::mostrarNaoImportadas(const ds::Table &lista, const QStringList &titulos)
 {
     apagarProgresso();
-    QStringList campos{QStringLiteral("GRUPO"), QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO")};
-    QStringList cabecalho{QStringLiteral("Grupo"), QStringLiteral("Código"), QStringLiteral("Descrição")};
-    for (int i = 0; i < titulos.size(); ++i) {
-        campos << QStringLiteral("VALOR") + QString::number(i + 1);
-        cabecalho << titulos.at(i);
-    }
     m_out << Qt::endl << QStringLiteral("Códigos que o SIOPE não importará automaticamente:") << Qt::endl;
-    escreverTabela(m_out, lista, campos, cabecalho);
+    escreverTabela(m_out, lista, geracao::colunasNaoImportadas(titulos));
 }
 
 void AcompanhamentoTerminal::imprimirRelatorios(const ds::Table &receitas, const ds::Table &despesas,
                                                 const QString &ano)
 {
     apagarProgresso();
-    const QString seguinte = QString::number(ano.toInt() + 1);
     if (receitas.rowCount() > 0) {
         m_out << Qt::endl << QStringLiteral("Receitas") << Qt::endl;
-        escreverTabela(m_out, receitas,
-                       {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("VALOR1"),
-                        QStringLiteral("VALOR2"), QStringLiteral("VALOR3")},
-                       {QStringLiteral("Código"), QStringLiteral("Descrição"),
-                        QStringLiteral("Previsão Realizada ") + ano,
-                        QStringLiteral("Receitas Realizadas ") + ano,
-                        QStringLiteral("Receitas Orçadas ") + seguinte});
+        escreverTabela(m_out, receitas, geracao::colunasRelatorioReceita(ano));
     }
     if (despesas.rowCount() > 0) {
         m_out << Qt::endl << QStringLiteral("Despesas") << Qt::endl;
-        escreverTabela(m_out, despesas,
-                       {QStringLiteral("PLANILHA"), QStringLiteral("SUBFUNCAO"), QStringLiteral("CODIGO"),
-                        QStringLiteral("DESCRICAO"), QStringLiteral("VALOR1"), QStringLiteral("VALOR2"),
-                        QStringLiteral("VALOR3"), QStringLiteral("VALOR4"), QStringLiteral("VALOR5")},
-                       {QStringLiteral("Planilha"), QStringLiteral("Subfunção"), QStringLiteral("Código"),
-                        QStringLiteral("Descrição"), QStringLiteral("Dotação Atualizada ") + ano,
-                        QStringLiteral("Desp. Empenhadas ") + ano,
-                        QStringLiteral("Desp. Liquidadas ") + ano, QStringLiteral("Desp. Pagas ") + ano,
-                        QStringLiteral("Despesa Orçadas ") + seguinte});
+        escreverTabela(m_out, despesas, geracao::colunasRelatorioDespesa(ano));
     }
 }

@@ -6,6 +6,7 @@
 #include "app/PreviaLista.h"
 #include "config/Locais.h"
 #include "data/BaseDados.h"
+#include "generation/ColunasRelatorio.h"
 #include "generation/ConfiguracaoSiope.h"
 #include "generation/ParteDespesaPadrao.h"
 #include "generation/Referencias.h"
@@ -398,12 +399,9 @@ void TfrmGerarBimestral::focar(Campo campo)
 
 // Lists and reports.
 
-void TfrmGerarBimestral::mostrarPrevia(const QString &titulo, const ds::Table &tabela, const QStringList &campos,
-                                       const QStringList &titulos)
+void TfrmGerarBimestral::mostrarPrevia(const QString &titulo, const ds::Table &tabela,
+                                       const QList<geracao::ColunaRelatorio> &colunas)
 {
-    QList<desktop::ModeloTabela::Coluna> colunas;
-    for (int i = 0; i < campos.size(); ++i)
-        colunas.append({campos.at(i), titulos.value(i)});
     const CursorNormal cursor;
     desktop::PreviaLista previa(titulo, lblNome->text(), tabela, colunas, this);
     previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
@@ -418,7 +416,7 @@ void TfrmGerarBimestral::mostrarNaoImportadas(const ds::Table &lista, const QStr
                                ? QStringLiteral("Lista das Receitas que Não Foram Importadas para o SIOPE")
                                : QStringLiteral("Lista das Despesas que Não Foram Importadas para o SIOPE");
     const CursorNormal cursor;
-    desktop::PreviaLista previa(titulo, lblNome->text(), lista, desktop::colunasNaoImportadas(titulos), this);
+    desktop::PreviaLista previa(titulo, lblNome->text(), lista, geracao::colunasNaoImportadas(titulos), this);
     previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
     previa.exec();
 }
@@ -426,20 +424,8 @@ void TfrmGerarBimestral::mostrarNaoImportadas(const ds::Table &lista, const QStr
 void TfrmGerarBimestral::imprimirRelatorios(const ds::Table &receitas, const ds::Table &despesas,
                                             const QString &ano)
 {
-    const QString seguinte = QString::number(ano.toInt() + 1);
     if (receitas.rowCount() > 0)
-        mostrarPrevia(QStringLiteral("RECEITA"), receitas,
-                      {QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("VALOR1"),
-                       QStringLiteral("VALOR2"), QStringLiteral("VALOR3")},
-                      {QStringLiteral("Codigo"), QStringLiteral("Descrição"), QStringLiteral("Previsão Realizada ") + ano,
-                       QStringLiteral("Receitas Realizadas ") + ano, QStringLiteral("Receitas Orçadas ") + seguinte});
+        mostrarPrevia(QStringLiteral("RECEITA"), receitas, geracao::colunasRelatorioReceita(ano));
     if (despesas.rowCount() > 0)
-        mostrarPrevia(QStringLiteral("DESPESA"), despesas,
-                      {QStringLiteral("PLANILHA"), QStringLiteral("SUBFUNCAO"), QStringLiteral("CODIGO"),
-                       QStringLiteral("DESCRICAO"), QStringLiteral("VALOR1"), QStringLiteral("VALOR2"),
-                       QStringLiteral("VALOR3"), QStringLiteral("VALOR4"), QStringLiteral("VALOR5")},
-                      {QStringLiteral("Planilha"), QStringLiteral("Subfunção"), QStringLiteral("Codigo"),
-                       QStringLiteral("Descrição da Despesa"), QStringLiteral("Dotação Atualizada ") + ano,
-                       QStringLiteral("Desp. Empenhadas ") + ano, QStringLiteral("Desp. Liquidadas ") + ano,
-                       QStringLiteral("Desp. Pagas ") + ano, QStringLiteral("Despesa Orçadas ") + seguinte});
+        mostrarPrevia(QStringLiteral("DESPESA"), despesas, geracao::colunasRelatorioDespesa(ano));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/Acompanhamento.h"
+#include "generation/ColunasRelatorio.h"
 #include "generation/GeracaoBimestral.h"
 
 #include <QWidget>
@@ -86,8 +87,8 @@ protected:
 
 private:
     void montar();
-    void mostrarPrevia(const QString &titulo, const ds::Table &tabela, const QStringList &campos,
-                       const QStringList &titulos);
+    void mostrarPrevia(const QString &titulo, const ds::Table &tabela,
+                       const QList<geracao::ColunaRelatorio> &colunas);
 
     Tdm &m_dm;
     geracao::GeracaoBimestral m_geracao;

@@ -1,9 +1,8 @@
 #include "app/ModeloTabela.h"
 
-#include "platform/firebird/Decimal.h"
+#include "generation/Valores.h"
 
 #include <QLocale>
-#include <cmath>
 
 namespace desktop {
 
@@ -11,13 +10,7 @@ QString formatarValor(const QVariant &valor, const QLocale &locale)
 {
     if (!valor.isValid() || valor.isNull())
         return {};
-    const qint64 centavos = valor.metaType() == QMetaType::fromType<fb::Decimal>()
-                                ? valor.value<fb::Decimal>().toCents()
-                                : std::llround(valor.toDouble() * 100.0);
-    const qint64 absoluto = centavos < 0 ? -centavos : centavos;
-    QString texto = locale.toString(absoluto / 100) + locale.decimalPoint()
-                    + QStringLiteral("%1").arg(absoluto % 100, 2, 10, QLatin1Char('0'));
-    return centavos < 0 ? QStringLiteral("-") + texto : texto;
+    return geracao::formatarValorImpresso(geracao::centavos(valor), locale);
 }
 
 ModeloTabela::ModeloTabela(const ds::Table &tabela, QList<Coluna> colunas, QObject *parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generation/ColunasRelatorio.h"
 #include "platform/dataset/Table.h"
 
 #include <QAbstractTableModel>
@@ -16,11 +17,7 @@ class ModeloTabela : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    struct Coluna
-    {
-        QString campo;
-        QString titulo;
-    };
+    using Coluna = geracao::ColunaRelatorio;
 
     ModeloTabela(const ds::Table &tabela, QList<Coluna> colunas, QObject *parent = nullptr);
 

@@ -9,20 +9,6 @@
 
 namespace desktop {
 
-QList<ModeloTabela::Coluna> colunasNaoImportadas(const QStringList &titulosValores)
-{
-    QList<ModeloTabela::Coluna> colunas{{QStringLiteral("GRUPO"), QStringLiteral("Grupo")},
-                                        {QStringLiteral("NOME_GRUPO"), QStringLiteral("Nome do Grupo")},
-                                        {QStringLiteral("CODIGO"), QStringLiteral("Código")},
-                                        {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}};
-    // The expense list carries the sub-function of each code.
-    if (titulosValores.size() > 3)
-        colunas.insert(2, {QStringLiteral("SUBFUNCAO"), QStringLiteral("Subfunção")});
-    for (int i = 0; i < titulosValores.size(); ++i)
-        colunas.append({QStringLiteral("VALOR") + QString::number(i + 1), titulosValores.at(i)});
-    return colunas;
-}
-
 PreviaLista::PreviaLista(const QString &titulo, const QString &entidade, ds::Table tabela,
                          QList<ModeloTabela::Coluna> colunas, QWidget *parent)
     : QDialog(parent), m_tabela(std::move(tabela))

@@ -29,8 +29,4 @@ private:
     ds::Table m_tabela;
 };
 
-// The columns of the not-importable lists: code, description and one value
-// column per title (three for revenue, five for expense).
-QList<ModeloTabela::Coluna> colunasNaoImportadas(const QStringList &titulosValores);
-
 } // namespace desktop

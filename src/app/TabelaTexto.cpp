@@ -15,18 +15,21 @@ QString celula(const ds::Table &t, int linha, const QString &campo)
 {
     if (!ehValor(campo))
         return t.text(linha, campo).trimmed();
-    const qint64 cents = geracao::centavos(t.value(linha, campo));
-    return QLocale().toString(double(cents) / 100.0, 'f', 2);
+    return geracao::formatarValorImpresso(geracao::centavos(t.value(linha, campo)), QLocale());
 }
 
 } // namespace
 
-void escreverTabela(QTextStream &out, const ds::Table &tabela, const QStringList &campos,
-                    const QStringList &cabecalhos)
+void escreverTabela(QTextStream &out, const ds::Table &tabela,
+                    const QList<geracao::ColunaRelatorio> &colunas)
 {
+    QStringList campos, cabecalhos;
     QList<int> larguras;
-    for (const QString &c : cabecalhos)
-        larguras << int(c.size());
+    for (const geracao::ColunaRelatorio &c : colunas) {
+        campos << c.campo;
+        cabecalhos << c.titulo;
+        larguras << int(c.titulo.size());
+    }
     QList<QStringList> linhas;
     for (int i = 0; i < tabela.rowCount(); ++i) {
         QStringList linha;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "generation/ColunasRelatorio.h"
 #include "platform/dataset/Table.h"
 
-#include <QStringList>
 #include <QTextStream>
 
 // Writes the rows of `tabela` (in its current order) as a text table;
 // VALOR fields as amounts "#,0.00".
-void escreverTabela(QTextStream &out, const ds::Table &tabela, const QStringList &campos,
-                    const QStringList &cabecalhos);
+void escreverTabela(QTextStream &out, const ds::Table &tabela,
+                    const QList<geracao::ColunaRelatorio> &colunas);

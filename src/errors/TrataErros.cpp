@@ -107,13 +107,10 @@ bool consultarBaseDoExercicio(const std::function<void(fb::Connection &)> &consu
         conexao.open(config::parametrosTeste(QStringLiteral("TAVU") + ano + QStringLiteral(".FDB"),
                                              QStringLiteral("B")));
         consulta(conexao);
-        conexao.close();
-        return true;
+        return true; // the connection closes as it goes out of scope
     } catch (const ui::ProgramEnd &) {
-        conexao.close();
         throw;
     } catch (...) {
-        conexao.close();
         return false;
     }
 }

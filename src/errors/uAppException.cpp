@@ -285,17 +285,7 @@ QString textoDoErro(std::exception_ptr erro)
 {
     try {
         std::rethrow_exception(erro);
-    } catch (const fb::EngineError &e) {
-        return e.message();
-    } catch (const fb::UsageError &e) {
-        return e.message();
-    } catch (const ds::DataError &e) {
-        return e.message();
-    } catch (const config::ErroConversao &e) {
-        return e.message();
-    } catch (const config::ErroLocal &e) {
-        return e.message();
-    } catch (const std::exception &e) {
+    } catch (const std::exception &e) { // the project's errors keep their text in what()
         return QString::fromUtf8(e.what());
     } catch (...) {
         return {};

@@ -1,6 +1,7 @@
 #include "generation/ContextoGeracao.h"
 
 #include "data/BaseDados.h"
+#include "platform/firebird/Connection.h"
 #include "platform/ui/Ports.h"
 
 namespace geracao {
@@ -79,6 +80,12 @@ void ContextoGeracao::pararComAviso(const QString &mensagem)
 {
     mensagens.warn(mensagem);
     throw Parada();
+}
+
+qint64 contar(fb::Connection &conexao, const QString &sql, const char *coluna)
+{
+    const fb::ResultSet r = conexao.query(sql);
+    return r.isEmpty() ? 0 : r.value(0, QString::fromLatin1(coluna)).toLongLong();
 }
 
 } // namespace geracao

@@ -7,6 +7,9 @@
 #include <exception>
 
 class Tdm;
+namespace fb {
+class Connection;
+}
 namespace ui {
 class MessagePort;
 }
@@ -86,5 +89,8 @@ struct ContextoGeracao
 private:
     int m_parte = 0, m_maximoParte = 0, m_todos = 0, m_maximoTodos = 0;
 };
+
+// The one integer `coluna` of a counting check's one-row result (0 without rows).
+qint64 contar(fb::Connection &conexao, const QString &sql, const char *coluna);
 
 } // namespace geracao

@@ -256,8 +256,8 @@ void PlanilhasDespesa::preencher(Procedimento proc, const ChamadaPlanilha &ch)
     ds::Table &linhas = m_ctx.dm.cdsDESPESA_ATU;
     provider.setCommandText(sql);
     provider.clearParams();
-    const fb::Params parametros = usados(fb::parseNamedParams(sql).names, pecas.parametros);
-    for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+    // The provider binds only the names its statement uses.
+    for (auto it = pecas.parametros.cbegin(); it != pecas.parametros.cend(); ++it)
         provider.setParam(it.key(), it.value());
     provider.open(linhas);
     linhas.setFilter({});

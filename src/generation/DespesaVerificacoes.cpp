@@ -81,12 +81,6 @@ QString texto(const QVariant &valor)
     return valor.isValid() && !valor.isNull() ? valor.toString() : QString();
 }
 
-qint64 contar(fb::Connection &conexao, const QString &sql, const char *coluna)
-{
-    const fb::ResultSet r = conexao.query(sql);
-    return r.isEmpty() ? 0 : r.value(0, QString::fromLatin1(coluna)).toLongLong();
-}
-
 // The message, the window that fixes what is missing, the end of the run.
 [[noreturn]] void pararComJanela(ContextoGeracao &ctx, const QString &mensagem, ui::Icon icone,
                                  ui::FixWindow janela)

@@ -3,6 +3,7 @@
 #include "config/Locais.h"
 #include "data/BaseDados.h"
 #include "generation/ConfiguracaoSiope.h"
+#include "generation/ConjuntosImportacao.h"
 #include "generation/ListaCodigos.h"
 #include "generation/ParteDespesa.h"
 #include "generation/ParteReceita.h"
@@ -250,9 +251,8 @@ void GeracaoBimestral::exportarDespesas()
 void GeracaoBimestral::imprimirRelatorios()
 {
     ds::Table receitas, despesas;
-    const QString pasta = m_ctx->pastaDados;
-    const QString arqReceita = QDir(pasta).filePath(QStringLiteral("IMPORTAR_RECEITA_SIOPE.XML"));
-    const QString arqDespesa = QDir(pasta).filePath(QStringLiteral("IMPORTAR_DESPESA_SIOPE.XML"));
+    const QString arqReceita = arquivosReceita(m_ctx->pastaDados).importar();
+    const QString arqDespesa = arquivosDespesa(m_ctx->pastaDados).importar();
     if (QFile::exists(arqReceita))
         ds::packet::load(receitas, arqReceita);
     if (QFile::exists(arqDespesa))

@@ -17,12 +17,6 @@ namespace {
 
 const QString CODIGO = QStringLiteral("CODIGO");
 
-qint64 contar(fb::Connection &conexao, const QString &sql, const char *coluna)
-{
-    const fb::ResultSet r = conexao.query(sql);
-    return r.isEmpty() ? 0 : r.value(0, QString::fromLatin1(coluna)).toLongLong();
-}
-
 QDate data(const QString &ddmmyyyy)
 {
     return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy"));

@@ -68,6 +68,14 @@ QString formatarValor(const QVariant &valor)
     return QString::number(cents / 100) + QLocale().decimalPoint() + centsText;
 }
 
+QString formatarValorImpresso(qint64 cents, const QLocale &locale)
+{
+    const qint64 absoluto = cents < 0 ? -cents : cents;
+    const QString texto = locale.toString(absoluto / 100) + locale.decimalPoint()
+                          + QString::number(absoluto % 100).rightJustified(2, QLatin1Char('0'));
+    return cents < 0 ? QStringLiteral("-") + texto : texto;
+}
+
 QString codigoPontuado(const QString &codigo)
 {
     if (codigo.size() != 11)

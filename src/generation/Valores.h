@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+class QLocale;
+
 // Amounts travel as exact cents; the import datasets keep them as 8-byte
 // floats, which hold every cent value of a municipal budget exactly enough
 // to read back the same cents.
@@ -20,6 +22,10 @@ QVariant somar(const QVariant &atual, const QVariant &parcela);
 // "#0.00" of the absolute value, rounded half away from zero, with the
 // decimal separator of the workstation (QLocale()); empty is zero.
 QString formatarValor(const QVariant &valor);
+
+// An amount as the printed lists show it, "#,0.00;-#,0.00": thousands and
+// decimal separators of `locale`.
+QString formatarValorImpresso(qint64 cents, const QLocale &locale);
 
 // An 11-character code c1..c11 is written c1.c2c3.c4c5.c6c7.c8c9.c10c11;
 // any other code as it is.

@@ -1,3 +1,4 @@
+#include "generation/ColunasRelatorio.h"
 #include "app/AguardeVista.h"
 #include "app/ModeloTabela.h"
 #include "app/PreviaLista.h"
@@ -205,7 +206,7 @@ void TestePortas::previaDasNaoImportadas()
     const QStringList titulos{QStringLiteral("Previsão Atualizada 2017"), QStringLiteral("Receitas Realizadas 2017"),
                               QStringLiteral("Receitas Orçadas 2018")};
     desktop::PreviaLista previa(QStringLiteral("Lista"), QStringLiteral("..."), lista,
-                                desktop::colunasNaoImportadas(titulos));
+                                geracao::colunasNaoImportadas(titulos));
     const QAbstractItemModel *m = previa.grade->model();
     QCOMPARE(m->rowCount(), 1);
     QCOMPARE(m->columnCount(), 7);
@@ -219,7 +220,7 @@ void TestePortas::previaDasNaoImportadas()
     QCOMPARE(previa.lblEntidade->text(), QStringLiteral("..."));
 
     // The expense list shows the sub-function as well.
-    QCOMPARE(desktop::colunasNaoImportadas({"1", "2", "3", "4", "5"}).at(2).campo, QStringLiteral("SUBFUNCAO"));
+    QCOMPARE(geracao::colunasNaoImportadas({"1", "2", "3", "4", "5"}).at(2).campo, QStringLiteral("SUBFUNCAO"));
 }
 
 QTEST_MAIN(TestePortas)

@@ -11,6 +11,7 @@
 #include "generation/DespesaVerificacoes.h"
 #include "generation/GeracaoBimestral.h"
 #include "generation/ParteDespesaPadrao.h"
+#include "generation/Valores.h"
 #include "generation/Referencias.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/firebird/Decimal.h"
@@ -109,14 +110,7 @@ public:
     }
 };
 
-qint64 centavos(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return 0;
-    if (v.metaType() == QMetaType::fromType<fb::Decimal>())
-        return v.value<fb::Decimal>().toCents();
-    return std::llround(v.toDouble() * 100.0);
-}
+using geracao::centavos;
 
 struct Somas
 {

@@ -397,16 +397,7 @@ QString Table::name() const
 
 void Table::setFields(QList<FieldDef> fields)
 {
-    Data next;
-    next.name = d->name;
-    next.setFields(std::move(fields));
-    const QList<int> order = next.resolve(d->orderNames); // unknown names: nothing changes
-    const QList<int> unique = next.resolve(d->uniqueNames);
-    d->setFields(std::move(next.fields));
-    d->order = order;
-    d->unique = unique;
-    d->dropRows();
-    d->open = true;
+    loadRows(std::move(fields), {});
 }
 
 const QList<FieldDef> &Table::fields() const
@@ -531,7 +522,6 @@ int Table::appendRow(const QVariantMap &values)
     Record record = append();
     for (auto it = values.begin(); it != values.end(); ++it)
         record.set(it.key(), it.value());
-    d->ensureOpen();
     const int id = d->post(*this, record.m_values, -1);
     d->ensureView(*this);
     return d->positionOf(id);

@@ -12,26 +12,6 @@ namespace ds::values {
 
 namespace {
 
-const qint64 kPowers[] = {1LL,
-                          10LL,
-                          100LL,
-                          1000LL,
-                          10000LL,
-                          100000LL,
-                          1000000LL,
-                          10000000LL,
-                          100000000LL,
-                          1000000000LL,
-                          10000000000LL,
-                          100000000000LL,
-                          1000000000000LL,
-                          10000000000000LL,
-                          100000000000000LL,
-                          1000000000000000LL,
-                          10000000000000000LL,
-                          100000000000000000LL,
-                          1000000000000000000LL};
-
 QString shown(const QVariant &value)
 {
     return value.toString();
@@ -65,11 +45,6 @@ bool isNumber(int typeId)
 const fb::Decimal &dec(const QVariant &v)
 {
     return *static_cast<const fb::Decimal *>(v.constData());
-}
-
-double decimalToDouble(const fb::Decimal &d)
-{
-    return double(d.units) / double(kPowers[qBound(0, d.scale, 18)]);
 }
 
 bool parseDouble(QString text, double &out)
@@ -132,7 +107,7 @@ QVariant toInteger(const QVariant &value)
         return QVariant::fromValue<qint64>(std::llround(d));
     }
     if (value.metaType() == QMetaType::fromType<fb::Decimal>())
-        return QVariant::fromValue<qint64>(std::llround(decimalToDouble(dec(value))));
+        return QVariant::fromValue<qint64>(value.toLongLong()); // exact, half away from zero
     const QString s = value.toString().trimmed();
     if (s.isEmpty())
         return {};
@@ -149,7 +124,7 @@ QVariant toFloat(const QVariant &value)
     if (t == QMetaType::Double || t == QMetaType::Float || isNumber(t))
         return value.toDouble();
     if (value.metaType() == QMetaType::fromType<fb::Decimal>())
-        return decimalToDouble(dec(value));
+        return dec(value).toDouble();
     const QString s = value.toString();
     if (s.trimmed().isEmpty())
         return {};
@@ -279,15 +254,6 @@ int cmp(const T &a, const T &b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int compareDecimals(const fb::Decimal &a, const fb::Decimal &b)
-{
-    // Aligned to the larger scale in 128 bits: no overflow for 18 digits.
-    const int scale = std::max(a.scale, b.scale);
-    const __int128 x = __int128(a.units) * kPowers[qBound(0, scale - a.scale, 18)];
-    const __int128 y = __int128(b.units) * kPowers[qBound(0, scale - b.scale, 18)];
-    return cmp(x, y);
-}
-
 } // namespace
 
 QVariant toStored(const FieldDef &field, const QVariant &value, bool cut)
@@ -384,7 +350,7 @@ int compare(FieldType type, const QVariant &a, const QVariant &b)
     case FieldType::Float:
         return cmp(*static_cast<const double *>(a.constData()), *static_cast<const double *>(b.constData()));
     case FieldType::Money:
-        return compareDecimals(dec(a), dec(b));
+        return fb::compare(dec(a), dec(b));
     case FieldType::Date:
         return cmp(a.toDate(), b.toDate());
     case FieldType::DateTime:
@@ -477,18 +443,7 @@ QString formatDouble(double value)
 
 QString formatDecimal(const fb::Decimal &value)
 {
-    const int scale = qBound(0, value.scale, 18);
-    const bool negative = value.units < 0;
-    quint64 magnitude = negative ? 0 - quint64(value.units) : quint64(value.units);
-    QString digits = QString::number(magnitude);
-    if (scale > 0) {
-        if (digits.size() <= scale)
-            digits.prepend(QString(scale - digits.size() + 1, QLatin1Char('0')));
-        digits.insert(digits.size() - scale, QLatin1Char('.'));
-    }
-    if (negative)
-        digits.prepend(QLatin1Char('-'));
-    return digits;
+    return value.toString();
 }
 
 bool parseDecimal(QStringView text, fb::Decimal &value)

@@ -167,6 +167,8 @@ void Connection::Impl::attach(const ConnectionParams &p, bool create, int pageSi
     dpb.b->insertInt(s, isc_dpb_sql_dialect, p.dialect);
     if (!p.charset.isEmpty())
         dpb.b->insertString(s, isc_dpb_lc_ctype, p.charset.toUtf8().constData());
+    if (!p.forcedWrites)
+        dpb.b->insertInt(s, isc_dpb_force_write, 0);
     if (create) {
         dpb.b->insertInt(s, isc_dpb_page_size, pageSize);
         dpb.b->insertInt(s, isc_dpb_set_db_sql_dialect, p.dialect);

@@ -24,6 +24,9 @@ struct ConnectionParams
     QString charset;       // empty: no character set (raw bytes, read as Windows-1252)
     QString clientLibrary; // the suite's client library name; see clientLibraryPath()
     bool waitOnLocks = true;
+    // False switches the database to asynchronous writes when it opens (an
+    // owner's setting, kept in the file): for throw-away sample databases.
+    bool forcedWrites = true;
 };
 
 // Named parameters of a statement (":DATAINI"), by upper-case name.

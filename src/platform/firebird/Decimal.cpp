@@ -56,10 +56,18 @@ QString Decimal::toString() const
     return units < 0 ? u'-' + digits : digits;
 }
 
+int compare(const Decimal &a, const Decimal &b)
+{
+    // Aligned to the larger scale in 128 bits: no overflow for 18 digits.
+    const int scale = qMax(a.scale, b.scale);
+    const __int128 x = __int128(a.units) * pow10(scale - a.scale);
+    const __int128 y = __int128(b.units) * pow10(scale - b.scale);
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
 bool operator==(const Decimal &a, const Decimal &b)
 {
-    const int scale = qMax(a.scale, b.scale);
-    return __int128(a.units) * pow10(scale - a.scale) == __int128(b.units) * pow10(scale - b.scale);
+    return compare(a, b) == 0;
 }
 
 bool registerDecimalConverters()

@@ -23,6 +23,10 @@ struct Decimal
     friend bool operator==(const Decimal &a, const Decimal &b);
 };
 
+// -1, 0 or 1 as `a` is less than, equal to or greater than `b`, whatever
+// their scales.
+int compare(const Decimal &a, const Decimal &b);
+
 // Lets QVariant::toDouble(), toString() and toLongLong() (rounded half away
 // from zero) read a Decimal. Runs once, before main, in every program that
 // includes this header.

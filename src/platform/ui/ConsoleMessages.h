@@ -17,8 +17,6 @@ public:
     explicit ConsoleMessages(std::optional<bool> presetAnswer = std::nullopt, std::FILE *out = stderr);
     Button show(const MessageBox &box) override;
 
-    void setPresetAnswer(std::optional<bool> answer) { m_preset = answer; }
-
 private:
     std::optional<bool> m_preset;
     std::FILE *m_out;

@@ -120,22 +120,24 @@ int main(int argc, char **argv)
     const double build = seconds([&] { appendRows(table, 0, rows, random); });
     std::printf("build  %d rows: %8.0f rows/s\n", rows, rows / build);
 
-    const double save = seconds([&] { packet::save(table, path); }, 3);
+    // Save and the plain writes take turns, so that a busy moment of the
+    // machine does not fall on one of them only; the best of each counts.
     const QByteArray bytes = packet::toXml(table);
-    const double plain = seconds(
-        [&] {
-            QFile f(dir.filePath(QStringLiteral("PLAIN.XML")));
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-                std::printf("plain write failed\n");
-        },
-        3);
-    const double plainAtomic = seconds(
-        [&] {
-            QSaveFile f(dir.filePath(QStringLiteral("PLAIN.XML")));
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-                std::printf("plain atomic write failed\n");
-        },
-        3);
+    const QString plainPath = dir.filePath(QStringLiteral("PLAIN.XML"));
+    double save = 1e300, plain = 1e300, plainAtomic = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        save = std::min(save, seconds([&] { packet::save(table, path); }));
+        plain = std::min(plain, seconds([&] {
+                             QFile f(plainPath);
+                             if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+                                 std::printf("plain write failed\n");
+                         }));
+        plainAtomic = std::min(plainAtomic, seconds([&] {
+                                   QSaveFile f(plainPath);
+                                   if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+                                       std::printf("plain atomic write failed\n");
+                               }));
+    }
     std::printf("save   %d rows: %8.0f rows/s (%.1f MB)\n", rows, rows / save, bytes.size() / 1e6);
     std::printf("       save / plain write of the same bytes:            %.2f (target within 3)\n", save / plain);
     std::printf("       save / plain write through a temporary + rename: %.2f\n", save / plainAtomic);

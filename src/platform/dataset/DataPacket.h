@@ -11,6 +11,14 @@ namespace ds::packet {
 // The XML data packet of the suite's client datasets (version 2.0):
 // METADATA/FIELDS/FIELD + PARAMS, ROWDATA/ROW with the non-empty fields and
 // RowState. Saving keeps the change log.
+//
+// Row states in the packet are the client dataset's bits: none (unchanged),
+// 1 the original of a changed row, 2 deleted, 4 inserted, 8 changed. A changed
+// row is written as its original (1) followed by its new values (8), each
+// complete. PARAMS CHANGE_LOG holds one triple per change, in row order:
+// "<row> <row of its original, or 0> <4, 8 or 2>", rows counted from 1 in
+// ROWDATA; a deleted row carries its original values and no separate original.
+
 QByteArray toXml(const Table &table);
 // Throws DataError naming `source` and the problem.
 Table fromXml(const QByteArray &xml, const QString &source = {});

@@ -405,14 +405,16 @@ void appendKey(QString &key, FieldType type, const QVariant &v)
 char *writeDouble(char *out, double value)
 {
     const double magnitude = std::fabs(value);
-    // Amounts in cents, the usual case, without the general algorithm: when
-    // value * 100 is whole and reads back as value, its digits with at most
-    // two decimals are the shortest text (below 2^33 another text of fewer
-    // digits would be a multiple of 0.01 within 2e-6 of it: impossible).
+    // Amounts in cents, the usual case, without the general algorithm. When
+    // the nearest whole number of cents, divided by 100, gives back the value
+    // (division rounds correctly, as reading the text does), its digits with
+    // at most two decimals read back as the value; below 2^33 they are also
+    // the shortest such text, since any other text with no more digits is a
+    // different multiple of 0.01, farther from the value than half its ulp.
     if (magnitude >= 0.01 && magnitude < 8589934592.0) {
-        const double cents = value * 100;
-        if (cents == std::trunc(cents) && cents / 100 == value) {
-            qint64 c = qint64(cents);
+        const double scaled = value * 100;
+        qint64 c = qint64(scaled + (scaled < 0 ? -0.5 : 0.5)); // the conversion truncates
+        if (double(c) / 100 == value) {
             if (c < 0) {
                 *out++ = '-';
                 c = -c;

@@ -31,10 +31,15 @@ void appendKey(QString &key, FieldType type, const QVariant &stored);
 
 // The shortest text that reads back as the same double, '.' as separator.
 QString formatDouble(double value);
-// The same into `out` (room for 64 characters); returns the end.
+// The same into `out` (room for kDoubleChars characters); returns the end.
+constexpr qsizetype kDoubleChars = 64;
 char *writeDouble(char *out, double value);
 QString formatDecimal(const fb::Decimal &value);
 bool parseDecimal(QStringView text, fb::Decimal &value);
+
+// True when the field has a value: QVariant::isValid without the call into
+// Qt that it costs in Qt 6.4, for loops over every field of every row.
+inline bool filled(const QVariant &v) { return v.data_ptr().typeInterface() != nullptr; }
 
 // Typed views of a stored value (the caller knows its type).
 inline const QString &str(const QVariant &v) { return *static_cast<const QString *>(v.constData()); }

@@ -225,13 +225,16 @@ QByteArray fieldElement(const FieldDef &field)
     return out.take();
 }
 
-// How the row writer puts one field: ` NAME="`, then its value by kind.
+// How the row writer puts one field: ` NAME="`, then its value by kind,
+// within `room` bytes (closing quote included) when the kind has a bound.
 struct Column
 {
     enum class Kind : quint8 { Text, Float, Other };
 
     Snippet prefix;
     Kind kind;
+    qsizetype characters; // of a Text value at most (values are cut to their field)
+    qsizetype room;
 
     static Column of(const FieldDef &field)
     {
@@ -239,10 +242,13 @@ struct Column
         name.raw(" ");
         name.text(field.name);
         name.raw("=\"");
-        const bool sized = field.type == FieldType::Char || (field.type == FieldType::Text && field.size > 0);
-        return {Snippet(name.take()), sized                              ? Kind::Text
-                                      : field.type == FieldType::Float ? Kind::Float
-                                                                       : Kind::Other};
+        Snippet prefix(name.take());
+        const qsizetype chars = field.type == FieldType::Char ? 1 : field.type == FieldType::Text ? field.size : 0;
+        if (chars > 0)
+            return {prefix, Kind::Text, chars, prefix.room() + xml::attributeRoom(chars) + 1};
+        if (field.type == FieldType::Float)
+            return {prefix, Kind::Float, 0, prefix.room() + values::kDoubleChars + 1};
+        return {prefix, Kind::Other, 0, prefix.room() + 1};
     }
 };
 
@@ -251,8 +257,13 @@ class Writer
 public:
     Writer(const Table &table, QIODevice &sink) : m_table(table), m_out(1 << 20, &sink)
     {
-        for (const FieldDef &f : table.fields())
+        m_rowRoom = Snippet::kCopy + 3; // the start and "/>\n"
+        for (const FieldDef &f : table.fields()) {
             m_columns.append(Column::of(f));
+            m_rowRoom += m_columns.last().room;
+            if (m_columns.last().kind == Column::Kind::Text)
+                m_textColumns.append(int(m_columns.size() - 1));
+        }
     }
 
     bool write()
@@ -301,14 +312,15 @@ private:
                 __builtin_prefetch(bytes + at);
             return;
         }
-        const qsizetype n = std::min(values.size(), m_columns.size());
-        for (qsizetype f = 0; f < n; ++f)
-            if (m_columns[f].kind == Column::Kind::Text && values::filled(values[f]))
+        for (const int f : m_textColumns)
+            if (f < values.size() && values::filled(values[f]))
                 __builtin_prefetch(values::str(values[f]).constData());
     }
 
     const Table &m_table;
     QList<Column> m_columns;
+    QList<int> m_textColumns;
+    qsizetype m_rowRoom; // a whole row of values within their bounds
     Out m_out;
     const Snippet m_row{"<ROW"};
     const Snippet m_rowOriginal{"<ROW RowState=\"1\""};
@@ -373,10 +385,12 @@ void Writer::header()
     out.raw("/></METADATA><ROWDATA>\n");
 }
 
-// `start` is "<ROW" and the row's state. Only the fields with a value.
+// `start` is "<ROW" and the row's state. Only the fields with a value. The
+// room of a whole row is asked for once; only a value without a bound, or
+// past its bound, asks again.
 void Writer::row(const Snippet &start, const QList<QVariant> &values)
 {
-    m_out.done(start.put(m_out.room(start.room())));
+    char *p = start.put(m_out.room(m_rowRoom));
     const QVariant *value = values.constData();
     const qsizetype count = std::min(values.size(), m_columns.size());
     for (qsizetype f = 0; f < count; ++f) {
@@ -384,24 +398,24 @@ void Writer::row(const Snippet &start, const QList<QVariant> &values)
         if (!values::filled(v))
             continue;
         const Column &c = m_columns[f];
-        const qsizetype room = c.prefix.room() + 1; // and the closing quote
-        char *p;
         if (c.kind == Column::Kind::Text) {
             const QString &text = values::str(v);
-            p = m_out.room(room + xml::attributeRoom(text.size()));
+            if (text.size() > c.characters) [[unlikely]] {
+                m_out.done(p);
+                p = m_out.room(m_rowRoom + xml::attributeRoom(text.size()));
+            }
             p = xml::writeAttributeText(c.prefix.put(p), text);
         } else if (c.kind == Column::Kind::Float) {
-            p = m_out.room(room + values::kDoubleChars);
             p = values::writeDouble(c.prefix.put(p), *static_cast<const double *>(v.constData()));
         } else {
-            m_out.done(c.prefix.put(m_out.room(room)));
+            m_out.done(c.prefix.put(p));
             writeValue(m_out, m_table.fields()[f], v);
-            p = m_out.room(1);
+            p = m_out.room(m_rowRoom);
         }
         *p++ = '"';
-        m_out.done(p);
     }
-    m_out.raw("/>\n", 3);
+    std::memcpy(p, "/>\n", 3);
+    m_out.done(p + 3);
 }
 
 } // namespace

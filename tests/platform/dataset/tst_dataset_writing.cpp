@@ -135,8 +135,9 @@ void TstDatasetWriting::doublesAreShortestRoundTrip()
     QRandomGenerator random(quint32(7 + kind));
     for (int i = 0; i < 200000; ++i) {
         double value;
-        if (kind == 0)
-            value = double(qint64(random.bounded(2000000000)) - 1000000000) / 100.0;
+        if (kind == 0) // from one digit to eleven, either sign
+            value = double(qint64(random.generate64() % quint64(std::pow(10, 1 + random.bounded(11)))))
+                    / (i % 2 ? 100.0 : -100.0);
         else if (kind == 1)
             value = double(858993459200LL - qint64(random.bounded(1000000))) / 100.0 * (i % 2 ? 1 : -1);
         else

@@ -125,7 +125,7 @@ int main(int argc, char **argv)
     const QByteArray bytes = packet::toXml(table);
     const QString plainPath = dir.filePath(QStringLiteral("PLAIN.XML"));
     double save = 1e300, plain = 1e300, plainAtomic = 1e300;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 9; ++round) {
         save = std::min(save, seconds([&] { packet::save(table, path); }));
         plain = std::min(plain, seconds([&] {
                              QFile f(plainPath);
@@ -138,7 +138,8 @@ int main(int argc, char **argv)
                                        std::printf("plain atomic write failed\n");
                                }));
     }
-    std::printf("save   %d rows: %8.0f rows/s (%.1f MB)\n", rows, rows / save, bytes.size() / 1e6);
+    std::printf("save   %d rows: %8.0f rows/s (%.1f MB in %.1f ms; plain write %.1f ms, through a temporary %.1f ms)\n",
+                rows, rows / save, bytes.size() / 1e6, save * 1e3, plain * 1e3, plainAtomic * 1e3);
     std::printf("       save / plain write of the same bytes:            %.2f (target within 3)\n", save / plain);
     std::printf("       save / plain write through a temporary + rename: %.2f\n", save / plainAtomic);
 

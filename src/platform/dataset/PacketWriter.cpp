@@ -255,7 +255,7 @@ struct Column
 class Writer
 {
 public:
-    Writer(const Table &table, QIODevice &sink) : m_table(table), m_out(1 << 20, &sink)
+    Writer(const Table &table, QIODevice &sink) : m_table(table), m_out(1 << 17, &sink)
     {
         m_rowRoom = Snippet::kCopy + 3; // the start and "/>\n"
         for (const FieldDef &f : table.fields()) {
@@ -271,11 +271,12 @@ public:
         header();
         const int count = m_table.storageRowCount();
         for (int id = 0; id < count; ++id) {
-            prefetch(id + kValuesAhead, count, false);
-            prefetch(id + kTextsAhead, count, true);
-            if (!m_table.storageHasRow(id))
+            prefetch(id + kValuesAhead, false);
+            prefetch(id + kTextsAhead, true);
+            RowState state;
+            const QList<QVariant> *values = m_table.storageRow(id, state);
+            if (!values)
                 continue;
-            const RowState state = m_table.storageState(id);
             if (state == RowState::Modified)
                 row(m_rowOriginal, m_table.storageOriginal(id));
             if (state == RowState::Deleted) {
@@ -285,7 +286,7 @@ public:
             row(state == RowState::Inserted   ? m_rowInserted
                 : state == RowState::Modified ? m_rowChanged
                                               : m_row,
-                m_table.storageValues(id));
+                *values);
         }
         m_out.raw("</ROWDATA></DATAPACKET>\n");
         return m_out.flush();
@@ -301,11 +302,13 @@ private:
     // have arrived by then).
     static constexpr int kValuesAhead = 16;
     static constexpr int kTextsAhead = 8;
-    void prefetch(int id, int count, bool texts) const
+    void prefetch(int id, bool texts) const
     {
-        if (id >= count || !m_table.storageHasRow(id))
+        RowState state;
+        const QList<QVariant> *row = m_table.storageRow(id, state);
+        if (!row)
             return;
-        const QList<QVariant> &values = m_table.storageValues(id);
+        const QList<QVariant> &values = *row;
         if (!texts) {
             const char *bytes = reinterpret_cast<const char *>(values.constData());
             for (qsizetype at = 0; at < values.size() * qsizetype(sizeof(QVariant)); at += 64)
@@ -392,12 +395,13 @@ void Writer::row(const Snippet &start, const QList<QVariant> &values)
 {
     char *p = start.put(m_out.room(m_rowRoom));
     const QVariant *value = values.constData();
+    const Column *columns = m_columns.constData();
     const qsizetype count = std::min(values.size(), m_columns.size());
     for (qsizetype f = 0; f < count; ++f) {
         const QVariant &v = value[f];
         if (!values::filled(v))
             continue;
-        const Column &c = m_columns[f];
+        const Column &c = columns[f];
         if (c.kind == Column::Kind::Text) {
             const QString &text = values::str(v);
             if (text.size() > c.characters) [[unlikely]] {

@@ -688,6 +688,21 @@ RowState Table::storageState(int rowId) const
     return RowState::Deleted;
 }
 
+const QList<QVariant> *Table::storageRow(int rowId, RowState &state) const
+{
+    if (rowId < 0 || rowId >= int(d->rows.size()))
+        return nullptr;
+    const StoredRow &row = d->rows[size_t(rowId)];
+    switch (row.slot) {
+    case Slot::Original: state = RowState::Original; break;
+    case Slot::Inserted: state = RowState::Inserted; break;
+    case Slot::Modified: state = RowState::Modified; break;
+    case Slot::Deleted: state = RowState::Deleted; break;
+    case Slot::Gone: return nullptr;
+    }
+    return &row.values;
+}
+
 QVariant Table::storageValue(int rowId, int field) const
 {
     return d->rows.at(rowId).values.value(field);

@@ -167,6 +167,8 @@ public:
     RowState storageState(int rowId) const;
     QVariant storageValue(int rowId, int field) const;
     const QList<QVariant> &storageValues(int rowId) const; // every field, in field order
+    // The values and state of a row in one call; nullptr when it is not there.
+    const QList<QVariant> *storageRow(int rowId, RowState &state) const;
     QList<QVariant> storageOriginal(int rowId) const; // before the change; empty for Inserted
     void loadRows(QList<FieldDef> fields, QList<QList<QVariant>> rows,
                   QList<RowState> states = {}, QList<QList<QVariant>> originals = {});

@@ -1,8 +1,10 @@
 #include "platform/dataset/AttributeText.h"
 
+#include <array>
 #include <bit>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 namespace ds::xml {
@@ -138,6 +140,64 @@ inline Cursor walk(char *p, const char16_t *u, int n, const char *bytes, unsigne
     return {p, u + s};
 }
 
+// One bit per character of u[0..15] that is a two-byte letter (0x80 to 0x7FF).
+inline unsigned letters16(const char16_t *u)
+{
+    auto lanes = [](__m128i v) {
+        return _mm_andnot_si128(_mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x7F)), _mm_setzero_si128()),
+                                _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(0x7FF)), _mm_setzero_si128()));
+    };
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + 8));
+    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(lanes(a), lanes(b))));
+}
+
+// For each set of two-byte lanes among eight: where each output byte comes
+// from (the low byte of a lane, then its high byte for a two-byte one), and
+// how many bytes there are.
+struct Expansion
+{
+    alignas(16) std::array<std::array<quint8, 16>, 256> shuffle{};
+    std::array<quint8, 256> length{};
+};
+
+constexpr Expansion kExpansion = [] {
+    Expansion e;
+    for (int mask = 0; mask < 256; ++mask) {
+        int k = 0;
+        for (int lane = 0; lane < 8; ++lane) {
+            e.shuffle[mask][k++] = quint8(2 * lane);
+            if (mask & (1 << lane))
+                e.shuffle[mask][k++] = quint8(2 * lane + 1);
+        }
+        for (int i = k; i < 16; ++i)
+            e.shuffle[mask][i] = 0x80; // a zero byte
+        e.length[mask] = quint8(k);
+    }
+    return e;
+}();
+
+// Eight characters, each printable ASCII or a two-byte letter (`two`, a bit
+// per lane), to UTF-8 in one shuffle.
+__attribute__((target("ssse3"))) char *expand8(char *p, const char16_t *u, unsigned two)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u));
+    const __m128i lead = _mm_or_si128(_mm_srli_epi16(v, 6), _mm_set1_epi16(0xC0));
+    const __m128i trail = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
+    const __m128i pair = _mm_or_si128(lead, _mm_slli_epi16(trail, 8));
+    const __m128i isTwo = _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7F));
+    const __m128i words = _mm_or_si128(_mm_and_si128(isTwo, pair), _mm_andnot_si128(isTwo, v));
+    const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i *>(kExpansion.shuffle[two].data()));
+    store16(p, _mm_shuffle_epi8(words, shuffle));
+    return p + kExpansion.length[two];
+}
+
+// SSSE3 is not part of the x86-64 baseline: asked of the processor once.
+const bool kHasSsse3 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") != 0;
+}();
+
 // A text of at least N characters, a block at a time; the last few come from
 // the block that ends with the text, past the characters already written.
 template <int N>
@@ -151,6 +211,15 @@ Cursor blocks(char *p, const char16_t *u, const char16_t *end)
             p += N;
             u += N;
             continue;
+        }
+        if (N == 16 && kHasSsse3) {
+            const unsigned letters = letters16(u);
+            if ((block.special & ~letters) == 0) {
+                p = expand8(p, u, letters & 0xFF);
+                p = expand8(p, u + 8, letters >> 8);
+                u += 16;
+                continue;
+            }
         }
         _mm_store_si128(reinterpret_cast<__m128i *>(narrowed), block.bytes);
         const Cursor next = walk(p, u, N, narrowed, block.special, end);

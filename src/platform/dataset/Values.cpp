@@ -5,7 +5,9 @@
 #include <QLocale>
 
 #include <charconv>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace ds::values {
@@ -402,6 +404,26 @@ void appendKey(QString &key, FieldType type, const QVariant &v)
     }
 }
 
+namespace {
+
+// The digits of n (below 10^8) at `out`, with room for eight; returns the
+// end. All eight digits are made at once in one 64-bit word (SWAR: 4+4, then
+// 2+2 per half, then 1+1 per quarter), the leading zeros shifted out.
+char *writeDigits8(char *out, quint32 n)
+{
+    const quint64 halves = quint64(n / 10000) | (quint64(n % 10000) << 32);
+    const quint64 hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL; // / 100 in each half
+    const quint64 quarters = (hundreds | ((halves - 100 * hundreds) << 16));
+    const quint64 tens = ((quarters * 103) >> 10) & 0x000F000F000F000FULL; // / 10 in each quarter
+    const quint64 digits = tens | ((quarters - 10 * tens) << 8);
+    const int zeros = n == 0 ? 7 : std::countr_zero(digits) / 8; // leading zero digits, first byte first
+    const quint64 text = (digits >> (8 * zeros)) + 0x3030303030303030ULL;
+    std::memcpy(out, &text, 8);
+    return out + (8 - zeros);
+}
+
+} // namespace
+
 char *writeDouble(char *out, double value)
 {
     const double magnitude = std::fabs(value);
@@ -413,20 +435,18 @@ char *writeDouble(char *out, double value)
     // different multiple of 0.01, farther from the value than half its ulp.
     if (magnitude >= 0.01 && magnitude < 8589934592.0) {
         const double scaled = value * 100;
-        qint64 c = qint64(scaled + (scaled < 0 ? -0.5 : 0.5)); // the conversion truncates
+        const qint64 c = qint64(scaled + (scaled < 0 ? -0.5 : 0.5)); // the conversion truncates
         if (double(c) / 100 == value) {
-            if (c < 0) {
-                *out++ = '-';
-                c = -c;
-            }
-            out = std::to_chars(out, out + 24, c / 100).ptr;
-            const int fraction = int(c % 100);
-            if (fraction != 0) {
-                *out++ = '.';
-                *out++ = char('0' + fraction / 10);
-                if (fraction % 10 != 0)
-                    *out++ = char('0' + fraction % 10);
-            }
+            *out = '-';
+            out += c < 0;
+            const quint64 cents = quint64(c < 0 ? -c : c);
+            const quint64 whole = cents / 100;
+            out = whole < 100000000 ? writeDigits8(out, quint32(whole)) : std::to_chars(out, out + 24, whole).ptr;
+            const unsigned fraction = unsigned(cents % 100);
+            out[0] = '.';
+            out[1] = char('0' + fraction / 10);
+            out[2] = char('0' + fraction % 10);
+            out += fraction == 0 ? 0 : fraction % 10 == 0 ? 2 : 3;
             return out;
         }
     }

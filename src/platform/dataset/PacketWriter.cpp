@@ -358,9 +358,10 @@ void Writer::header()
     };
     const int count = table.storageRowCount();
     for (int id = 0; id < count; ++id) {
-        if (!table.storageHasRow(id))
+        RowState state;
+        if (!table.storageRow(id, state))
             continue;
-        switch (table.storageState(id)) {
+        switch (state) {
         case RowState::Original: ++number; break;
         case RowState::Inserted: note(++number, 0, '4'); break;
         case RowState::Deleted: note(++number, 0, '2'); break;

@@ -4,8 +4,8 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include <charconv>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -437,7 +437,7 @@ char *writeDouble(char *out, double value)
         const double scaled = value * 100;
         const qint64 c = qint64(scaled + (scaled < 0 ? -0.5 : 0.5)); // the conversion truncates
         if (double(c) / 100 == value) {
-            *out = '-';
+            *out = '-'; // kept only when negative
             out += c < 0;
             const quint64 cents = quint64(c < 0 ? -c : c);
             const quint64 whole = cents / 100;

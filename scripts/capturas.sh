@@ -13,4 +13,4 @@ pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
 "$BUILD_DIR/src/app/siope-gerador" amostra "$pasta/TAVU_8" >/dev/null
 mkdir -p docs
-xvfb-run -a -s "-screen 0 1280x800x24" "$BUILD_DIR/tests/app/siope_capturas" "$pasta/TAVU_8" docs
+xvfb-run -a -s "-screen 0 1280x800x24" "$BUILD_DIR/tests/desktop/siope_capturas" "$pasta/TAVU_8" docs

@@ -9,6 +9,7 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
   libsimpleini-dev
   xvfb xauth
+  qt6-translations-l10n poppler-utils ccache locales
 )
 
 missing=()

@@ -1,5 +1,5 @@
-#include "app/Comandos.h"
-#include "app/Desktop.h"
+#include "cli/Comandos.h"
+#include "desktop/Desktop.h"
 #include "config/Locais.h"
 
 #include <QCoreApplication>

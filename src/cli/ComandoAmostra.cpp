@@ -1,0 +1,46 @@
+#include "cli/Comandos.h"
+#include "cli/RelatoErros.h"
+
+#include "amostra/InstalacaoAmostra.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTextStream>
+
+int comandoAmostra(const QStringList &argumentos)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Cria uma instalação de exemplo da suíte na pasta DIR."));
+    p.addHelpOption();
+    p.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("Pasta da instalação."));
+    p.addOptions({
+        {QStringLiteral("estado"), QStringLiteral("UF da entidade (padrão SP)."), QStringLiteral("UF"), QStringLiteral("SP")},
+        {QStringLiteral("escala"), QStringLiteral("Multiplica fichas e lançamentos por N (padrão 1)."), QStringLiteral("N"), QStringLiteral("1")},
+        {QStringLiteral("servidor"), QStringLiteral("Grava o TAVU.INI em modo servidor para HOST."), QStringLiteral("HOST")},
+    });
+    p.process(QStringList{QStringLiteral("siope-gerador amostra")} + argumentos);
+
+    QTextStream out(stdout), err(stderr);
+    if (p.positionalArguments().size() != 1) {
+        err << QStringLiteral("Informe a pasta da instalação: siope-gerador amostra DIR") << Qt::endl;
+        return 1;
+    }
+    amostra::Opcoes opcoes;
+    opcoes.estado = p.value(QStringLiteral("estado")).toUpper();
+    bool ok = false;
+    opcoes.escala = p.value(QStringLiteral("escala")).toInt(&ok);
+    if (!ok || opcoes.escala < 1) {
+        err << QStringLiteral("--escala deve ser um número inteiro maior que zero.") << Qt::endl;
+        return 1;
+    }
+    if (p.isSet(QStringLiteral("servidor"))) {
+        opcoes.servidor = true;
+        opcoes.host = p.value(QStringLiteral("servidor"));
+    }
+    const QString pasta = QDir::current().absoluteFilePath(p.positionalArguments().constFirst());
+    return executarComRelato([&] {
+        amostra::criarInstalacao(pasta, opcoes, [&](const QString &passo) { out << passo << Qt::endl; });
+        out << QStringLiteral("Instalação de exemplo criada em ") << pasta << Qt::endl;
+        return 0;
+    });
+}

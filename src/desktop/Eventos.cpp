@@ -1,0 +1,31 @@
+#include "desktop/Eventos.h"
+
+#include "errors/uAppException.h"
+#include "platform/ui/Ports.h"
+
+#include <QCoreApplication>
+#include <exception>
+
+namespace desktop {
+
+void tratarErroDoEvento(QObject *sender, std::exception_ptr erro)
+{
+    try {
+        errors::tratarExcecao(erro, sender);
+    } catch (const ui::ProgramEnd &fim) {
+        QCoreApplication::exit(fim.status());
+    } catch (...) {
+        // The handler itself failed: nothing more can be shown.
+    }
+}
+
+void tratarEvento(QObject *sender, const std::function<void()> &manipulador)
+{
+    try {
+        manipulador();
+    } catch (...) {
+        tratarErroDoEvento(sender, std::current_exception());
+    }
+}
+
+} // namespace desktop

@@ -1,0 +1,431 @@
+#include "desktop/GerarBimestral.h"
+
+#include "desktop/Eventos.h"
+#include "desktop/Imagens.h"
+#include "desktop/PesquisaEmpresa.h"
+#include "desktop/PreviaLista.h"
+#include "config/Locais.h"
+#include "data/BaseDados.h"
+#include "generation/ColunasRelatorio.h"
+#include "generation/ConfiguracaoSiope.h"
+#include "generation/ParteDespesaPadrao.h"
+#include "generation/Referencias.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const int PapelEstado = Qt::UserRole + 1;
+
+void definirGauge(QProgressBar *gauge, int valor, int maximo)
+{
+    // A bar with no maximum shows 0%; a value past the maximum shows 100%.
+    gauge->setRange(0, qMax(1, maximo));
+    gauge->setValue(maximo <= 0 ? 0 : qBound(0, valor, maximo));
+}
+
+QProgressBar *novoGauge(const QString &nome, QWidget *pai)
+{
+    auto *g = new QProgressBar(pai);
+    g->setObjectName(nome);
+    g->setFormat(QStringLiteral("%p%"));
+    g->setAlignment(Qt::AlignCenter);
+    g->setRange(0, 1);
+    g->setValue(0);
+    return g;
+}
+
+// The ordinary pointer while a modal preview shows during the run.
+class CursorNormal
+{
+public:
+    CursorNormal() : m_ativo(QApplication::overrideCursor() != nullptr)
+    {
+        if (m_ativo)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~CursorNormal()
+    {
+        if (m_ativo)
+            QApplication::restoreOverrideCursor();
+    }
+    CursorNormal(const CursorNormal &) = delete;
+    CursorNormal &operator=(const CursorNormal &) = delete;
+
+private:
+    bool m_ativo;
+};
+
+} // namespace
+
+TfrmGerarBimestral::TfrmGerarBimestral(Tdm &dm, QWidget *parent)
+    : QWidget(parent), m_dm(dm), m_geracao(dm, *this)
+{
+    setObjectName(QStringLiteral("frmGerarBimestral"));
+    setWindowTitle(QStringLiteral("SIOPE - BIMESTRAL"));
+    m_geracao.definirParteDespesa(geracao::criarParteDespesa());
+    montar();
+}
+
+TfrmGerarBimestral::~TfrmGerarBimestral() = default;
+
+void TfrmGerarBimestral::montar()
+{
+    // Title panel with the bimester selector.
+    pTitulo = new QFrame(this);
+    pTitulo->setObjectName(QStringLiteral("pTitulo"));
+    pTitulo->setStyleSheet(QStringLiteral(
+        "#pTitulo { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f5c33, stop:1 #c0dcc0);"
+        " border-radius: 3px; }"));
+    lblTitulo = new QLabel(QStringLiteral("SIOPE - BIMESTRAL"), pTitulo);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    lblTitulo->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
+    cboReferencia = new QComboBox(pTitulo);
+    cboReferencia->setObjectName(QStringLiteral("cboReferencia"));
+    cboReferencia->setEditable(true);
+    cboReferencia->setInsertPolicy(QComboBox::NoInsert);
+    cboReferencia->addItems(geracao::itensReferencia());
+    cboReferencia->setCurrentIndex(-1);
+    cboReferencia->setEditText(QStringLiteral(" <Escolha o Mês>"));
+    cboReferencia->setMinimumWidth(280);
+    auto *titulo = new QHBoxLayout(pTitulo);
+    titulo->setContentsMargins(10, 8, 10, 8);
+    titulo->addWidget(lblTitulo);
+    titulo->addStretch();
+    titulo->addWidget(cboReferencia);
+
+    cbMesRef = new QComboBox(this);
+    cbMesRef->setObjectName(QStringLiteral("cbMesRef"));
+    cbMesRef->addItems(geracao::itensMes());
+    cbMesRef->hide();
+
+    // Output file.
+    auto *grupoCaminho = new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), this);
+    edCaminho = new QLineEdit(grupoCaminho);
+    edCaminho->setObjectName(QStringLiteral("edCaminho"));
+    btnAbrir = new QToolButton(grupoCaminho);
+    btnAbrir->setObjectName(QStringLiteral("btnAbrir"));
+    btnAbrir->setIcon(desktop::imagens::pasta());
+    btnAbrir->setToolTip(QStringLiteral("Salvando Arquivo Texto"));
+    auto *caminho = new QHBoxLayout(grupoCaminho);
+    caminho->addWidget(edCaminho);
+    caminho->addWidget(btnAbrir);
+
+    // Company.
+    auto *grupoEmpresa = new QGroupBox(QStringLiteral(" Entidade Contábil: "), this);
+    edEmpresa = new QLineEdit(grupoEmpresa);
+    edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
+    edEmpresa->setMaximumWidth(70);
+    edEmpresa->installEventFilter(this);
+    btnEntidade = new QToolButton(grupoEmpresa);
+    btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
+    btnEntidade->setIcon(desktop::imagens::lupa());
+    btnEntidade->setToolTip(QStringLiteral("Pesquisa de Empresas"));
+    lblNome = new QLabel(QStringLiteral(". . . "), grupoEmpresa);
+    lblNome->setObjectName(QStringLiteral("lblNome"));
+    auto *empresa = new QHBoxLayout(grupoEmpresa);
+    empresa->addWidget(edEmpresa);
+    empresa->addWidget(btnEntidade);
+    empresa->addWidget(lblNome, 1);
+
+    // Sheets and the run button.
+    chReceitas = new QCheckBox(QStringLiteral("Exportar Receitas"), this);
+    chReceitas->setObjectName(QStringLiteral("chReceitas"));
+    chReceitas->setChecked(true);
+    chDespesas = new QCheckBox(QStringLiteral("Exportar Despesas"), this);
+    chDespesas->setObjectName(QStringLiteral("chDespesas"));
+    chDespesas->setChecked(true);
+    chImprimir = new QCheckBox(QStringLiteral("Imprimir Relatórios"), this);
+    chImprimir->setObjectName(QStringLiteral("chImprimir"));
+    btnGeraArq = new QPushButton(desktop::imagens::gerar(), QStringLiteral("Gerar Arquivos"), this);
+    btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
+    btnGeraArq->setIconSize(QSize(24, 24));
+    btnGeraArq->setMinimumHeight(34);
+    auto *opcoes = new QHBoxLayout;
+    opcoes->addWidget(chReceitas);
+    opcoes->addWidget(chDespesas);
+    opcoes->addWidget(chImprimir);
+    opcoes->addStretch();
+    opcoes->addWidget(btnGeraArq);
+
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    QFont negrito = lblStatus->font();
+    negrito.setBold(true);
+    lblStatus->setFont(negrito);
+
+    // Status list.
+    lstStatus = new QTreeWidget(this);
+    lstStatus->setObjectName(QStringLiteral("lstStatus"));
+    lstStatus->setColumnCount(4);
+    lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Ocorrência"),
+                                QStringLiteral("Data"), QStringLiteral("Erros")});
+    lstStatus->setRootIsDecorated(false);
+    lstStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstStatus->setColumnWidth(0, 440);
+    lstStatus->setColumnWidth(1, 80);
+    lstStatus->setColumnWidth(2, 80);
+    lstStatus->setColumnWidth(3, 45);
+    lstStatus->header()->setStretchLastSection(false);
+
+    // Legend of the state images.
+    auto *legenda = new QHBoxLayout;
+    const std::pair<int, const char16_t *> itens[] = {{1, u"Gerado com Sucesso"},
+                                                      {0, u"Dados incorretos no arquivo"},
+                                                      {2, u"Sendo Preenchido"},
+                                                      {3, u"Nenhuma Informação Encontrada"}};
+    for (const auto &[indice, texto] : itens) {
+        auto *imagem = new QLabel(this);
+        imagem->setPixmap(desktop::imagens::estado(indice).pixmap(16, 16));
+        auto *rotulo = new QLabel(QString::fromUtf16(texto), this);
+        rotulo->setObjectName(QStringLiteral("legenda%1").arg(indice));
+        legenda->addWidget(imagem);
+        legenda->addWidget(rotulo);
+        legenda->addSpacing(18);
+    }
+    legenda->addStretch();
+
+    GParte = novoGauge(QStringLiteral("GParte"), this);
+    GTodos = novoGauge(QStringLiteral("GTodos"), this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pTitulo);
+    layout->addWidget(grupoCaminho);
+    layout->addWidget(grupoEmpresa);
+    layout->addLayout(opcoes);
+    layout->addWidget(lblStatus);
+    layout->addWidget(lstStatus, 1);
+    layout->addLayout(legenda);
+    layout->addWidget(GParte);
+    layout->addWidget(GTodos);
+
+    connect(btnAbrir, &QToolButton::clicked, this, [this] { btnAbrirClick(); });
+    connect(btnEntidade, &QToolButton::clicked, this, [this] { btnEntidadeClick(); });
+    connect(chImprimir, &QCheckBox::toggled, this, [this] { chImprimirClick(); });
+    connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
+}
+
+void TfrmGerarBimestral::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_mostrada) {
+        m_mostrada = true;
+        FormShow();
+    }
+}
+
+void TfrmGerarBimestral::FormShow()
+{
+    cbMesRef->setCurrentIndex(11);
+    desktop::tratarEvento(this, [this] {
+        const QString pastaDados = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("D")));
+        edCaminho->setText(geracao::lerCaminhoSalvo(pastaDados));
+    });
+}
+
+void TfrmGerarBimestral::closeEvent(QCloseEvent *event)
+{
+    // The run works on this window's controls: it stays until the run ends.
+    if (m_geracao.emExecucao())
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
+}
+
+bool TfrmGerarBimestral::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edEmpresa && event->type() == QEvent::FocusOut)
+        edEmpresaExit();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmGerarBimestral::btnAbrirClick()
+{
+    QFileDialog RzSaveDialog1(this, QStringLiteral("Salvando Arquivo Texto"));
+    RzSaveDialog1.setAcceptMode(QFileDialog::AcceptSave);
+    RzSaveDialog1.setDefaultSuffix(QStringLiteral("csv"));
+    RzSaveDialog1.setNameFilter(QStringLiteral("Arquivo CSV (*.csv)"));
+    if (!edCaminho->text().isEmpty())
+        RzSaveDialog1.selectFile(edCaminho->text());
+    if (RzSaveDialog1.exec() == QDialog::Accepted && !RzSaveDialog1.selectedFiles().isEmpty())
+        edCaminho->setText(QDir::toNativeSeparators(RzSaveDialog1.selectedFiles().first()));
+}
+
+void TfrmGerarBimestral::btnEntidadeClick()
+{
+    {
+        TFrmPesquisaEmpresa pesquisa(m_dm, this);
+        if (pesquisa.exec() == QDialog::Accepted) {
+            edEmpresa->setText(pesquisa.empresa());
+            lblNome->setText(pesquisa.nome());
+        }
+    }
+    edEmpresa->setFocus();
+}
+
+void TfrmGerarBimestral::edEmpresaExit()
+{
+    if (edEmpresa->text().isEmpty())
+        lblNome->setText(QStringLiteral("..."));
+}
+
+void TfrmGerarBimestral::chImprimirClick()
+{
+    const bool imprimir = chImprimir->isChecked();
+    if (imprimir) {
+        chReceitas->setChecked(true);
+        chDespesas->setChecked(true);
+    }
+    chReceitas->setEnabled(!imprimir);
+    chDespesas->setEnabled(!imprimir);
+}
+
+geracao::Escolhas TfrmGerarBimestral::escolhas() const
+{
+    geracao::Escolhas e;
+    e.referencia = cboReferencia->currentText();
+    e.caminho = edCaminho->text();
+    e.empresa = edEmpresa->text();
+    e.nomeEmpresa = lblNome->text();
+    e.mesReferencia = cbMesRef->currentText();
+    e.receitas = chReceitas->isChecked();
+    e.despesas = chDespesas->isChecked();
+    e.imprimir = chImprimir->isChecked();
+    return e;
+}
+
+void TfrmGerarBimestral::btnGeraArqClick()
+{
+    // A click while a run goes on is refused by the run itself.
+    desktop::tratarEvento(btnGeraArq, [this] { m_resultado = m_geracao.btnGeraArqClick(escolhas()); });
+    btnGeraArq->setEnabled(true);
+}
+
+// Status list.
+
+void TfrmGerarBimestral::linhaIniciada(const QString &arquivo)
+{
+    ilst = new QTreeWidgetItem(lstStatus, QStringList{arquivo});
+    ilst->setIcon(0, desktop::imagens::estado(int(geracao::Condicao::SendoPreenchido)));
+    ilst->setData(0, PapelEstado, int(geracao::Condicao::SendoPreenchido));
+    lstStatus->scrollToItem(ilst);
+    QCoreApplication::processEvents();
+    lstStatus->setFocus();
+}
+
+void TfrmGerarBimestral::linhaSemInformacao()
+{
+    if (!ilst)
+        return;
+    ilst->setIcon(0, desktop::imagens::estado(int(geracao::Condicao::NenhumaInformacao)));
+    ilst->setData(0, PapelEstado, int(geracao::Condicao::NenhumaInformacao));
+}
+
+void TfrmGerarBimestral::linhaConcluida(int quantasLinhas, const QDate &dia, int erros)
+{
+    if (!ilst)
+        return;
+    ilst->setText(1, QString::number(quantasLinhas));
+    ilst->setText(2, dia.toString(QStringLiteral("dd/MM/yyyy")));
+    ilst->setText(3, QString::number(erros));
+    ilst->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    ilst->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    ilst->setIcon(0, desktop::imagens::estado(int(geracao::Condicao::Gerado)));
+    ilst->setData(0, PapelEstado, int(geracao::Condicao::Gerado));
+}
+
+void TfrmGerarBimestral::limparStatus()
+{
+    ilst = nullptr;
+    lstStatus->clear();
+}
+
+int TfrmGerarBimestral::estadoDaLinha(int linha) const
+{
+    const QTreeWidgetItem *item = lstStatus->topLevelItem(linha);
+    return item ? item->data(0, PapelEstado).toInt() : -1;
+}
+
+void TfrmGerarBimestral::etapa(const QString &texto)
+{
+    lblStatus->setText(texto);
+}
+
+void TfrmGerarBimestral::gaugeParte(int valor, int maximo)
+{
+    definirGauge(GParte, valor, maximo);
+}
+
+void TfrmGerarBimestral::gaugeTodos(int valor, int maximo)
+{
+    definirGauge(GTodos, valor, maximo);
+}
+
+void TfrmGerarBimestral::processarEventos()
+{
+    QCoreApplication::processEvents();
+}
+
+void TfrmGerarBimestral::focar(Campo campo)
+{
+    switch (campo) {
+    case Campo::Referencia:
+        cboReferencia->setFocus();
+        break;
+    case Campo::Caminho:
+        edCaminho->setFocus();
+        break;
+    case Campo::Empresa:
+        edEmpresa->setFocus();
+        break;
+    }
+}
+
+// Lists and reports.
+
+void TfrmGerarBimestral::mostrarPrevia(const QString &titulo, const ds::Table &tabela,
+                                       const QList<geracao::ColunaRelatorio> &colunas)
+{
+    const CursorNormal cursor;
+    desktop::PreviaLista previa(titulo, lblNome->text(), tabela, colunas, this);
+    previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
+    previa.exec();
+}
+
+void TfrmGerarBimestral::mostrarNaoImportadas(const ds::Table &lista, const QStringList &titulos)
+{
+    // Three value columns: revenue; five: expense.
+    const bool receitas = titulos.size() <= 3;
+    const QString titulo = receitas
+                               ? QStringLiteral("Lista das Receitas que Não Foram Importadas para o SIOPE")
+                               : QStringLiteral("Lista das Despesas que Não Foram Importadas para o SIOPE");
+    const CursorNormal cursor;
+    desktop::PreviaLista previa(titulo, lblNome->text(), lista, geracao::colunasNaoImportadas(titulos), this);
+    previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
+    previa.exec();
+}
+
+void TfrmGerarBimestral::imprimirRelatorios(const ds::Table &receitas, const ds::Table &despesas,
+                                            const QString &ano)
+{
+    if (receitas.rowCount() > 0)
+        mostrarPrevia(QStringLiteral("RECEITA"), receitas, geracao::colunasRelatorioReceita(ano));
+    if (despesas.rowCount() > 0)
+        mostrarPrevia(QStringLiteral("DESPESA"), despesas, geracao::colunasRelatorioDespesa(ano));
+}

@@ -1,0 +1,99 @@
+#include "desktop/QtMessages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace desktop {
+
+namespace {
+
+QMessageBox::Icon icone(ui::Icon icon)
+{
+    switch (icon) {
+    case ui::Icon::Information:
+        return QMessageBox::Information;
+    case ui::Icon::Warning:
+        return QMessageBox::Warning;
+    case ui::Icon::Error:
+        return QMessageBox::Critical;
+    case ui::Icon::Question:
+        return QMessageBox::Question;
+    case ui::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton botao(ui::Button b)
+{
+    switch (b) {
+    case ui::Button::Ok:
+        return QMessageBox::Ok;
+    case ui::Button::Yes:
+        return QMessageBox::Yes;
+    case ui::Button::No:
+        return QMessageBox::No;
+    case ui::Button::Cancel:
+        return QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+// The button Esc answers: Cancel, else No, else the only button.
+QMessageBox::StandardButton botaoEsc(const QList<ui::Button> &botoes)
+{
+    if (botoes.contains(ui::Button::Cancel))
+        return QMessageBox::Cancel;
+    if (botoes.contains(ui::Button::No))
+        return QMessageBox::No;
+    return botoes.size() == 1 ? botao(botoes.first()) : QMessageBox::NoButton;
+}
+
+} // namespace
+
+QString QtMessages::textoExibido(const QString &texto)
+{
+    QString t = texto;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+ui::Button QtMessages::show(const ui::MessageBox &box)
+{
+    QWidget *dono = box.ownedByWindow ? m_dono.data() : nullptr;
+    QMessageBox caixa(icone(box.icon), box.caption, textoExibido(box.text), QMessageBox::NoButton, dono);
+    caixa.setTextFormat(Qt::PlainText);
+    const QList<ui::Button> botoes = box.buttons.isEmpty() ? QList<ui::Button>{ui::Button::Ok} : box.buttons;
+    for (ui::Button b : botoes)
+        caixa.addButton(botao(b));
+    caixa.setDefaultButton(botao(botoes.contains(box.defaultButton) ? box.defaultButton : botoes.first()));
+    if (const QMessageBox::StandardButton esc = botaoEsc(botoes); esc != QMessageBox::NoButton)
+        caixa.setEscapeButton(esc);
+
+    // A box during a long operation gets the ordinary pointer back.
+    const bool cursorDeEspera = QApplication::overrideCursor() != nullptr;
+    if (cursorDeEspera)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int resposta = caixa.exec();
+    if (cursorDeEspera)
+        QApplication::restoreOverrideCursor();
+
+    switch (resposta) {
+    case QMessageBox::Yes:
+        return ui::Button::Yes;
+    case QMessageBox::No:
+        return ui::Button::No;
+    case QMessageBox::Cancel:
+        return ui::Button::Cancel;
+    case QMessageBox::Ok:
+        return ui::Button::Ok;
+    default:
+        // Closed without a button (window manager): as Esc would answer.
+        return botoes.contains(ui::Button::No) ? ui::Button::No
+               : botoes.contains(ui::Button::Cancel) ? ui::Button::Cancel
+                                                      : botoes.first();
+    }
+}
+
+} // namespace desktop

@@ -1,0 +1,36 @@
+#include "desktop/QtWindows.h"
+
+namespace desktop {
+
+QString QtWindows::titulo(ui::FixWindow window)
+{
+    switch (window) {
+    case ui::FixWindow::RelacionaSiope366:
+        return QStringLiteral("Relacionamento dos Campos da Despesa no SIOPE");
+    case ui::FixWindow::Recursos:
+        return QStringLiteral("Selecione os Recursos Próprios que Deseja utilizar");
+    case ui::FixWindow::Vinculo:
+        return QStringLiteral("Selecione os Vinculos que Deseja Utilizar");
+    case ui::FixWindow::EdInfantil:
+        return QStringLiteral("Configuração da Função 365 (Creche/Pré-Escola)");
+    }
+    return {};
+}
+
+void QtWindows::openModal(ui::FixWindow window)
+{
+    avisarIndisponivel(titulo(window));
+}
+
+QString textoIndisponivel(const QString &titulo)
+{
+    return QStringLiteral("\"") + titulo + QStringLiteral("\": não disponível nesta versão.");
+}
+
+void avisarIndisponivel(const QString &titulo)
+{
+    if (ui::MessagePort *m = ui::ports().messages)
+        m->inform(textoIndisponivel(titulo));
+}
+
+} // namespace desktop

@@ -15,6 +15,7 @@ const char *const USO =
     "  gerar      gera o arquivo de importação do SIOPE de um bimestre\n"
     "  verificar  mostra a instalação encontrada e se as bases de dados abrem\n"
     "  amostra    cria uma instalação de exemplo numa pasta\n"
+    "  parametros mostra e grava os parâmetros da geração (vínculos, recursos próprios, creche/pré-escola)\n"
     "\n"
     "--pasta DIR  pasta onde está o TAVU.INI (padrão: a pasta do programa,\n"
     "             ou a variável de ambiente SIOPE_PASTA)\n"
@@ -59,6 +60,8 @@ int main(int argc, char *argv[])
         return comandoAmostra(argumentos);
     if (comando == QLatin1String("verificar"))
         return comandoVerificarInstalacao(argumentos);
+    if (comando == QLatin1String("parametros"))
+        return comandoParametros(argumentos);
     QTextStream(comando.isEmpty() ? stdout : stderr) << USO;
     return comando.isEmpty() || comando == QLatin1String("--help") ? 0 : 1;
 }

@@ -24,4 +24,7 @@ void JanelasTerminal::openModal(ui::FixWindow janela)
 {
     m_out << QStringLiteral("Para corrigir, use no módulo desktop o menu ") << entradaDeMenu(janela)
           << QStringLiteral(" e gere de novo.") << Qt::endl;
+    if (janela != ui::FixWindow::RelacionaSiope366)
+        m_out << QStringLiteral("No terminal, o comando \"siope-gerador parametros\" mostra e grava esta escolha.")
+              << Qt::endl;
 }

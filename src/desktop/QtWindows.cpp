@@ -1,5 +1,7 @@
 #include "desktop/QtWindows.h"
 
+#include "desktop/JanelasParametros.h"
+
 namespace desktop {
 
 QString QtWindows::titulo(ui::FixWindow window)
@@ -19,6 +21,8 @@ QString QtWindows::titulo(ui::FixWindow window)
 
 void QtWindows::openModal(ui::FixWindow window)
 {
+    if (abrirJanelaDeParametros(window))
+        return;
     avisarIndisponivel(titulo(window));
 }
 

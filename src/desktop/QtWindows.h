@@ -6,8 +6,8 @@
 
 namespace desktop {
 
-// The windows that checks and menus open modally. Those this version does
-// not carry yet show a notice that says so.
+// The windows that checks and menus open modally: the parameter dialogs;
+// those this version does not carry yet show a notice that says so.
 class QtWindows : public ui::WindowPort
 {
 public:

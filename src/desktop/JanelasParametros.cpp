@@ -1,0 +1,65 @@
+#include "desktop/JanelasParametros.h"
+
+#include "data/BaseDados.h"
+#include "desktop/EDInfantil.h"
+#include "desktop/RecursoProprio.h"
+#include "desktop/Vinculo.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace desktop {
+
+namespace {
+
+QWidget *dono()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+template <class Janela>
+void mostrar(Tdm &dm)
+{
+    const std::unique_ptr<Janela> janela = std::make_unique<Janela>(dm, dono());
+    janela->exec();
+}
+
+TfrmEDInfantil *edInfantilExistente()
+{
+    const QWidgetList janelas = QApplication::allWidgets();
+    for (QWidget *w : janelas)
+        if (w->objectName() == TfrmEDInfantil::NOME)
+            if (auto *j = qobject_cast<TfrmEDInfantil *>(w))
+                return j;
+    return nullptr;
+}
+
+} // namespace
+
+bool abrirJanelaDeParametros(ui::FixWindow janela)
+{
+    Tdm *dm = Tdm::instancia();
+    if (!dm)
+        return false;
+    switch (janela) {
+    case ui::FixWindow::Vinculo:
+        mostrar<TFrmVinculo>(*dm);
+        return true;
+    case ui::FixWindow::Recursos:
+        mostrar<TfrmRecursos>(*dm);
+        return true;
+    case ui::FixWindow::EdInfantil: {
+        std::unique_ptr<TfrmEDInfantil> janelaEd(edInfantilExistente());
+        if (!janelaEd)
+            janelaEd = std::make_unique<TfrmEDInfantil>(*dm, dono());
+        janelaEd->exec();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace desktop

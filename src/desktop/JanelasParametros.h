@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/ui/Ports.h"
+
+namespace desktop {
+
+// Opens the parameter dialog that fixes `janela` modally over the active
+// window and destroys it when it closes; false for a window that is not a
+// parameter dialog. The function 365 dialog is one instance: one that
+// exists already is shown instead of a new one.
+bool abrirJanelaDeParametros(ui::FixWindow janela);
+
+} // namespace desktop

@@ -1,0 +1,73 @@
+#include "desktop/Vinculo.h"
+
+#include "data/BaseDados.h"
+#include "desktop/Eventos.h"
+#include "platform/ui/Ports.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+const QString TFrmVinculo::CAPTION = QStringLiteral("DESPESAS CUSTEADAS C/ RECURSO VINCULADO/");
+const QString TFrmVinculo::MENSAGEM_SALVO = QStringLiteral("Parâmetros Salvos Com Sucesso!");
+
+TFrmVinculo::TFrmVinculo(Tdm &dm, QWidget *parent)
+    : desktop::DialogoDeMarcas(QStringLiteral("GRUPO DE VINCULOS"), parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("FrmVinculo"));
+    setWindowTitle(CAPTION);
+    resize(520, 460);
+    lista->setObjectName(QStringLiteral("clbVinculos"));
+
+    btnApagar = new QPushButton(QStringLiteral("Apagar Itens Selecionados"), this);
+    btnApagar->setObjectName(QStringLiteral("btnApagar"));
+    btnApagar->setAutoDefault(false);
+    connect(btnApagar, &QPushButton::clicked, this,
+            [this] { desktop::tratarEvento(btnApagar, [this] { btnApagarClick(); }); });
+
+    corpo()->addWidget(rotulo(QStringLiteral(
+        "Selecione os Grupos de Vinculos que deseja Utilizar para a geração do Arquivo:")));
+    corpo()->addWidget(lista, 1);
+    corpo()->addWidget(btnApagar, 0, Qt::AlignLeft);
+    corpo()->addWidget(rotulo(QStringLiteral("DESPESAS CUSTEADAS C/ RECURSO VINCULADO."), true));
+    corpo()->addWidget(rotulo(
+        QStringLiteral("Por padrão o sistema vai usar todos os VINCULOS que começarem  com 2 (dois)\n"
+                       "mesmo se não escolher nenhum vinculo acima.\n\n"
+                       "Se escolher algum o sistema ignora o critério citado acima e adota os vinculos "
+                       "selecionados.")));
+}
+
+void TFrmVinculo::showEvent(QShowEvent *event)
+{
+    DialogoDeMarcas::showEvent(event);
+    if (!event->spontaneous())
+        desktop::tratarEvento(this, [this] { FormShow(); });
+}
+
+void TFrmVinculo::FormShow()
+{
+    m_grupos = parametros::gruposDasReceitas(m_dm.Conexao);
+    QStringList textos;
+    for (const parametros::GrupoVinculo &g : m_grupos)
+        textos.append(g.texto());
+    preencher(textos, parametros::gruposMarcados(m_grupos, parametros::lerSiopeVinculo(m_dm.Conexao)));
+}
+
+void TFrmVinculo::salvar()
+{
+    const QList<bool> marcas = marcados();
+    QList<parametros::GrupoVinculo> escolhidos;
+    for (int i = 0; i < m_grupos.size(); ++i)
+        if (marcas.value(i))
+            escolhidos.append(m_grupos.at(i));
+    parametros::salvarVinculos(m_dm.Conexao, escolhidos);
+    ui::ports().messages->inform(MENSAGEM_SALVO);
+}
+
+void TFrmVinculo::btnApagarClick()
+{
+    parametros::apagarVinculos(m_dm.Conexao);
+    desmarcarTodos();
+}

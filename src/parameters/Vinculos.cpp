@@ -1,0 +1,106 @@
+#include "parameters/Vinculos.h"
+
+#include "platform/firebird/Connection.h"
+
+namespace parametros {
+
+namespace {
+
+const QString SQL_GRUPOS = QStringLiteral(
+    "SELECT DISTINCT RECDIS.VINGRUPO, VINGRUPO.VINGRUPONOME FROM RECDIS INNER JOIN VINGRUPO ON "
+    "VINGRUPO.VINGRUPO = RECDIS.VINGRUPO ORDER BY RECDIS.VINGRUPO");
+const QString SQL_VALOR =
+    QStringLiteral("SELECT COALESCE(CADCLI.SIOPE_VINCULO,'') AS SIOPE_VINCULO FROM CADCLI");
+// One value per database: every CADCLI row gets it.
+const QString SQL_GRAVAR = QStringLiteral("UPDATE CADCLI SET SIOPE_VINCULO = :SIOPE_VINCULO");
+const QString SQL_APAGAR = QStringLiteral("UPDATE CADCLI SET SIOPE_VINCULO = NULL");
+const QString SQL_NOME =
+    QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = :VINGRUPO");
+
+QString texto(const QVariant &valor)
+{
+    return valor.isValid() && !valor.isNull() ? valor.toString() : QString();
+}
+
+} // namespace
+
+QString GrupoVinculo::texto() const
+{
+    return codigo + QStringLiteral(" - ") + nome;
+}
+
+QString GrupoVinculo::peca() const
+{
+    return texto().left(3);
+}
+
+QList<GrupoVinculo> gruposDasReceitas(fb::Connection &conexao)
+{
+    const fb::ResultSet r = conexao.query(SQL_GRUPOS);
+    QList<GrupoVinculo> grupos;
+    for (const QList<QVariant> &linha : r.rows)
+        grupos.append({texto(linha.value(0)), texto(linha.value(1))});
+    return grupos;
+}
+
+QString lerSiopeVinculo(fb::Connection &conexao)
+{
+    const fb::ResultSet r = conexao.query(SQL_VALOR);
+    return r.isEmpty() ? QString() : texto(r.value(0, QStringLiteral("SIOPE_VINCULO")));
+}
+
+QStringList pecasDoValor(const QString &valor)
+{
+    QStringList pecas;
+    for (int i = 0; i + 3 <= valor.size(); i += 3)
+        pecas.append(valor.mid(i, 3));
+    return pecas;
+}
+
+QList<bool> gruposMarcados(const QList<GrupoVinculo> &grupos, const QString &valor)
+{
+    const QStringList pecas = pecasDoValor(valor);
+    QList<bool> marcados;
+    for (const GrupoVinculo &g : grupos)
+        marcados.append(pecas.contains(g.peca()));
+    return marcados;
+}
+
+QString salvarVinculos(fb::Connection &conexao, const QList<GrupoVinculo> &marcados)
+{
+    QString valor;
+    for (const GrupoVinculo &g : marcados)
+        valor += g.peca();
+    if (!valor.isEmpty())
+        conexao.execute(SQL_GRAVAR, {{QStringLiteral("SIOPE_VINCULO"), valor}});
+    return valor;
+}
+
+void apagarVinculos(fb::Connection &conexao)
+{
+    conexao.execute(SQL_APAGAR);
+}
+
+QList<GrupoVinculo> escolherGrupos(const QList<GrupoVinculo> &grupos, const QStringList &codigos,
+                                   QStringList &desconhecidos)
+{
+    QList<GrupoVinculo> escolhidos;
+    for (const GrupoVinculo &g : grupos)
+        if (codigos.contains(g.codigo))
+            escolhidos.append(g);
+    for (const QString &c : codigos) {
+        const bool existe = std::any_of(grupos.begin(), grupos.end(),
+                                        [&](const GrupoVinculo &g) { return g.codigo == c; });
+        if (!existe && !desconhecidos.contains(c))
+            desconhecidos.append(c);
+    }
+    return escolhidos;
+}
+
+QString nomeDoGrupo(fb::Connection &conexao, const QString &codigo)
+{
+    const fb::ResultSet r = conexao.query(SQL_NOME, {{QStringLiteral("VINGRUPO"), codigo}});
+    return r.isEmpty() ? QString() : texto(r.value(0, QStringLiteral("VINGRUPONOME")));
+}
+
+} // namespace parametros

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace fb {
+class Connection;
+}
+
+// The linked-resource groups of the entity (CADCLI.SIOPE_VINCULO): the
+// three-character codes of the chosen groups written one after the other.
+namespace parametros {
+
+struct GrupoVinculo
+{
+    QString codigo; // VINGRUPO
+    QString nome;   // VINGRUPONOME
+
+    // The list item: code, " - ", name.
+    QString texto() const;
+    // What the stored value holds for the group: the item's first three
+    // characters (a shorter code keeps the blank that follows it).
+    QString peca() const;
+};
+
+// The candidates: every group that a revenue ficha uses, by code.
+QList<GrupoVinculo> gruposDasReceitas(fb::Connection &conexao);
+
+// The stored value; "" when there is none.
+QString lerSiopeVinculo(fb::Connection &conexao);
+
+// The stored value cut in pieces of three characters; a shorter last piece
+// is ignored.
+QStringList pecasDoValor(const QString &valor);
+
+// Whether each group is among the stored value's pieces.
+QList<bool> gruposMarcados(const QList<GrupoVinculo> &grupos, const QString &valor);
+
+// Stores the pieces of the ticked groups in the order given and returns the
+// value stored. Nothing ticked stores nothing (the previous choice stays)
+// and returns "".
+QString salvarVinculos(fb::Connection &conexao, const QList<GrupoVinculo> &marcados);
+
+// No group chosen any more (NULL), at once.
+void apagarVinculos(fb::Connection &conexao);
+
+// The groups whose codes are asked for, in list order; the codes that name
+// no candidate go to `desconhecidos`.
+QList<GrupoVinculo> escolherGrupos(const QList<GrupoVinculo> &grupos, const QStringList &codigos,
+                                   QStringList &desconhecidos);
+
+// The names of groups by code, also of groups no revenue ficha uses.
+QString nomeDoGrupo(fb::Connection &conexao, const QString &codigo);
+
+} // namespace parametros

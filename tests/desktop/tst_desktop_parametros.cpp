@@ -1,0 +1,274 @@
+// The three parameter dialogs driven as the accountant drives them, on a
+// sample installation of a state that chooses its fund sources by hand.
+#include "ApoioDesktop.h"
+
+#include "desktop/EDInfantil.h"
+#include "desktop/QtWindows.h"
+#include "desktop/RecursoProprio.h"
+#include "desktop/Vinculo.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+class TesteJanelasParametros : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ApoioDesktop> m_apoio;
+
+    Tdm &dm() { return *m_apoio->dm; }
+    void sql(const QString &comando) { dm().Conexao.executeImmediate(comando); }
+    QString umValor(const QString &consulta)
+    {
+        const fb::ResultSet r = dm().Conexao.query(consulta);
+        return r.rows.at(0).value(0).isNull() ? QStringLiteral("<null>") : r.rows.at(0).value(0).toString();
+    }
+    static QStringList marcados(const QListWidget *lista)
+    {
+        QStringList textos;
+        for (int i = 0; i < lista->count(); ++i)
+            if (lista->item(i)->checkState() == Qt::Checked)
+                textos.append(lista->item(i)->text().left(3));
+        return textos;
+    }
+    static void marcar(QListWidget *lista, const QString &inicio, bool marcado)
+    {
+        for (int i = 0; i < lista->count(); ++i)
+            if (lista->item(i)->text().startsWith(inicio))
+                lista->item(i)->setCheckState(marcado ? Qt::Checked : Qt::Unchecked);
+    }
+    static bool temTexto(QWidget *janela, const QString &texto)
+    {
+        const QList<QLabel *> labels = janela->findChildren<QLabel *>();
+        return std::any_of(labels.begin(), labels.end(), [&](QLabel *l) { return l->text() == texto; });
+    }
+    // Clicks the cell of the ficha's row in the given column of the grid.
+    static void clicarCelula(TfrmEDInfantil &janela, qint64 ficha, int coluna)
+    {
+        const int linha = janela.fichas.posicaoDaFicha(ficha);
+        QVERIFY(linha >= 0);
+        const QRect celula = janela.DBGrid1->visualRect(janela.DBGrid1->model()->index(linha, coluna));
+        QTest::mouseClick(janela.DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
+    }
+    static QString celula(TfrmEDInfantil &janela, qint64 ficha, int coluna)
+    {
+        const QModelIndex i = janela.DBGrid1->model()->index(janela.fichas.posicaoDaFicha(ficha), coluna);
+        return i.data(Qt::UserRole).toString();
+    }
+    static qint64 glifo(TfrmEDInfantil &janela, qint64 ficha, int coluna)
+    {
+        const QModelIndex i = janela.DBGrid1->model()->index(janela.fichas.posicaoDaFicha(ficha), coluna);
+        return i.data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        amostra::Opcoes opcoes;
+        opcoes.estado = QStringLiteral("PR");
+        m_apoio = std::make_unique<ApoioDesktop>(opcoes);
+        m_apoio->conectar();
+    }
+    void cleanup() { m_apoio.reset(); }
+
+    void vinculo()
+    {
+        sql(QStringLiteral("UPDATE CADCLI SET SIOPE_VINCULO = '2202909'"));
+        TFrmVinculo janela(dm());
+        janela.show();
+        QCOMPARE(janela.windowTitle(), QStringLiteral("DESPESAS CUSTEADAS C/ RECURSO VINCULADO/"));
+        for (const char *texto :
+             {"GRUPO DE VINCULOS", "Selecione os Grupos de Vinculos que deseja Utilizar para a geração do Arquivo:",
+              "DESPESAS CUSTEADAS C/ RECURSO VINCULADO.",
+              "Por padrão o sistema vai usar todos os VINCULOS que começarem  com 2 (dois)\nmesmo se não escolher "
+              "nenhum vinculo acima.\n\nSe escolher algum o sistema ignora o critério citado acima e adota os "
+              "vinculos selecionados."})
+            QVERIFY2(temTexto(&janela, QString::fromUtf8(texto)), texto);
+        QCOMPARE(janela.btnApagar->text(), QStringLiteral("Apagar Itens Selecionados"));
+        QCOMPARE(janela.btnSalvar->text(), QStringLiteral("&Salvar"));
+        QCOMPARE(janela.btnCancela->text(), QStringLiteral("&Cancela"));
+        QVERIFY(janela.btnSalvar->isDefault());
+        QVERIFY(janela.lista->item(0)->text().contains(QStringLiteral(" - ")));
+        QCOMPARE(marcados(janela.lista), (QStringList{"220", "290"}));
+
+        // Nothing ticked: saved, the previous choice stays.
+        marcar(janela.lista, QString(), false);
+        janela.btnSalvar->click();
+        QCOMPARE(m_apoio->mensagens.last().text, QStringLiteral("Parâmetros Salvos Com Sucesso!"));
+        QCOMPARE(m_apoio->mensagens.last().caption, QStringLiteral("Atenção"));
+        QCOMPARE(janela.result(), int(QDialog::Accepted));
+        QVERIFY(!janela.isVisible());
+        QCOMPARE(umValor("SELECT SIOPE_VINCULO FROM CADCLI"), QStringLiteral("2202909"));
+
+        // Ticks are stored in list order.
+        janela.show();
+        marcar(janela.lista, QStringLiteral("290"), false);
+        marcar(janela.lista, QStringLiteral("280"), true);
+        janela.btnSalvar->click();
+        QCOMPARE(umValor("SELECT SIOPE_VINCULO FROM CADCLI"), QStringLiteral("220280"));
+
+        // "Apagar Itens Selecionados" clears at once; "&Cancela" does not undo it.
+        janela.show();
+        m_apoio->mensagens.clear();
+        janela.btnApagar->click();
+        QVERIFY(janela.isVisible());
+        QVERIFY(marcados(janela.lista).isEmpty());
+        QCOMPARE(umValor("SELECT SIOPE_VINCULO FROM CADCLI"), QStringLiteral("<null>"));
+        janela.btnCancela->click();
+        QCOMPARE(janela.result(), int(QDialog::Rejected));
+        QCOMPARE(umValor("SELECT SIOPE_VINCULO FROM CADCLI"), QStringLiteral("<null>"));
+        QVERIFY(m_apoio->mensagens.boxes().isEmpty());
+    }
+
+    void recursos()
+    {
+        sql(QStringLiteral("UPDATE FONCODIGO SET VINCULADO = 'N' WHERE FONCODIGO = '07'"));
+        TfrmRecursos janela(dm());
+        janela.show();
+        for (const char *texto :
+             {"RECURSOS PRÓPRIOS", "Selecione os Recursos Próprios que deseja Utilizar para a geração do Arquivo:",
+              "DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFÊRENCIAS.",
+              "OBS : É de suma importância para a geração dos valores corretos, que sejam indicados os \nrecursos "
+              "próprios da entidade."})
+            QVERIFY2(temTexto(&janela, QString::fromUtf8(texto)), texto);
+        QCOMPARE(marcados(janela.lista), (QStringList{"01 ", "04 "}));
+        QCOMPARE(janela.tamFon, 2);
+
+        // Cancel leaves every mark as it was.
+        marcar(janela.lista, QString(), false);
+        janela.btnCancela->click();
+        QCOMPARE(umValor("SELECT VINCULADO FROM FONCODIGO WHERE FONCODIGO = '01'"), QStringLiteral("N"));
+
+        // Every listed code rewritten; 07 (no education ficha) untouched.
+        janela.show();
+        marcar(janela.lista, QString(), false);
+        marcar(janela.lista, QStringLiteral("05"), true);
+        janela.btnSalvar->click();
+        QCOMPARE(m_apoio->mensagens.last().text, QStringLiteral("Salvo Com Sucesso!"));
+        QCOMPARE(janela.result(), int(QDialog::Accepted));
+        QCOMPARE(umValor("SELECT LIST(FONCODIGO || VINCULADO, ' ') FROM (SELECT FONCODIGO, VINCULADO FROM FONCODIGO "
+                         "WHERE FONCODIGO IN ('01','02','04','05','07') ORDER BY FONCODIGO)"),
+                 QStringLiteral("01S 02S 04S 05N 07N"));
+    }
+
+    void edInfantil()
+    {
+        sql(QStringLiteral("UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 106"));
+        TfrmEDInfantil janela(dm());
+        QCOMPARE(janela.objectName(), QStringLiteral("frmEDInfantil"));
+        janela.show();
+        QVERIFY(temTexto(&janela, QStringLiteral("EDUCAÇÃO INFANTIL\nMarque as Fichas se \"Creche\" ou \"Pré-Escola\"")));
+        QCOMPARE(janela.btnConfirmar->text(), QStringLiteral("&Confirmar"));
+        QCOMPARE(janela.btnSair->text(), QStringLiteral("Sair (Esc)"));
+        QStringList titulos;
+        for (int c = 0; c < janela.DBGrid1->model()->columnCount(); ++c)
+            titulos.append(janela.DBGrid1->model()->headerData(c, Qt::Horizontal).toString());
+        QCOMPARE(titulos, (QStringList{"Creche", "Pré-Escola", "TIPO", "FICHA", "PROGRAMA", "PROJ/ATIV."}));
+
+        // Three glyphs: marked, unmarked, not classified (in both columns).
+        const qint64 marcado = TfrmEDInfantil::glifoMarcado().cacheKey();
+        const qint64 desmarcado = TfrmEDInfantil::glifoDesmarcado().cacheKey();
+        const qint64 naoClassificado = TfrmEDInfantil::glifoNaoClassificado().cacheKey();
+        QCOMPARE(glifo(janela, 105, TfrmEDInfantil::ColunaCreche), marcado);
+        QCOMPARE(glifo(janela, 105, TfrmEDInfantil::ColunaPreEscola), desmarcado);
+        QCOMPARE(glifo(janela, 106, TfrmEDInfantil::ColunaCreche), naoClassificado);
+        QCOMPARE(glifo(janela, 106, TfrmEDInfantil::ColunaPreEscola), naoClassificado);
+        QVERIFY(!janela.DBGrid1->model()->index(0, 0).data(Qt::DisplayRole).isValid()); // no letter
+
+        // Clicks toggle; other columns do nothing.
+        clicarCelula(janela, 106, TfrmEDInfantil::ColunaCreche);
+        QCOMPARE(celula(janela, 106, TfrmEDInfantil::ColunaCreche), QStringLiteral("S"));
+        QCOMPARE(glifo(janela, 106, TfrmEDInfantil::ColunaPreEscola), desmarcado);
+        clicarCelula(janela, 106, TfrmEDInfantil::ColunaCreche);
+        QCOMPARE(celula(janela, 106, TfrmEDInfantil::ColunaCreche), QStringLiteral("N"));
+        QCOMPARE(celula(janela, 106, TfrmEDInfantil::ColunaPreEscola), QStringLiteral("N"));
+        clicarCelula(janela, 105, TfrmEDInfantil::ColunaPreEscola);
+        QCOMPARE(celula(janela, 105, TfrmEDInfantil::ColunaCreche), QStringLiteral("N"));
+        clicarCelula(janela, 107, TfrmEDInfantil::ColunaFicha);
+        QCOMPARE(celula(janela, 107, TfrmEDInfantil::ColunaCreche), QStringLiteral("S"));
+        QCOMPARE(umValor("SELECT EDCRECHE FROM DESDIS WHERE FICHA = 105"), QStringLiteral("S"));
+
+        // "&Confirmar" writes, reloads, stays open.
+        janela.btnConfirmar->click();
+        QVERIFY(janela.isVisible());
+        QVERIFY(!janela.fichas.Q_FICHA.hasChanges());
+        QCOMPARE(umValor("SELECT EDCRECHE || '/' || EDPREESCOLA FROM DESDIS WHERE FICHA = 105"), QStringLiteral("N/S"));
+        QCOMPARE(umValor("SELECT EDCRECHE || '/' || EDPREESCOLA FROM DESDIS WHERE FICHA = 106"), QStringLiteral("N/N"));
+
+        // Esc saves the clicks and closes.
+        clicarCelula(janela, 107, TfrmEDInfantil::ColunaPreEscola);
+        QTest::keyClick(janela.DBGrid1, Qt::Key_Escape);
+        QVERIFY(!janela.isVisible());
+        QCOMPARE(umValor("SELECT EDCRECHE || '/' || EDPREESCOLA FROM DESDIS WHERE FICHA = 107"), QStringLiteral("N/S"));
+        QVERIFY(m_apoio->mensagens.boxes().isEmpty());
+    }
+
+    // A ficha refused by the database: everything rolled back, the clicks
+    // pending, the window open; "Sair (Esc)" then closes without them.
+    void edInfantilRecusada()
+    {
+        sql(QStringLiteral("CREATE EXCEPTION E_TESTE_FICHA 'Ficha recusada no teste'"));
+        sql(QStringLiteral("CREATE TRIGGER TESTE_DESDIS FOR DESDIS BEFORE UPDATE AS BEGIN "
+                           "IF (NEW.FICHA = 106) THEN EXCEPTION E_TESTE_FICHA; END"));
+        TfrmEDInfantil janela(dm());
+        janela.show();
+        clicarCelula(janela, 105, TfrmEDInfantil::ColunaPreEscola);
+        clicarCelula(janela, 106, TfrmEDInfantil::ColunaCreche);
+        janela.btnConfirmar->click();
+        QVERIFY(janela.isVisible());
+        QCOMPARE(m_apoio->mensagens.boxes().size(), 1);
+        QVERIFY(m_apoio->mensagens.last().text.contains(QStringLiteral("Ficha recusada no teste")));
+        QCOMPARE(janela.fichas.Q_FICHA.changes().size(), 2);
+        QCOMPARE(celula(janela, 105, TfrmEDInfantil::ColunaPreEscola), QStringLiteral("S"));
+        QCOMPARE(umValor("SELECT EDCRECHE || '/' || EDPREESCOLA FROM DESDIS WHERE FICHA = 105"), QStringLiteral("S/N"));
+
+        janela.btnSair->click();
+        QVERIFY(!janela.isVisible());
+        QCOMPARE(m_apoio->mensagens.boxes().size(), 2);
+        QCOMPARE(umValor("SELECT EDCRECHE || '/' || EDPREESCOLA FROM DESDIS WHERE FICHA = 105"), QStringLiteral("S/N"));
+    }
+
+    // The window port opens the real dialogs modally; the function 365
+    // dialog that exists already is the one shown.
+    void portaAbreModal_data()
+    {
+        QTest::addColumn<int>("janela");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("vínculos") << int(ui::FixWindow::Vinculo) << "FrmVinculo";
+        QTest::newRow("recursos") << int(ui::FixWindow::Recursos) << "frmRecursos";
+        QTest::newRow("função 365") << int(ui::FixWindow::EdInfantil) << "frmEDInfantil";
+    }
+    void portaAbreModal()
+    {
+        QFETCH(int, janela);
+        QFETCH(QString, nome);
+        QPointer<TfrmEDInfantil> existente;
+        if (ui::FixWindow(janela) == ui::FixWindow::EdInfantil)
+            existente = new TfrmEDInfantil(dm());
+        QString aberta;
+        bool modal = false;
+        QPointer<QWidget> vista;
+        QTimer::singleShot(0, [&] {
+            QWidget *w = QApplication::activeModalWidget();
+            QVERIFY(w);
+            aberta = w->objectName();
+            modal = w->isModal();
+            vista = w;
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        desktop::QtWindows().openModal(ui::FixWindow(janela));
+        QCOMPARE(aberta, nome);
+        QVERIFY(modal);
+        QVERIFY(!vista); // destroyed after use
+        if (ui::FixWindow(janela) == ui::FixWindow::EdInfantil)
+            QVERIFY(!existente);
+    }
+};
+
+QTEST_MAIN(TesteJanelasParametros)
+#include "tst_desktop_parametros.moc"

@@ -1,0 +1,205 @@
+// "siope-gerador parametros" as a user runs it, and a generation of a state
+// that chooses its fund sources by hand: it stops until the choices are
+// stored, then its own-resource and linked-resource sheets hold exactly the
+// fichas of the chosen fund codes and groups.
+#include "generation/ConjuntosImportacao.h"
+#include "platform/dataset/DataPacket.h"
+#include "support/Amostra.h"
+#include "support/TempFolder.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct Saida
+{
+    int status;
+    QString texto; // stdout and stderr
+};
+
+Saida rodar(const QString &dir, const QStringList &argumentos)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_NUMERIC"), QStringLiteral("pt_BR.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(SIOPE_PROGRAMA), QStringList{QStringLiteral("--pasta"), dir} + argumentos);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000))
+        return {-1, QStringLiteral("não terminou")};
+    return {p.exitCode(), QString::fromUtf8(p.readAll())};
+}
+
+qint64 centavos(const QVariant &v)
+{
+    return v.isNull() ? 0 : qRound64(v.toDouble() * 100);
+}
+
+} // namespace
+
+class TesteParametrosComando : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TempFolder> m_pasta;
+    QString m_dir;
+
+    // The program opens the database file itself: the test opens it only
+    // around its own statements.
+    std::unique_ptr<fb::Connection> conectar()
+    {
+        auto c = std::make_unique<fb::Connection>();
+        c->open(testsupport::parametrosSuite(m_dir + QStringLiteral("/ARQ2017/TAVU2017.FDB")));
+        return c;
+    }
+    void sql(const QString &comando) { conectar()->executeImmediate(comando); }
+    QString umValor(const QString &consulta)
+    {
+        const fb::ResultSet r = conectar()->query(consulta);
+        return r.rows.at(0).value(0).isNull() ? QStringLiteral("<null>") : r.rows.at(0).value(0).toString();
+    }
+    // Updated appropriation of 2017 (initial + changes) of the fichas that `condicao` selects.
+    qint64 atualizada(const QString &condicao)
+    {
+        const fb::ResultSet r = conectar()->query(
+            QStringLiteral("SELECT (SELECT COALESCE(SUM(D.DOTAC), 0) FROM DESDIS D WHERE %1) + "
+                           "(SELECT COALESCE(SUM(A.VALOR), 0) FROM DESALT A INNER JOIN DESDIS D ON D.FICHA = A.FICHA "
+                           "WHERE %1) FROM RDB$DATABASE")
+                .arg(condicao));
+        return centavos(r.rows.at(0).value(0));
+    }
+    QString gerar()
+    {
+        const Saida s = rodar(m_dir, {QStringLiteral("gerar"), QStringLiteral("--bimestre"), QStringLiteral("6"),
+                                      QStringLiteral("--saida"), m_pasta->file(QStringLiteral("siope.csv")),
+                                      QStringLiteral("--nao")});
+        return QString::number(s.status) + QLatin1Char('\n') + s.texto;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_pasta = std::make_unique<testsupport::TempFolder>();
+        amostra::Opcoes opcoes;
+        opcoes.estado = QStringLiteral("PR");
+        m_dir = testsupport::criarAmostra(*m_pasta, opcoes);
+    }
+    void cleanup() { m_pasta.reset(); }
+
+    void mostra()
+    {
+        sql(QStringLiteral("UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA IN (106, 162)"));
+        const Saida s = rodar(m_dir, {QStringLiteral("parametros")});
+        QCOMPARE(s.status, 0);
+        for (const char *linha : {"SIOPE_VINCULO \"280290\"", "  280 - SALÁRIO-EDUCAÇÃO E PROGRAMAS DO FNDE\n",
+                                  "  290 - CONVÊNIOS DA EDUCAÇÃO\n", "  01 - TESOURO\n", "  04 - RECURSOS PRÓPRIOS",
+                                  "sem classificação (creche ou pré-escola): 2\n", "\n106 ", "\n162 "})
+            QVERIFY2(s.texto.contains(QString::fromUtf8(linha)), qPrintable(s.texto));
+        QVERIFY(!s.texto.contains(QStringLiteral("\n105 ")));
+    }
+
+    // A request with one unknown value stores nothing at all.
+    void recusa_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("grupo sem ficha de receita")
+            << QStringList{"--vinculos", "220,999", "--recursos-proprios", "05"} << "Grupo de vínculo sem ficha de receita: 999";
+        QTest::newRow("fonte sem ficha da educação")
+            << QStringList{"--vinculos", "220", "--recursos-proprios", "05,07"} << "Fonte de recurso sem ficha da educação: 07";
+        QTest::newRow("ficha fora da função 365")
+            << QStringList{"--creche", "105", "101", "--recursos-proprios", "05"}
+            << "Ficha que não é de educação infantil (função 365): 101";
+        QTest::newRow("opção desconhecida") << QStringList{"--vinculo", "220"} << "Opção desconhecida: --vinculo";
+    }
+    void recusa()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, mensagem);
+        sql(QStringLiteral("UPDATE DESDIS SET EDCRECHE = 'N', EDPREESCOLA = 'S' WHERE FICHA = 105"));
+        const Saida s = rodar(m_dir, QStringList{QStringLiteral("parametros")} + argumentos);
+        QCOMPARE(s.status, 1);
+        QVERIFY2(s.texto.contains(mensagem), qPrintable(s.texto));
+        QCOMPARE(umValor(QStringLiteral("SELECT SIOPE_VINCULO FROM CADCLI")), QStringLiteral("280290"));
+        QCOMPARE(umValor(QStringLiteral("SELECT LIST(FONCODIGO || VINCULADO) FROM (SELECT * FROM FONCODIGO "
+                                        "WHERE VINCULADO = 'N' ORDER BY FONCODIGO)")),
+                 QStringLiteral("01N,04N"));
+        QCOMPARE(umValor(QStringLiteral("SELECT EDCRECHE || EDPREESCOLA FROM DESDIS WHERE FICHA = 105")),
+                 QStringLiteral("NS"));
+    }
+
+    void grava()
+    {
+        const Saida s = rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--creche"), QStringLiteral("106"),
+                                      QStringLiteral("162"), QStringLiteral("--pre-escola=105")});
+        QCOMPARE(s.status, 0);
+        QCOMPARE(umValor(QStringLiteral("SELECT LIST(FICHA || EDCRECHE || EDPREESCOLA) FROM (SELECT * FROM DESDIS "
+                                        "WHERE FICHA IN (105, 106, 162) ORDER BY FICHA)")),
+                 QStringLiteral("105NS,106SN,162SN"));
+        QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--limpar-vinculos")}).status, 0);
+        QCOMPARE(umValor(QStringLiteral("SELECT SIOPE_VINCULO FROM CADCLI")), QStringLiteral("<null>"));
+    }
+
+    void geracaoDepoisDasEscolhas()
+    {
+        sql(QStringLiteral("UPDATE CADCLI SET SIOPE_VINCULO = NULL"));
+        sql(QStringLiteral("UPDATE FONCODIGO SET VINCULADO = 'S'"));
+
+        QString r = gerar();
+        QVERIFY2(r.startsWith(QStringLiteral("1\n")), qPrintable(r));
+        QVERIFY2(r.contains(QStringLiteral("Não Existem Recursos Próprios Selecionados, por favor selecione !")), qPrintable(r));
+        QVERIFY(r.contains(QStringLiteral("\"Selecione os Recursos Próprios que Deseja utilizar\"")));
+        QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--recursos-proprios"), QStringLiteral("04")})
+                     .status,
+                 0);
+
+        r = gerar();
+        QVERIFY2(r.startsWith(QStringLiteral("1\n")), qPrintable(r));
+        QVERIFY2(r.contains(QStringLiteral("Não Existem Recursos Vinculados Selecionados, por favor selecione !")), qPrintable(r));
+        QVERIFY(r.contains(QStringLiteral("\"Selecione os Vinculos que Deseja Utilizar\"")));
+        QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--vinculos"), QStringLiteral("290")}).status, 0);
+
+        r = gerar();
+        QVERIFY2(r.startsWith(QStringLiteral("0\n")), qPrintable(r));
+
+        QString arquivo;
+        QDirIterator it(m_dir, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext() && arquivo.isEmpty())
+            if (const QString f = it.next(); QFileInfo(f).fileName().compare(geracao::ARQ_IMPORTAR_DESPESA, Qt::CaseInsensitive) == 0)
+                arquivo = f;
+        QVERIFY(!arquivo.isEmpty());
+        ds::Table t;
+        ds::packet::load(t, arquivo);
+        qint64 proprias = 0, vinculadas = 0;
+        QStringList linhasProprias, linhasVinculadas;
+        for (int i = 0; i < t.rowCount(); ++i) {
+            const QString nome = t.text(i, QStringLiteral("NOME_PLANILHA"));
+            const qint64 v = centavos(t.value(i, QStringLiteral("VALOR1")));
+            if (v == 0)
+                continue;
+            const QString planilha = t.text(i, QStringLiteral("PLANILHA"));
+            if (nome.startsWith(QStringLiteral("Despesas Próprias"), Qt::CaseInsensitive)) {
+                proprias += v;
+                linhasProprias.append(planilha);
+            } else if (nome.startsWith(QStringLiteral("Despesas Custeadas c/ Recurso Vinculado"), Qt::CaseInsensitive)) {
+                vinculadas += v;
+                linhasVinculadas.append(planilha);
+            }
+        }
+        // Own resources: fund code 04 only (fichas 116 and 117, line 307).
+        linhasProprias.removeDuplicates();
+        QCOMPARE(linhasProprias, QStringList{QStringLiteral("307")});
+        QCOMPARE(proprias, atualizada(QStringLiteral("D.FUNCAO = '12' AND D.EXTRA = 'N' AND D.FONCODIGO = '04'")));
+        // Linked resources: group 290 only (fichas 132, 133 and 134); no PNAE or PNATE of group 280.
+        linhasVinculadas.sort();
+        linhasVinculadas.removeDuplicates();
+        QCOMPARE(linhasVinculadas, (QStringList{"1176", "1196", "1229"}));
+        QCOMPARE(vinculadas, atualizada(QStringLiteral("D.FUNCAO = '12' AND D.EXTRA = 'N' AND D.VINGRUPO = '290'")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TesteParametrosComando)
+#include "tst_cli_parametros.moc"

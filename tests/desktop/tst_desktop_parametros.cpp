@@ -3,11 +3,16 @@
 #include "ApoioDesktop.h"
 
 #include "desktop/EDInfantil.h"
+#include "desktop/GerarBimestral.h"
+#include "desktop/PreviaLista.h"
 #include "desktop/QtWindows.h"
 #include "desktop/RecursoProprio.h"
 #include "desktop/Vinculo.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,6 +23,23 @@
 class TesteJanelasParametros : public QObject
 {
     Q_OBJECT
+
+    // Runs `acao` on the modal dialog of class T once it shows (polled from
+    // the dialog's own event loop) while `dono` lives.
+    template <class T>
+    static void quandoModal(QObject *dono, std::function<void(T *)> acao)
+    {
+        auto *vigia = new QTimer(dono);
+        vigia->setInterval(0);
+        connect(vigia, &QTimer::timeout, dono, [vigia, acao] {
+            if (T *dialogo = qobject_cast<T *>(QApplication::activeModalWidget())) {
+                vigia->stop();
+                vigia->deleteLater();
+                acao(dialogo);
+            }
+        });
+        vigia->start();
+    }
 
     std::unique_ptr<ApoioDesktop> m_apoio;
 
@@ -231,6 +253,74 @@ private Q_SLOTS:
         QVERIFY(!janela.isVisible());
         QCOMPARE(m_apoio->mensagens.boxes().size(), 2);
         QCOMPARE(umValor("SELECT EDCRECHE || '/' || EDPREESCOLA FROM DESDIS WHERE FICHA = 105"), QStringLiteral("S/N"));
+    }
+
+    // A generation in the window that misses a choice shows the message, opens
+    // the dialog modally and ends; what the user stores there lets the next
+    // run complete.
+    void geracaoAbreDialogo_data()
+    {
+        QTest::addColumn<QString>("falta");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("dialogo");
+        QTest::newRow("vínculos") << "UPDATE CADCLI SET SIOPE_VINCULO = NULL"
+                                  << "Não Existem Recursos Vinculados Selecionados, por favor selecione !"
+                                  << "FrmVinculo";
+        QTest::newRow("recursos próprios") << "UPDATE FONCODIGO SET VINCULADO = 'S'"
+                                           << "Não Existem Recursos Próprios Selecionados, por favor selecione !"
+                                           << "frmRecursos";
+        QTest::newRow("função 365") << "UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 106"
+                                    << "Existe Fichas de Educação Infantil, Informe se são \"Creche\" ou \"Pré-Escola\""
+                                    << "frmEDInfantil";
+    }
+    void geracaoAbreDialogo()
+    {
+        QFETCH(QString, falta);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, dialogo);
+        using Resultado = geracao::GeracaoBimestral::Resultado;
+        sql(falta);
+        desktop::QtWindows janelas;
+        ui::installPorts({&m_apoio->mensagens, &janelas, &m_apoio->espera});
+        TfrmGerarBimestral w(dm());
+        w.show();
+        w.cboReferencia->setCurrentIndex(5);
+        w.edCaminho->setText(m_apoio->pasta.file(QStringLiteral("siope.csv")));
+        w.chReceitas->setChecked(false);
+
+        QString aberta;
+        QObject vigias;
+        quandoModal<TFrmVinculo>(&vigias, [&](TFrmVinculo *d) {
+            aberta = d->objectName();
+            marcar(d->lista, QStringLiteral("290"), true);
+            d->btnSalvar->click();
+        });
+        quandoModal<TfrmRecursos>(&vigias, [&](TfrmRecursos *d) {
+            aberta = d->objectName();
+            marcar(d->lista, QStringLiteral("01"), true);
+            d->btnSalvar->click();
+        });
+        quandoModal<TfrmEDInfantil>(&vigias, [&](TfrmEDInfantil *d) {
+            aberta = d->objectName();
+            clicarCelula(*d, 106, TfrmEDInfantil::ColunaPreEscola);
+            d->btnSair->click();
+        });
+        QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
+        QCOMPARE(w.ultimoResultado(), std::optional<Resultado>(Resultado::Interrompido));
+        QVERIFY2(m_apoio->mensagens.texts().contains(mensagem), qPrintable(m_apoio->mensagens.texts().join('|')));
+        QCOMPARE(aberta, dialogo);
+
+        // The not-importable list offered at the end: seen and closed.
+        QTimer fechaPrevia;
+        connect(&fechaPrevia, &QTimer::timeout, this, [] {
+            if (auto *previa = qobject_cast<desktop::PreviaLista *>(QApplication::activeModalWidget()))
+                previa->reject();
+        });
+        fechaPrevia.start(0);
+        QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
+        fechaPrevia.stop();
+        QCOMPARE(w.ultimoResultado(), std::optional<Resultado>(Resultado::Gerado));
+        QCOMPARE(m_apoio->mensagens.last().text, QStringLiteral("Arquivos Gerados Com Sucesso!"));
     }
 
     // The window port opens the real dialogs modally; the function 365

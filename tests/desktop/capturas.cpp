@@ -1,7 +1,11 @@
 // Remakes the screenshots of the README: the main window, then the
-// generation window after a run on a sample installation.
+// generation window after a run on a sample installation, then the three
+// parameter dialogs.
 //   siope_capturas INSTALACAO PASTA_DAS_IMAGENS
+#include "desktop/EDInfantil.h"
 #include "desktop/GerarBimestral.h"
+#include "desktop/RecursoProprio.h"
+#include "desktop/Vinculo.h"
 #include "desktop/PrincipalSIOPE.h"
 #include "desktop/QtWindows.h"
 #include "config/Locais.h"
@@ -84,5 +88,21 @@ int main(int argc, char *argv[])
     geracao->btnGeraArq->click();
     for (const QString &texto : mensagens.texts())
         QTextStream(stdout) << "Mensagem: " << QString(texto).replace(QLatin1Char('\r'), QLatin1Char(' ')) << Qt::endl;
-    return mensagens.gravou ? 0 : 1;
+    if (!mensagens.gravou)
+        return 1;
+
+    // The parameter dialogs; one infant-education ficha left unclassified
+    // shows the third glyph.
+    dm.Conexao.execute(QStringLiteral("UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 163"));
+    TFrmVinculo vinculo(dm);
+    vinculo.show();
+    TfrmRecursos recursos(dm);
+    recursos.show();
+    TfrmEDInfantil edInfantil(dm);
+    edInfantil.show();
+    const bool ok = salvar(&vinculo, imagens.filePath(QStringLiteral("parametros-vinculos.png")))
+                    && salvar(&recursos, imagens.filePath(QStringLiteral("parametros-recursos.png")))
+                    && salvar(&edInfantil, imagens.filePath(QStringLiteral("parametros-educacao-infantil.png")));
+    edInfantil.hide(); // not through Esc: nothing to save
+    return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace desktop {
@@ -49,6 +50,13 @@ DialogoDeMarcas::DialogoDeMarcas(const QString &titulo, QWidget *parent) : QDial
     layout->addLayout(m_corpo, 1);
     barra->setContentsMargins(10, 0, 10, 0);
     layout->addLayout(barra);
+}
+
+void DialogoDeMarcas::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        tratarEvento(this, [this] { FormShow(); });
 }
 
 QLabel *DialogoDeMarcas::rotulo(const QString &texto, bool destaque)

@@ -25,6 +25,9 @@ public:
     QList<bool> marcados() const;
     void desmarcarTodos();
 
+    // Loads the list from the database; runs each time the dialog shows.
+    virtual void FormShow() = 0;
+
     QListWidget *lista;
     QPushButton *btnSalvar;
     QPushButton *btnCancela;
@@ -36,6 +39,7 @@ protected:
     QLabel *rotulo(const QString &texto, bool destaque = false);
     // Runs "&Salvar"'s action; the dialog closes with OK when it returns.
     virtual void salvar() = 0;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QVBoxLayout *m_corpo;

@@ -6,7 +6,6 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 const QString TfrmRecursos::MENSAGEM_SALVO = QStringLiteral("Salvo Com Sucesso!");
@@ -28,13 +27,6 @@ TfrmRecursos::TfrmRecursos(Tdm &dm, QWidget *parent)
                                         "que sejam indicados os \nrecursos próprios da entidade."));
     obs->setStyleSheet(QStringLiteral("color: #a00000;"));
     corpo()->addWidget(obs);
-}
-
-void TfrmRecursos::showEvent(QShowEvent *event)
-{
-    DialogoDeMarcas::showEvent(event);
-    if (!event->spontaneous())
-        desktop::tratarEvento(this, [this] { FormShow(); });
 }
 
 void TfrmRecursos::FormShow()

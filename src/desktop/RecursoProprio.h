@@ -16,13 +16,12 @@ public:
 
     static const QString MENSAGEM_SALVO;
 
-    void FormShow();
+    void FormShow() override;
 
     // The length of the fund codes as listed (the last listed code's).
     int tamFon = 0;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void salvar() override;
 
 private:

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 const QString TFrmVinculo::CAPTION = QStringLiteral("DESPESAS CUSTEADAS C/ RECURSO VINCULADO/");
@@ -37,13 +36,6 @@ TFrmVinculo::TFrmVinculo(Tdm &dm, QWidget *parent)
                        "mesmo se não escolher nenhum vinculo acima.\n\n"
                        "Se escolher algum o sistema ignora o critério citado acima e adota os vinculos "
                        "selecionados.")));
-}
-
-void TFrmVinculo::showEvent(QShowEvent *event)
-{
-    DialogoDeMarcas::showEvent(event);
-    if (!event->spontaneous())
-        desktop::tratarEvento(this, [this] { FormShow(); });
 }
 
 void TFrmVinculo::FormShow()

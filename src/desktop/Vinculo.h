@@ -17,13 +17,12 @@ public:
     static const QString CAPTION;
     static const QString MENSAGEM_SALVO;
 
-    void FormShow();
+    void FormShow() override;
     void btnApagarClick();
 
     QPushButton *btnApagar;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void salvar() override;
 
 private:

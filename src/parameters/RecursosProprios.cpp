@@ -1,6 +1,7 @@
 #include "parameters/RecursosProprios.h"
 
 #include "parameters/Transacao.h"
+#include "parameters/Coluna.h"
 #include "platform/firebird/Connection.h"
 
 namespace parametros {
@@ -14,11 +15,6 @@ const QString SQL_FONTES = QStringLiteral(
 const QString SQL_MARCAR =
     QStringLiteral("UPDATE FONCODIGO SET VINCULADO = :VINCULADO WHERE FONCODIGO = :FONCODIGO");
 
-QString texto(const QVariant &valor)
-{
-    return valor.isValid() && !valor.isNull() ? valor.toString() : QString();
-}
-
 } // namespace
 
 QString FonteRecurso::texto() const
@@ -31,7 +27,7 @@ QList<FonteRecurso> fontesDaEducacao(fb::Connection &conexao)
     const fb::ResultSet r = conexao.query(SQL_FONTES);
     QList<FonteRecurso> fontes;
     for (const QList<QVariant> &linha : r.rows)
-        fontes.append({texto(linha.value(0)), texto(linha.value(1)), texto(linha.value(2))});
+        fontes.append({textoDaColuna(linha.value(0)), textoDaColuna(linha.value(1)), textoDaColuna(linha.value(2))});
     return fontes;
 }
 

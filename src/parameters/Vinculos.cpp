@@ -1,5 +1,6 @@
 #include "parameters/Vinculos.h"
 
+#include "parameters/Coluna.h"
 #include "platform/firebird/Connection.h"
 
 namespace parametros {
@@ -16,11 +17,6 @@ const QString SQL_GRAVAR = QStringLiteral("UPDATE CADCLI SET SIOPE_VINCULO = :SI
 const QString SQL_APAGAR = QStringLiteral("UPDATE CADCLI SET SIOPE_VINCULO = NULL");
 const QString SQL_NOME =
     QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = :VINGRUPO");
-
-QString texto(const QVariant &valor)
-{
-    return valor.isValid() && !valor.isNull() ? valor.toString() : QString();
-}
 
 } // namespace
 
@@ -39,14 +35,14 @@ QList<GrupoVinculo> gruposDasReceitas(fb::Connection &conexao)
     const fb::ResultSet r = conexao.query(SQL_GRUPOS);
     QList<GrupoVinculo> grupos;
     for (const QList<QVariant> &linha : r.rows)
-        grupos.append({texto(linha.value(0)), texto(linha.value(1))});
+        grupos.append({textoDaColuna(linha.value(0)), textoDaColuna(linha.value(1))});
     return grupos;
 }
 
 QString lerSiopeVinculo(fb::Connection &conexao)
 {
     const fb::ResultSet r = conexao.query(SQL_VALOR);
-    return r.isEmpty() ? QString() : texto(r.value(0, QStringLiteral("SIOPE_VINCULO")));
+    return r.isEmpty() ? QString() : textoDaColuna(r.value(0, QStringLiteral("SIOPE_VINCULO")));
 }
 
 QStringList pecasDoValor(const QString &valor)
@@ -100,7 +96,7 @@ QList<GrupoVinculo> escolherGrupos(const QList<GrupoVinculo> &grupos, const QStr
 QString nomeDoGrupo(fb::Connection &conexao, const QString &codigo)
 {
     const fb::ResultSet r = conexao.query(SQL_NOME, {{QStringLiteral("VINGRUPO"), codigo}});
-    return r.isEmpty() ? QString() : texto(r.value(0, QStringLiteral("VINGRUPONOME")));
+    return r.isEmpty() ? QString() : textoDaColuna(r.value(0, QStringLiteral("VINGRUPONOME")));
 }
 
 } // namespace parametros

@@ -7,6 +7,7 @@
 
 #include "data/BaseDados.h"
 #include "parameters/EducacaoInfantil.h"
+#include "parameters/Estados.h"
 #include "parameters/RecursosProprios.h"
 #include "parameters/Vinculos.h"
 #include "platform/ui/ConsoleMessages.h"
@@ -116,6 +117,11 @@ std::optional<Pedido> lerPedido(const QStringList &argumentos, QString &erro)
 void mostrar(QTextStream &out, Tdm &dm)
 {
     fb::Connection &c = dm.Conexao;
+    if (!parametros::escolheFontesManualmente(dm.est))
+        out << QStringLiteral("A UF \"") << dm.est
+            << QStringLiteral("\" tem a condição de recurso próprio do plano de contas: a geração não usa "
+                              "os vínculos nem os recursos próprios abaixo.")
+            << Qt::endl;
     const QString valor = parametros::lerSiopeVinculo(c);
     out << QStringLiteral("Grupos de vínculos dos recursos vinculados (SIOPE_VINCULO \"") << valor
         << QStringLiteral("\"):") << Qt::endl;

@@ -101,6 +101,18 @@ private Q_SLOTS:
         QVERIFY(!s.texto.contains(QStringLiteral("\n105 ")));
     }
 
+    // For a state whose own-resource condition is built in, the choices are
+    // shown with the warning that generation does not use them.
+    void mostraUfComCondicaoPropria()
+    {
+        testsupport::TempFolder pasta;
+        const QString sp = testsupport::criarAmostra(pasta);
+        const Saida s = rodar(sp, {QStringLiteral("parametros")});
+        QCOMPARE(s.status, 0);
+        QVERIFY2(s.texto.startsWith(QStringLiteral("A UF \"SP\" tem a condição de recurso próprio")), qPrintable(s.texto));
+        QVERIFY(!rodar(m_dir, {QStringLiteral("parametros")}).texto.contains(QStringLiteral("A UF")));
+    }
+
     // A request with one unknown value stores nothing at all.
     void recusa_data()
     {

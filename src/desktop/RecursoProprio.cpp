@@ -15,7 +15,7 @@ TfrmRecursos::TfrmRecursos(Tdm &dm, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmRecursos"));
     setWindowTitle(QStringLiteral("Recursos Próprios"));
-    resize(560, 460);
+    resize(600, 460);
     lista->setObjectName(QStringLiteral("clbRecursos"));
 
     corpo()->addWidget(rotulo(
@@ -26,6 +26,7 @@ TfrmRecursos::TfrmRecursos(Tdm &dm, QWidget *parent)
     QLabel *obs = rotulo(QStringLiteral("OBS : É de suma importância para a geração dos valores corretos, "
                                         "que sejam indicados os \nrecursos próprios da entidade."));
     obs->setStyleSheet(QStringLiteral("color: #a00000;"));
+    obs->setWordWrap(false); // the note breaks its line where it says
     corpo()->addWidget(obs);
 }
 

@@ -151,6 +151,12 @@ private Q_SLOTS:
         QCOMPARE(umValor(QStringLiteral("SELECT LIST(FICHA || EDCRECHE || EDPREESCOLA) FROM (SELECT * FROM DESDIS "
                                         "WHERE FICHA IN (105, 106, 162) ORDER BY FICHA)")),
                  QStringLiteral("105NS,106SN,162SN"));
+        // Groups are stored in list order, whatever order they are given in.
+        QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--vinculos"), QStringLiteral("290"),
+                               QStringLiteral("220")})
+                     .status,
+                 0);
+        QCOMPARE(umValor(QStringLiteral("SELECT SIOPE_VINCULO FROM CADCLI")), QStringLiteral("220290"));
         QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--limpar-vinculos")}).status, 0);
         QCOMPARE(umValor(QStringLiteral("SELECT SIOPE_VINCULO FROM CADCLI")), QStringLiteral("<null>"));
     }
@@ -164,6 +170,7 @@ private Q_SLOTS:
         QVERIFY2(r.startsWith(QStringLiteral("1\n")), qPrintable(r));
         QVERIFY2(r.contains(QStringLiteral("Não Existem Recursos Próprios Selecionados, por favor selecione !")), qPrintable(r));
         QVERIFY(r.contains(QStringLiteral("\"Selecione os Recursos Próprios que Deseja utilizar\"")));
+        QVERIFY(r.contains(QStringLiteral("\"siope-gerador parametros\"")));
         QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--recursos-proprios"), QStringLiteral("04")})
                      .status,
                  0);

@@ -465,6 +465,37 @@ private Q_SLOTS:
         QCOMPARE(mostrada.rowCount(), lista.rowCount());
     }
 
+    // An "FO" code of these groups gets no zero "FM" copy, though no "FM"
+    // ficha of the code is in the sheet (a 319 code would get one, above).
+    void fundebSemCopia_data()
+    {
+        QTest::addColumn<QString>("elemento");
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("333") << "3.3.90.39.00" << "333903900";
+        QTest::newRow("332") << "3.2.90.21.00" << "332902100";
+        QTest::newRow("344") << "4.4.90.52.00" << "344905200";
+        QTest::newRow("345") << "4.5.90.66.00" << "345906600";
+    }
+    void fundebSemCopia()
+    {
+        QFETCH(QString, elemento);
+        QFETCH(QString, codigo);
+        Ambiente a;
+        const fb::Params p{{QStringLiteral("ELEMENTO"), elemento}, {QStringLiteral("CODIGO"), codigo}};
+        a.dm->Conexao.execute(QStringLiteral("UPDATE OR INSERT INTO TABCATEC (CATEC, NOME, CONTA_SIOPE) "
+                                             "VALUES (:ELEMENTO, 'Elemento sem cópia', :CODIGO) MATCHING (CATEC)"),
+                              p);
+        a.dm->Conexao.execute(QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, FUNCAO, SUBFUNCAO, PROGRAMA, "
+                                             "PROJATIV, CATEC, TIPO, EXTRA, DOTAC, FONGRUPO, FONCODIGO, VINGRUPO, "
+                                             "VINCODIGO) VALUES (902, 2, '12', '361', '0010', '2012', :ELEMENTO, "
+                                             "'FO', 'N', 1000.00, '002', '02', '260', '062')"),
+                              {{QStringLiteral("ELEMENTO"), elemento}});
+        QCOMPARE(a.gerar(1, QStringLiteral("2")), Resultado::Gerado);
+        const ds::Table t = a.importar();
+        QVERIFY(linha(t, "32", codigo, "FO") >= 0);
+        QCOMPARE(t.find({QStringLiteral("CODIGO"), QStringLiteral("TIPO")}, {codigo, QStringLiteral("FM")}), -1);
+    }
+
     void receitasEDespesas()
     {
         Ambiente a;
@@ -481,10 +512,39 @@ private Q_SLOTS:
         QVERIFY(linhas.at(linhas.size() - despesas - 1).split(u';').size() == 8);
     }
 
-    void empresa3NoSegundoBimestre()
+    // Company 3's lines against sums computed apart, with postings of ficha
+    // 116 on the 2nd bimester's last day, the 3rd's first and the 3rd's last,
+    // each date with amounts of its own.
+    void empresa3NasBordasDoBimestre_data()
     {
+        QTest::addColumn<int>("bimestre");
+        QTest::addColumn<QDate>("fim");
+        QTest::newRow("2º bimestre: até 30/04") << 2 << QDate(2017, 4, 30);
+        QTest::newRow("3º bimestre: 30/04, 01/05 e 30/06 contados") << 3 << QDate(2017, 6, 30);
+    }
+    void empresa3NasBordasDoBimestre()
+    {
+        QFETCH(int, bimestre);
+        QFETCH(QDate, fim);
         Ambiente a;
-        QCOMPARE(a.gerar(2, QStringLiteral("3")), Resultado::Gerado);
+        const QStringList lancamentos{
+            QStringLiteral("INSERT INTO DESALT (ALTERACAO, FICHA, DTALT, VALOR) VALUES (:N, 116, :DIA, :VALOR)"),
+            QStringLiteral("INSERT INTO DESPES (EMPENHO, FICHA, DTEMP, VALOR) VALUES (:N, 116, :DIA, :VALOR)"),
+            QStringLiteral("INSERT INTO DESLIQ (LIQUIDACAO, EMPENHO, FICHA, DTLIQ, VALOR) "
+                           "VALUES (:N, :N, 116, :DIA, :VALOR)"),
+            QStringLiteral("INSERT INTO DESPAG (PAGAMENTO, EMPENHO, FICHA, DTPAG, VALOR) "
+                           "VALUES (:N, :N, 116, :DIA, :VALOR)")};
+        const QList<std::pair<QDate, qint64>> bordas{
+            {QDate(2017, 4, 30), 111111}, {QDate(2017, 5, 1), 22222}, {QDate(2017, 6, 30), 3333}};
+        int n = 990000; // above the sample's own postings
+        for (const auto &[dia, cents] : bordas) {
+            const fb::Params p{{QStringLiteral("N"), ++n},
+                               {QStringLiteral("DIA"), dia},
+                               {QStringLiteral("VALOR"), QVariant::fromValue(fb::Decimal{cents, 2})}};
+            for (const QString &sql : lancamentos)
+                a.dm->Conexao.execute(sql, p);
+        }
+        QCOMPARE(a.gerar(bimestre, QStringLiteral("3")), Resultado::Gerado);
         const ds::Table t = a.importar();
         QCOMPARE(t.rowCount(), 2);
         for (const QString &codigo : {QStringLiteral("331901100"), QStringLiteral("333903900")}) {
@@ -494,7 +554,7 @@ private Q_SLOTS:
                 a.dm->Conexao,
                 QStringLiteral("D.EMPRESA = 3 AND D.FUNCAO = '12' AND D.SUBFUNCAO = '364' AND C.CONTA_SIOPE = '")
                     + codigo + u'\'',
-                QDate(2017, 4, 30));
+                fim);
             QCOMPARE(valor(t, i, 1), s.atualizada);
             QCOMPARE(valor(t, i, 2), s.empenhado);
             QCOMPARE(valor(t, i, 3), s.liquidado);
@@ -503,7 +563,7 @@ private Q_SLOTS:
             QVERIFY(!t.value(i, "VALOR5").isValid());
         }
         // The April commitment of another element counts for its ficha.
-        QCOMPARE(valor(t, linha(t, "307", "333903900"), 2), 4 * 2000000 + 1200000);
+        QCOMPARE(valor(t, linha(t, "307", "333903900"), 2), 2 * bimestre * 2000000 + 1200000);
     }
 
     void semLinhaNaPlanilha_data()

@@ -91,6 +91,29 @@ QHash<QString, Valores> somasIndependentes(fb::Connection &atual, fb::Connection
     return somas;
 }
 
+// Postings on the edges of the periods: the 1st bimester's last day, the
+// 2nd's first day and the year's last day, each date with amounts of its
+// own, on revenue fichas of companies 1 and 2 (IPTU, FUNDEB), on the
+// forecast of both and on a deduction ficha (FPM).
+void lancamentosNasBordas(Ambiente &a)
+{
+    const QStringList lancamentos{
+        QStringLiteral("INSERT INTO RECEIT (LANCAMENTO, FICHA, DTLAN, VAREC) SELECT NEXT VALUE FOR "
+                       "GEN_LANCAMENTO, FICHA, CAST(:DIA AS DATE), CAST(:VALOR AS NUMERIC(15,2)) FROM RECDIS "
+                       "WHERE FICHA IN (1, 13)"),
+        QStringLiteral("INSERT INTO RECALT (ALTERACAO, FICHA, DTALT, VALOR) SELECT NEXT VALUE FOR "
+                       "GEN_LANCAMENTO, FICHA, CAST(:DIA AS DATE), CAST(:VALOR AS NUMERIC(15,2)) FROM RECDIS "
+                       "WHERE FICHA IN (1, 13)"),
+        QStringLiteral("INSERT INTO RECEIT (LANCAMENTO, FICHA, DTLAN, VAREC, FICHADEDUZ) "
+                       "VALUES (NEXT VALUE FOR GEN_LANCAMENTO, 31, :DIA, :VALOR, 31)")};
+    const QList<std::pair<QDate, qint64>> bordas{
+        {QDate(2017, 2, 28), 111111}, {QDate(2017, 3, 1), 22222}, {QDate(2017, 12, 31), 3333}};
+    for (const auto &[dia, cents] : bordas)
+        for (const QString &sql : lancamentos)
+            a.dm->Conexao.execute(sql, {{QStringLiteral("DIA"), dia},
+                                        {QStringLiteral("VALOR"), QVariant::fromValue(fb::Decimal{cents, 2})}});
+}
+
 // The import text file as SIOPE reads it: fields of each CR LF line.
 QList<QStringList> linhasDoArquivo(const QString &caminho)
 {
@@ -142,26 +165,30 @@ class TestReceita : public QObject
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
 
-    // Every amount of the file, against sums computed apart; the status rows
-    // and the next-year step as the bimester asks.
+    // Every amount of the file, against sums computed apart, with postings
+    // on the edges of the periods; the status rows and the next-year step
+    // as the bimester asks.
     void arquivoConfereComSomasIndependentes_data()
     {
         QTest::addColumn<int>("bimestre");
+        QTest::addColumn<QDate>("fim");
         QTest::addColumn<QString>("empresa");
-        QTest::newRow("6º bimestre, todas as empresas") << 6 << "";
-        QTest::newRow("1º bimestre: até 28/02, sem exercício seguinte") << 1 << "";
-        QTest::newRow("6º bimestre, só a empresa 2") << 6 << "2";
+        QTest::newRow("6º bimestre, todas as empresas") << 6 << QDate(2017, 12, 31) << "";
+        QTest::newRow("1º bimestre: até 28/02, sem exercício seguinte") << 1 << QDate(2017, 2, 28) << "";
+        QTest::newRow("2º bimestre: 28/02 e 01/03 contados") << 2 << QDate(2017, 4, 30) << "";
+        QTest::newRow("6º bimestre, só a empresa 2") << 6 << QDate(2017, 12, 31) << "2";
     }
     void arquivoConfereComSomasIndependentes()
     {
         QFETCH(int, bimestre);
+        QFETCH(QDate, fim);
         QFETCH(QString, empresa);
         Ambiente a;
+        lancamentosNasBordas(a);
         a.mensagens.answer(ui::Button::No);
         QCOMPARE(a.gerar(a.escolhas(bimestre, true, false, empresa)), Resultado::Gerado);
         QCOMPARE(a.mensagens.last().text, SUCESSO);
 
-        const QDate fim = bimestre == 6 ? QDate(2017, 12, 31) : QDate(2017, 2, 28);
         const QHash<QString, Valores> esperado = semPontos(
             somasIndependentes(a.dm->Conexao, bimestre == 6 ? &a.dm->ConexaoSeg : nullptr, fim, empresa));
         const QHash<QString, Valores> arquivo = valoresDoArquivo(a.saida());
@@ -223,7 +250,8 @@ private Q_SLOTS:
         QVERIFY(t.value(i, QStringLiteral("VALOR3")).isNull());
     }
 
-    // Two deduction fichas alike in code, name and amounts are two amounts.
+    // Two deduction fichas alike in code, name, forecast and postings give
+    // two equal statement rows: both are summed, neither is dropped.
     void deducoesIguaisSaoSomadas()
     {
         Ambiente a;
@@ -231,9 +259,15 @@ private Q_SLOTS:
                              "SELECT 36, EMPRESA, CODRE, EXTRA, PREVISAO FROM RECDIS WHERE FICHA = 31"));
         a.sql(QStringLiteral("INSERT INTO RECORC_DEDUCOES (FICHA, CODRE, CODRE_REF, VALOR, CONTA_SIOPE) "
                              "SELECT 36, CODRE, CODRE_REF, VALOR, CONTA_SIOPE FROM RECORC_DEDUCOES WHERE FICHA = 31"));
+        a.sql(QStringLiteral("INSERT INTO RECEIT (LANCAMENTO, FICHA, DTLAN, VAREC, FICHADEDUZ) "
+                             "SELECT NEXT VALUE FOR GEN_LANCAMENTO, 36, DTLAN, VAREC, 36 FROM RECEIT "
+                             "WHERE FICHADEDUZ = 31"));
         a.mensagens.answer(ui::Button::No);
         QCOMPARE(a.gerar(a.escolhas(1, true, false)), Resultado::Gerado);
-        QCOMPARE(valoresDoArquivo(a.saida()).value(QStringLiteral("49510210102")).v1, qint64(384000000));
+        // Twice the ficha's 1.920.000,00 forecast and 320.000,00 deducted by 28/02.
+        const Valores v = valoresDoArquivo(a.saida()).value(QStringLiteral("49510210102"));
+        QCOMPARE(v.v1, qint64(384000000));
+        QCOMPARE(v.v2, qint64(64000000));
     }
 
     // Lines written from a hand-made import dataset: dotting, trimming,

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Remakes the README's screenshots, docs/janela-principal.png and
-# docs/geracao.png: builds the program and the capture tool, creates a
+# Remakes the README's screenshots, docs/janela-principal.png,
+# docs/geracao.png and docs/relacionamento.png: builds the program and the capture tool, creates a
 # sample installation in a temporary folder and photographs the windows on
 # a virtual X server (xvfb-run, package xvfb).
 set -euo pipefail

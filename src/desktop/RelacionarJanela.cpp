@@ -163,6 +163,7 @@ QWidget *TFRelacionar::montarPagina(Tipo tipo, QTabWidget *&abas)
             },
             grade);
         desktop::prepararGrade(grade, m_modelos[i]);
+        grade->setColumnWidth(0, 150);
         grade->setContextMenuPolicy(Qt::CustomContextMenu);
         grade->installEventFilter(this);
         connect(grade, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) { mostrarMenu(p); });

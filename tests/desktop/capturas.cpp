@@ -1,9 +1,11 @@
-// Remakes the screenshots of the README: the main window, then the
-// generation window after a run on a sample installation.
+// Remakes the screenshots of the README: the main window, the generation
+// window after a run on a sample installation, then the revenue
+// relationship editor with one code cleared (drawn red, pending).
 //   siope_capturas INSTALACAO PASTA_DAS_IMAGENS
 #include "desktop/GerarBimestral.h"
 #include "desktop/PrincipalSIOPE.h"
 #include "desktop/QtWindows.h"
+#include "desktop/RelacionarJanela.h"
 #include "config/Locais.h"
 #include "data/BaseDados.h"
 #include "platform/ui/NoWait.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTextStream>
 #include <QToolButton>
 
@@ -84,5 +87,17 @@ int main(int argc, char *argv[])
     geracao->btnGeraArq->click();
     for (const QString &texto : mensagens.texts())
         QTextStream(stdout) << "Mensagem: " << QString(texto).replace(QLatin1Char('\r'), QLatin1Char(' ')) << Qt::endl;
-    return mensagens.gravou ? 0 : 1;
+    if (!mensagens.gravou)
+        return 1;
+
+    TFRelacionar relacionar(dm, relacionamento::Tipo::Receita, &principal);
+    relacionar.resize(1000, 600);
+    relacionar.show();
+    QCoreApplication::processEvents();
+    relacionamento::Conjunto &receitas = relacionar.logica().conjunto(relacionamento::Exercicio::Atual);
+    const int linha = receitas.tabela().find(QStringLiteral("CODRE"), QStringLiteral("1721.01.05"));
+    relacionar.gradeVisivel()->setCurrentIndex(relacionar.gradeVisivel()->model()->index(linha, 0));
+    relacionar.LimparCampo1Click();
+    relacionar.gradeVisivel()->setCurrentIndex(relacionar.gradeVisivel()->model()->index(linha + 2, 2));
+    return salvar(&relacionar, imagens.filePath(QStringLiteral("relacionamento.png"))) ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +148,27 @@ private Q_SLOTS:
                  QStringLiteral("41721010500"));
         QCOMPARE(grade->model()->headerData(linha, Qt::Vertical).toString(), QString());
         QCOMPARE(j.lblPendentes->text(), QStringLiteral("Nenhuma alteração pendente"));
+        j.close();
+    }
+
+    // Without the next year's database only the current year can be edited;
+    // a click on a column title orders by it and goes to the first row.
+    void semExercicioSeguinteOrdemPorTitulo()
+    {
+        ApoioDesktop apoio;
+        QVERIFY(QFile::remove(apoio.instalacao + QStringLiteral("/ARQ2018/TAVU2018.FDB")));
+        TFRelacionar j(apoio.conectar(), Tipo::Receita);
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QVERIFY(!j.pcReceita->isTabVisible(1));
+        QVERIFY(j.pcReceita->isTabVisible(0));
+        QTableView *grade = j.gradeVisivel();
+        grade->setCurrentIndex(grade->model()->index(5, 0));
+        QTest::mouseClick(grade->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(grade->horizontalHeader()->sectionViewportPosition(3) + 5, 5));
+        QCOMPARE(grade->model()->data(grade->model()->index(0, 3)).toString(),
+                 QStringLiteral("Convênio Estadual - Transporte Escolar"));
+        QCOMPARE(grade->currentIndex().row(), 0);
         j.close();
     }
 

@@ -307,6 +307,38 @@ private Q_SLOTS:
         QCOMPARE(contaDaFicha(a, 1), sim ? QString() : QStringLiteral("41112010000"));
     }
 
+    // Leaving a sub-tab with changes asks to save them (no success message);
+    // the sub-tab entered is read again.
+    void trocaDeAba_data()
+    {
+        QTest::addColumn<bool>("sim");
+        QTest::newRow("Sim grava") << true;
+        QTest::newRow("Não descarta ao voltar") << false;
+    }
+    void trocaDeAba()
+    {
+        QFETCH(bool, sim);
+        Ambiente a;
+        Relacionar r(*a.dm, Tipo::Despesa);
+        r.FormShow();
+        Conjunto &atual = r.conjunto(Exercicio::Atual);
+        r.limparCampo(Exercicio::Atual, linha(atual, QStringLiteral("3.3.90.30.00")));
+        a.mensagens.clear();
+        a.mensagens.answer(sim ? ui::Button::Yes : ui::Button::No);
+        const QString status = r.trocarAba(Exercicio::Atual, Exercicio::Seguinte);
+        QCOMPARE(status, QString::number(r.conjunto(Exercicio::Seguinte).tabela().rowCount())
+                             + QStringLiteral(" Registro Encontrados..."));
+        QCOMPARE(a.mensagens.texts(),
+                 QStringList{QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?")});
+        QCOMPARE(r.PENDENTES, !sim); // set by the question, cleared by the save
+        QCOMPARE(valor(a, QStringLiteral("SELECT CONTA_SIOPE FROM TABCATEC WHERE CATEC = '3.3.90.30.00'")).toString(),
+                 sim ? QString() : QStringLiteral("333903000"));
+        r.trocarAba(Exercicio::Seguinte, Exercicio::Atual);
+        QCOMPARE(atual.pendentes(), 0);
+        QCOMPARE(atual.tabela().text(linha(atual, QStringLiteral("3.3.90.30.00")), CONTA_SIOPE),
+                 sim ? QString() : QStringLiteral("333903000"));
+    }
+
     // One failed row rolls the whole save back; every change stays pending
     // and the failures are told once, with the code and the translated text.
     void gravacaoComFalha_data()

@@ -92,18 +92,18 @@ QString Conjunto::sql() const
     }
     // Classification codes that an education ficha uses, directly or
     // through a commitment; EXTRA other than "S", NULL included.
-    const QString mesmaClassificacao = QStringLiteral(
-        "X.CATEGORIA = T.CATEGORIA AND X.GRUPO = T.GRUPO AND X.MODALIDADE = T.MODALIDADE "
-        "AND X.ELEMENTO = T.ELEMENTO AND X.DESDOBRO = T.DESDOBRO ");
-    const QString educacao = QStringLiteral("AND (D.EXTRA IS NULL OR D.EXTRA <> 'S') AND D.FUNCAO = '12'");
-    QString porFicha = mesmaClassificacao, porEmpenho = mesmaClassificacao;
-    porFicha.replace(QStringLiteral("X."), QStringLiteral("D."));
-    porEmpenho.replace(QStringLiteral("X."), QStringLiteral("P."));
+    auto mesmaClassificacao = [](const QString &x) {
+        QStringList termos;
+        for (const char *coluna : {"CATEGORIA", "GRUPO", "MODALIDADE", "ELEMENTO", "DESDOBRO"})
+            termos << x + QLatin1Char('.') + QLatin1String(coluna) + QStringLiteral(" = T.") + QLatin1String(coluna);
+        return termos.join(QStringLiteral(" AND "));
+    };
+    const QString educacao = QStringLiteral(" AND (D.EXTRA IS NULL OR D.EXTRA <> 'S') AND D.FUNCAO = '12'");
     return QStringLiteral("SELECT T.CONTA_SIOPE, T.CATEC, UPPER(T.NOME) AS NOME FROM TABCATEC AS T WHERE "
                           "EXISTS (SELECT 1 FROM DESDIS D WHERE ")
-           + porFicha + educacao
+           + mesmaClassificacao(QStringLiteral("D")) + educacao
            + QStringLiteral(") OR EXISTS (SELECT 1 FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA WHERE ")
-           + porEmpenho + educacao + QStringLiteral(") ORDER BY T.CATEC");
+           + mesmaClassificacao(QStringLiteral("P")) + educacao + QStringLiteral(") ORDER BY T.CATEC");
 }
 
 fb::Connection &Conjunto::conexao() const

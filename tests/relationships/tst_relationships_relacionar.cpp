@@ -25,6 +25,20 @@ public:
     QList<PedidoLista> pedidos;
 };
 
+// The waiting window's captions, and whether every show was hidden again.
+class EsperaGravada : public ui::WaitPort
+{
+public:
+    void show(const QString &caption, const QString &) override
+    {
+        captions.append(caption);
+        ++abertas;
+    }
+    void hide() override { --abertas; }
+    QStringList captions;
+    int abertas = 0;
+};
+
 const QString NOVA_CONTA_RECEITA = QStringLiteral(
     "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('%1', 'Conta de teste')");
 const QString NOVA_FICHA_RECEITA = QStringLiteral(
@@ -63,6 +77,54 @@ class TestRelacionar : public QObject
     }
 
 private Q_SLOTS:
+    // What each sub-tab lists: education expense codes only (fichas of
+    // function 12 not extra-budgetary, directly or through a commitment's
+    // breakdown), revenue without deductions, deductions of the state.
+    void conjuntos_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("seguinte");
+        QTest::addColumn<int>("linhas");
+        QTest::addColumn<QStringList>("tem");
+        QTest::addColumn<QStringList>("naoTem");
+        QTest::newRow("despesa atual")
+            << int(Tipo::Despesa) << false << 11
+            << QStringList{"3.1.90.04.00", "3.3.90.39.05", "4.4.90.51.00", "4.4.90.52.00"}
+            << QStringList{"3.3.90.14.00", "3.3.90.40.00", "3.3.90.47.00", "3.1.90.16.00"};
+        QTest::newRow("despesa seguinte") << int(Tipo::Despesa) << true << 10 << QStringList{"3.1.90.16.00"}
+                                          << QStringList{"4.4.90.51.00", "3.3.90.39.05"};
+        QTest::newRow("receita atual") << int(Tipo::Receita) << false << 21 << QStringList{"1112.01.00", "2421.01.00"}
+                                       << QStringList{"1990.99.00", "9510.21.01.02", "1721.99.01"};
+        QTest::newRow("receita seguinte") << int(Tipo::Receita) << true << 21 << QStringList{"1721.99.01"}
+                                          << QStringList{"2421.01.00", "9510.21.01.02"};
+        QTest::newRow("dedução atual") << int(Tipo::Deducao) << false << 5 << QStringList{"9510.22.01.04.00"}
+                                       << QStringList{};
+        QTest::newRow("dedução seguinte") << int(Tipo::Deducao) << true << 5 << QStringList{"9510.21.01.02.00"}
+                                          << QStringList{};
+    }
+    void conjuntos()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, seguinte);
+        QFETCH(int, linhas);
+        QFETCH(QStringList, tem);
+        QFETCH(QStringList, naoTem);
+        Ambiente a;
+        Relacionar r(*a.dm, Tipo(tipo));
+        r.FormShow();
+        const Exercicio ex = seguinte ? Exercicio::Seguinte : Exercicio::Atual;
+        if (seguinte)
+            r.trocarAba(Exercicio::Atual, ex);
+        Conjunto &c = r.conjunto(ex);
+        QCOMPARE(c.tabela().rowCount(), linhas);
+        for (const QString &codigo : tem)
+            QVERIFY2(linha(c, codigo) >= 0, qPrintable(codigo));
+        for (const QString &codigo : naoTem)
+            QVERIFY2(linha(c, codigo) < 0, qPrintable(codigo));
+        for (int i = 1; i < c.tabela().rowCount(); ++i)
+            QVERIFY(c.tabela().text(i - 1, c.campoCodigo()) <= c.tabela().text(i, c.campoCodigo()));
+    }
+
     void pedidoF2_data()
     {
         QTest::addColumn<int>("tipo");
@@ -238,6 +300,8 @@ private Q_SLOTS:
         QFETCH(QString, codigo);
         QFETCH(QString, esperada);
         Ambiente a;
+        EsperaGravada espera;
+        ui::installPorts({&a.mensagens, &a.janelas, &espera});
         for (const QString &s : preparo)
             sql(a, s);
         Relacionar r(*a.dm, Tipo(tipo));
@@ -245,7 +309,12 @@ private Q_SLOTS:
         Conjunto &c = r.conjunto(Exercicio::Atual);
         ds::Table antes = c.tabela();
         a.mensagens.clear();
+        espera.captions.clear();
         const std::optional<QList<int>> relacionadas = r.relacionarAutomatico(Exercicio::Atual);
+        QCOMPARE(espera.captions, QStringList{Tipo(tipo) == Tipo::Receita
+                                                  ? QStringLiteral(" Aguarde... Verificando Relacionamentos ")
+                                                  : QString()});
+        QCOMPARE(espera.abertas, 0);
         QVERIFY(relacionadas);
         QCOMPARE(relacionadas->size(), 1);
         QCOMPARE(c.tabela().text(c.tabela().position(relacionadas->first()), c.campoCodigo()), codigo);

@@ -172,6 +172,26 @@ private Q_SLOTS:
         j.close();
     }
 
+    // Entering the following year's tab reloads its grid; the revenue's
+    // automatic relationship is offered on the current year only.
+    void abaSeguinte()
+    {
+        ApoioDesktop apoio;
+        TFRelacionar j(apoio.conectar(), Tipo::Receita);
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QVERIFY(j.BitRelacionar->isVisible());
+        j.pcReceita->setCurrentIndex(1);
+        QCOMPARE(j.exercicioVisivel(), relacionamento::Exercicio::Seguinte);
+        QVERIFY(!j.BitRelacionar->isVisible());
+        QCOMPARE(j.lblRegistros->text(), QStringLiteral("21 Registro Encontrados..."));
+        QCOMPARE(j.gradeVisivel()->model()->rowCount(), 21);
+        QVERIFY(apoio.mensagens.boxes().isEmpty());
+        j.pcReceita->setCurrentIndex(0);
+        QVERIFY(j.BitRelacionar->isVisible());
+        j.close();
+    }
+
     void picker()
     {
         ApoioDesktop apoio;

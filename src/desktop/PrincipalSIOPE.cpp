@@ -5,6 +5,7 @@
 #include "desktop/GerarBimestral.h"
 #include "desktop/Imagens.h"
 #include "desktop/QtWindows.h"
+#include "desktop/RelacionarJanela.h"
 #include "config/Locais.h"
 #include "data/BaseDados.h"
 #include "platform/ui/Ports.h"
@@ -395,17 +396,17 @@ void TfrmPrincipalSIOPE2017::ConfiguraodaFuno365CrechePrEscola1Click()
 
 void TfrmPrincipalSIOPE2017::RelacionamentodaReceitaAdmDireta1Click()
 {
-    desktop::avisarIndisponivel(RelacionamentodaReceitaAdmDireta1->text());
+    TFRelacionar(m_dm, relacionamento::Tipo::Receita, this).exec();
 }
 
 void TfrmPrincipalSIOPE2017::RelacionamentodaReceitadeDeduoAdmDireta1Click()
 {
-    desktop::avisarIndisponivel(RelacionamentodaReceitadeDeduoAdmDireta1->text());
+    TFRelacionar(m_dm, relacionamento::Tipo::Deducao, this).exec();
 }
 
 void TfrmPrincipalSIOPE2017::RelacionamentodaDespesaAdmDireta1Click()
 {
-    desktop::avisarIndisponivel(RelacionamentodaDespesaAdmDireta1->text());
+    TFRelacionar(m_dm, relacionamento::Tipo::Despesa, this).exec();
 }
 
 void TfrmPrincipalSIOPE2017::este1Click()

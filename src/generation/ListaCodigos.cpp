@@ -13,16 +13,7 @@ bool ListaCodigos::carregar(const QString &caminho)
     ds::packet::load(m_tabela, caminho, {QStringLiteral("CODIGO"), QStringLiteral("CHAVE")});
     m_tabela.setOrder({});
     m_tabela.setFilter({});
-    // Every prefix of every importable code, so that the prefix test is a
-    // single hash look-up.
-    m_prefixosImportaveis.clear();
-    for (int i = 0; i < m_tabela.rowCount(); ++i) {
-        if (!m_tabela.text(i, QStringLiteral("CHAVE")).startsWith(QLatin1Char('#')))
-            continue;
-        const QString codigo = m_tabela.text(i, QStringLiteral("CODIGO"));
-        for (int n = 0; n <= codigo.size(); ++n)
-            m_prefixosImportaveis.insert(codigo.left(n));
-    }
+    m_prefixosImportaveis = relacionamento::prefixosImportaveis(m_tabela);
     return true;
 }
 

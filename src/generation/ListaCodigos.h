@@ -1,14 +1,15 @@
 #pragma once
 
 #include "platform/dataset/Table.h"
+#include "relationships/ListaSiope.h"
 
 #include <QSet>
 #include <QString>
 
 namespace geracao {
 
-inline const QString ARQ_LISTA_RECEITA = QStringLiteral("SIOPE_RECEITA_2016.XML");
-inline const QString ARQ_LISTA_DESPESA = QStringLiteral("SIOPE_DESPESA_2017.XML");
+using relacionamento::ARQ_LISTA_DESPESA;
+using relacionamento::ARQ_LISTA_RECEITA;
 
 // A SIOPE code list file (fields CODIGO and CHAVE at least), loaded into
 // `tabela`. Look-ups cost O(1).

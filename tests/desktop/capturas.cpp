@@ -1,5 +1,6 @@
-// Remakes the screenshots of the README: the main window, then the
-// generation window after a run on a sample installation, then the three
+// Remakes the screenshots of the README: the main window, the generation
+// window after a run on a sample installation, the revenue relationship
+// editor with one code cleared (drawn red, pending), then the three
 // parameter dialogs.
 //   siope_capturas INSTALACAO PASTA_DAS_IMAGENS
 #include "desktop/EDInfantil.h"
@@ -8,6 +9,7 @@
 #include "desktop/Vinculo.h"
 #include "desktop/PrincipalSIOPE.h"
 #include "desktop/QtWindows.h"
+#include "desktop/RelacionarJanela.h"
 #include "config/Locais.h"
 #include "data/BaseDados.h"
 #include "platform/ui/NoWait.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTextStream>
 #include <QToolButton>
 
@@ -90,6 +93,19 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << "Mensagem: " << QString(texto).replace(QLatin1Char('\r'), QLatin1Char(' ')) << Qt::endl;
     if (!mensagens.gravou)
         return 1;
+
+    TFRelacionar relacionar(dm, relacionamento::Tipo::Receita, &principal);
+    relacionar.resize(1000, 600);
+    relacionar.show();
+    QCoreApplication::processEvents();
+    relacionamento::Conjunto &receitas = relacionar.logica().conjunto(relacionamento::Exercicio::Atual);
+    const int linha = receitas.tabela().find(QStringLiteral("CODRE"), QStringLiteral("1721.01.05"));
+    relacionar.gradeVisivel()->setCurrentIndex(relacionar.gradeVisivel()->model()->index(linha, 0));
+    relacionar.LimparCampo1Click();
+    relacionar.gradeVisivel()->setCurrentIndex(relacionar.gradeVisivel()->model()->index(linha + 2, 2));
+    if (!salvar(&relacionar, imagens.filePath(QStringLiteral("relacionamento.png"))))
+        return 1;
+    relacionar.hide(); // its pending change is not saved
 
     // The parameter dialogs; one infant-education ficha left unclassified
     // shows the third glyph.

@@ -27,8 +27,6 @@ private Q_SLOTS:
     void camposDaDespesa_data();
     void camposDaDespesa();
     void menusAbremJanelasDeParametros();
-    void menusIndisponiveisAvisam_data();
-    void menusIndisponiveisAvisam();
     void falhaAoCriarFilhoNaoDeixaFilho();
 
 private:
@@ -189,30 +187,6 @@ void TestePrincipal::menusAbremJanelasDeParametros()
     janela().ConfiguraodaFuno365CrechePrEscola1->trigger();
     QCOMPARE(m_apoio->janelas.opened(),
              (QList<ui::FixWindow>{ui::FixWindow::Vinculo, ui::FixWindow::Recursos, ui::FixWindow::EdInfantil}));
-}
-
-void TestePrincipal::menusIndisponiveisAvisam_data()
-{
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<QString>("caption");
-    QTest::newRow("receita") << "RelacionamentodaReceitaAdmDireta1" << "Relacionamento da Receita Adm Direta";
-    QTest::newRow("dedução") << "RelacionamentodaReceitadeDeduoAdmDireta1"
-                             << "Relacionamento da Receita de Dedução Adm Direta";
-    QTest::newRow("despesa") << "RelacionamentodaDespesaAdmDireta1" << "Relacionamento da Despesa Adm Direta";
-}
-
-void TestePrincipal::menusIndisponiveisAvisam()
-{
-    QFETCH(QString, item);
-    QFETCH(QString, caption);
-    auto *acao = janela().findChild<QAction *>(item);
-    QVERIFY(acao);
-    QCOMPARE(acao->text(), caption);
-    acao->trigger();
-    QCOMPARE(m_apoio->mensagens.boxes().size(), 1);
-    QCOMPARE(m_apoio->mensagens.last().caption, QStringLiteral("Atenção"));
-    QCOMPARE(m_apoio->mensagens.last().text, desktop::textoIndisponivel(caption));
-    QCOMPARE(janela().quantidadeDeFilhos(), 0);
 }
 
 void TestePrincipal::falhaAoCriarFilhoNaoDeixaFilho()

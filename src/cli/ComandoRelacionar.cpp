@@ -1,0 +1,149 @@
+#include "cli/Comandos.h"
+#include "cli/JanelasTerminal.h"
+#include "cli/RelatoErros.h"
+#include "cli/TabelaTexto.h"
+
+#include "data/BaseDados.h"
+#include "platform/ui/ConsoleMessages.h"
+#include "platform/ui/Ports.h"
+#include "relationships/Relacionar.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <optional>
+
+using relacionamento::Exercicio;
+using relacionamento::Tipo;
+
+namespace {
+
+std::optional<Tipo> lerTipo(const QString &texto)
+{
+    if (texto == QLatin1String("receita"))
+        return Tipo::Receita;
+    if (texto == QLatin1String("deducao") || texto == QStringLiteral("dedução"))
+        return Tipo::Deducao;
+    if (texto == QLatin1String("despesa"))
+        return Tipo::Despesa;
+    return std::nullopt;
+}
+
+// The rows as the grid shows them, the empty codes marked and the rows
+// changed since they were read flagged with "*".
+void listar(QTextStream &out, const relacionamento::Conjunto &conjunto)
+{
+    const ds::Table &t = conjunto.tabela();
+    QList<ds::FieldDef> campos{{QStringLiteral("ALTERADO"), ds::FieldType::Text, 1}};
+    QList<geracao::ColunaRelatorio> colunas{{QStringLiteral("ALTERADO"), QStringLiteral(" ")}};
+    for (const relacionamento::Coluna &c : conjunto.colunas()) {
+        campos.append({c.campo, ds::FieldType::Text, 0});
+        colunas.append({c.campo, c.titulo});
+    }
+    ds::Table vista(campos);
+    for (int i = 0; i < t.rowCount(); ++i) {
+        QVariantMap linha;
+        if (t.rowState(i) != ds::RowState::Original)
+            linha.insert(QStringLiteral("ALTERADO"), QStringLiteral("*"));
+        for (const relacionamento::Coluna &c : conjunto.colunas())
+            linha.insert(c.campo, t.text(i, c.campo));
+        if (t.text(i, relacionamento::CONTA_SIOPE).isEmpty())
+            linha.insert(relacionamento::CONTA_SIOPE, QStringLiteral("(sem relacionamento)"));
+        vista.appendRow(linha);
+    }
+    escreverTabela(out, vista, colunas);
+}
+
+} // namespace
+
+int comandoRelacionar(const QStringList &argumentos)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral(
+        "Lista os códigos de receita, dedução ou despesa com o seu código SIOPE, faz o relacionamento "
+        "automático e grava (a mesma lógica da janela de relacionamento)."));
+    p.addHelpOption();
+    p.addOptions({
+        {QStringLiteral("tipo"), QStringLiteral("receita, deducao ou despesa."), QStringLiteral("TIPO")},
+        {QStringLiteral("exercicio"), QStringLiteral("atual (padrão) ou seguinte (valores orçados)."),
+         QStringLiteral("EXERCICIO")},
+        {QStringLiteral("automatico"), QStringLiteral("Executa o relacionamento automático (receita e despesa).")},
+        {QStringLiteral("gravar"), QStringLiteral("Grava na base de dados; sem esta opção nada é gravado.")},
+    });
+    p.process(QStringList{QStringLiteral("siope-gerador relacionar")} + argumentos);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const std::optional<Tipo> tipo = lerTipo(p.value(QStringLiteral("tipo")));
+    if (!tipo) {
+        err << QStringLiteral("Informe --tipo receita, deducao ou despesa.") << Qt::endl;
+        return 1;
+    }
+    const QString exercicioTexto = p.value(QStringLiteral("exercicio"));
+    if (!exercicioTexto.isEmpty() && exercicioTexto != QLatin1String("atual")
+        && exercicioTexto != QLatin1String("seguinte")) {
+        err << QStringLiteral("Informe --exercicio atual ou seguinte.") << Qt::endl;
+        return 1;
+    }
+    const Exercicio exercicio = exercicioTexto == QLatin1String("seguinte") ? Exercicio::Seguinte : Exercicio::Atual;
+    const bool automatico = p.isSet(QStringLiteral("automatico"));
+    if (automatico && *tipo == Tipo::Deducao) {
+        err << QStringLiteral("O relacionamento automático é só da receita e da despesa.") << Qt::endl;
+        return 1;
+    }
+
+    ui::ConsoleMessages mensagens;
+    JanelasTerminal janelas(err);
+    ui::installPorts({&mensagens, &janelas, nullptr});
+
+    return executarComRelato([&]() -> int {
+        Tdm dm;
+        relacionamento::Relacionar r(dm, *tipo);
+        QString status = r.FormShow();
+        if (exercicio == Exercicio::Seguinte) {
+            if (!r.temExercicioSeguinte()) {
+                err << QStringLiteral("A base de dados do exercício seguinte (") << r.anoSeguinte()
+                    << QStringLiteral(") não foi encontrada.") << Qt::endl;
+                return 1;
+            }
+            r.conjunto(exercicio).abrir();
+            status = QString::number(r.conjunto(exercicio).tabela().rowCount())
+                     + QStringLiteral(" Registros Encontrados...");
+        }
+        relacionamento::Conjunto &conjunto = r.conjunto(exercicio);
+        out << r.titulo() << QStringLiteral(" - ") << r.legendaAba(exercicio) << Qt::endl;
+        listar(out, conjunto);
+        out << status << Qt::endl;
+
+        if (automatico) {
+            const std::optional<QList<int>> relacionadas = r.relacionarAutomatico(exercicio);
+            if (!relacionadas)
+                return 1;
+            const ds::Table &t = conjunto.tabela();
+            if (!relacionadas->isEmpty())
+                out << Qt::endl << QStringLiteral("Relacionamento automático:") << Qt::endl;
+            for (int id : *relacionadas) {
+                const int i = t.position(id);
+                out << QStringLiteral("  ") << t.text(i, conjunto.campoCodigo()) << QStringLiteral(" -> ")
+                    << t.text(i, relacionamento::CONTA_SIOPE) << QStringLiteral("  ")
+                    << t.text(i, conjunto.campoDescricao()) << Qt::endl;
+            }
+        }
+
+        const int pendentes = conjunto.pendentes();
+        if (!p.isSet(QStringLiteral("gravar"))) {
+            if (pendentes > 0)
+                out << QString::number(pendentes)
+                    << QStringLiteral(" alteração(ões) não gravada(s): use --gravar para gravar.") << Qt::endl;
+            return 0;
+        }
+        if (pendentes == 0) {
+            out << QStringLiteral("Nada a gravar.") << Qt::endl;
+            return 0;
+        }
+        const QList<relacionamento::Falha> falhas = r.gravar(exercicio, true);
+        if (!falhas.isEmpty())
+            return 1;
+        out << QString::number(pendentes) << QStringLiteral(" alteração(ões) gravada(s).") << Qt::endl;
+        return 0;
+    });
+}

@@ -1,0 +1,362 @@
+#include "desktop/RelacionarJanela.h"
+
+#include "desktop/Eventos.h"
+#include "desktop/GradeRelacionamento.h"
+#include "desktop/ListaJanela.h"
+#include "desktop/QtWindows.h"
+#include "relationships/CoresGrade.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using relacionamento::Exercicio;
+using relacionamento::Tipo;
+
+namespace {
+
+// The picker that F2 opens: TFLista, modal over the editor.
+class EscolhaNaJanela : public relacionamento::EscolhaLista
+{
+public:
+    explicit EscolhaNaJanela(QWidget *dono) : m_dono(dono) {}
+
+    std::optional<relacionamento::EntradaLista> escolher(const relacionamento::PedidoLista &pedido) override
+    {
+        TFLista lista(m_dono);
+        lista.Arquivo = pedido.arquivo;
+        lista.pNome->setText(pedido.titulo);
+        lista.edCodigo->setText(pedido.codigo);
+        lista.lblStatus->setText(pedido.status);
+        if (lista.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return lista.entradaAtual();
+    }
+
+private:
+    QWidget *m_dono;
+};
+
+QPushButton *botao(const QString &texto, const char *nome, QWidget *pai)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TFRelacionar::TFRelacionar(Tdm &dm, Tipo tipo, QWidget *parent)
+    : QDialog(parent), m_logica(std::make_unique<relacionamento::Relacionar>(dm, tipo))
+{
+    setObjectName(QStringLiteral("FRelacionar"));
+    setWindowTitle(QStringLiteral("(TAVU - SIOPE)"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+
+    // Title bar: the title and the automatic relationship.
+    auto *barraTitulo = new QWidget(this);
+    barraTitulo->setStyleSheet(QStringLiteral("background:#4A6D8C"));
+    lblTitulo = new QLabel(barraTitulo);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    lblTitulo->setStyleSheet(QStringLiteral("color:white;font-weight:bold;font-size:15px"));
+    BitRelacionar = botao(QStringLiteral("Executar o Relacionamento Automático"), "BitRelacionar", barraTitulo);
+    BitRelacionar->setStyleSheet(QStringLiteral("background:#F0F0F0"));
+    auto *lt = new QHBoxLayout(barraTitulo);
+    lt->addWidget(lblTitulo, 1);
+    lt->addWidget(BitRelacionar);
+
+    // One page per kind, reached only through the kind the window was made for.
+    RzPageControlTipo = new QTabWidget(this);
+    RzPageControlTipo->setObjectName(QStringLiteral("RzPageControlTipo"));
+    TabSheetReceita = montarPagina(Tipo::Receita, pcReceita);
+    TabSheetDespesa = montarPagina(Tipo::Despesa, pcDespesa);
+    TabSheetDeduz = montarPagina(Tipo::Deducao, pcDeduz);
+    RzPageControlTipo->addTab(TabSheetReceita, QStringLiteral("Receita"));
+    RzPageControlTipo->addTab(TabSheetDespesa, QStringLiteral("Despesa"));
+    RzPageControlTipo->addTab(TabSheetDeduz, QStringLiteral("Deduções"));
+    RzPageControlTipo->tabBar()->hide();
+
+    // Bottom bar.
+    BntExportar = botao(QStringLiteral("Exportar\nRelacionamento"), "BntExportar", this);
+    BntImportar = botao(QStringLiteral("Importar\nRelacionamento"), "BntImportar", this);
+    BitImprimir = botao(QStringLiteral("Imprimir\nRelacionamento"), "BitImprimir", this);
+    lblDica = new QLabel(QStringLiteral("F2 - Localizar a Conta do SIOPE"), this);
+    lblDica->setStyleSheet(QStringLiteral("font-weight:bold;color:#8B0000"));
+    BitSalvar = botao(QStringLiteral("&Salvar"), "BitSalvar", this);
+    BitFechar = botao(QStringLiteral("&Fechar"), "BitFechar", this);
+    auto *rodape = new QHBoxLayout;
+    for (QWidget *w : {BntExportar, BntImportar, BitImprimir})
+        rodape->addWidget(w);
+    rodape->addStretch(1);
+    rodape->addWidget(lblDica);
+    rodape->addStretch(1);
+    rodape->addWidget(BitSalvar);
+    rodape->addWidget(BitFechar);
+
+    auto *status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    lblRegistros = new QLabel(status);
+    lblPendentes = new QLabel(status);
+    status->addWidget(lblRegistros, 1);
+    status->addPermanentWidget(lblPendentes);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(barraTitulo);
+    layout->addWidget(RzPageControlTipo, 1);
+    auto *margem = new QWidget(this);
+    margem->setLayout(rodape);
+    layout->addWidget(margem);
+    layout->addWidget(status);
+    resize(980, 620);
+
+    // As the main window's menu prepares it for the kind.
+    lblTitulo->setText(m_logica->titulo());
+    RzPageControlTipo->setCurrentIndex(tipo == Tipo::Receita ? 0 : tipo == Tipo::Despesa ? 1 : 2);
+    const bool trocaArquivos = m_logica->automaticoDisponivel();
+    BitRelacionar->setVisible(trocaArquivos);
+    BntExportar->setVisible(trocaArquivos);
+    BntImportar->setVisible(trocaArquivos);
+
+    connect(BitRelacionar, &QPushButton::clicked, this, [this] { BitRelacionarClick(); });
+    connect(BitSalvar, &QPushButton::clicked, this, [this] { BitSalvarClick(); });
+    connect(BitFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BntExportar, &QPushButton::clicked, this, [this] { BntExportarClick(); });
+    connect(BntImportar, &QPushButton::clicked, this, [this] { BntImportarClick(); });
+    connect(BitImprimir, &QPushButton::clicked, this, [this] { BitImprimirClick(); });
+}
+
+TFRelacionar::~TFRelacionar() = default;
+
+QWidget *TFRelacionar::montarPagina(Tipo tipo, QTabWidget *&abas)
+{
+    auto *pagina = new QWidget(this);
+    abas = new QTabWidget(pagina);
+    auto *l = new QVBoxLayout(pagina);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->addWidget(abas);
+    for (Exercicio ex : {Exercicio::Atual, Exercicio::Seguinte}) {
+        auto *grade = new QTableView(abas);
+        abas->addTab(grade, m_logica->legendaAba(ex));
+        if (tipo != m_logica->tipo())
+            continue;
+        const int i = int(ex);
+        relacionamento::Conjunto &conjunto = m_logica->conjunto(ex);
+        grade->setObjectName(conjunto.tabela().name().replace(QStringLiteral("cds"), QStringLiteral("DBGrid")));
+        m_grades[i] = grade;
+        m_modelos[i] = new desktop::ModeloGrade(
+            conjunto.tabela(), conjunto.colunas(),
+            [this, ex](int posicao, int coluna, bool atual) {
+                return relacionamento::celulaRelacionamento(
+                    posicao, coluna, atual, coluna == 0 && m_logica->codigoEmFalta(ex, posicao));
+            },
+            grade);
+        desktop::prepararGrade(grade, m_modelos[i]);
+        grade->setColumnWidth(0, 150);
+        grade->setContextMenuPolicy(Qt::CustomContextMenu);
+        grade->installEventFilter(this);
+        connect(grade, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) { mostrarMenu(p); });
+        connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { tituloClick(c); });
+    }
+    if (tipo == m_logica->tipo())
+        connect(abas, &QTabWidget::currentChanged, this, [this](int indice) { subAbaChange(indice); });
+    return pagina;
+}
+
+QTabWidget *TFRelacionar::abasVisiveis() const
+{
+    switch (m_logica->tipo()) {
+    case Tipo::Receita:
+        return pcReceita;
+    case Tipo::Deducao:
+        return pcDeduz;
+    case Tipo::Despesa:
+        break;
+    }
+    return pcDespesa;
+}
+
+Exercicio TFRelacionar::exercicioVisivel() const
+{
+    return abasVisiveis()->currentIndex() == 1 ? Exercicio::Seguinte : Exercicio::Atual;
+}
+
+QTableView *TFRelacionar::gradeVisivel() const
+{
+    return m_grades[int(exercicioVisivel())];
+}
+
+desktop::ModeloGrade *TFRelacionar::modeloVisivel() const
+{
+    return m_modelos[int(exercicioVisivel())];
+}
+
+void TFRelacionar::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    FormShow();
+}
+
+void TFRelacionar::FormShow()
+{
+    desktop::tratarEvento(this, [this] {
+        const QString status = m_logica->FormShow();
+        for (QTabWidget *abas : {pcReceita, pcDespesa, pcDeduz})
+            abas->setTabVisible(1, m_logica->temExercicioSeguinte());
+        atualizar(0);
+        lblRegistros->setText(status);
+    });
+}
+
+void TFRelacionar::atualizar(int linha)
+{
+    desktop::ModeloGrade *modelo = modeloVisivel();
+    QTableView *grade = gradeVisivel();
+    modelo->recarregar();
+    if (modelo->rowCount() > 0)
+        grade->setCurrentIndex(modelo->index(std::clamp(linha, 0, modelo->rowCount() - 1), 0));
+    atualizarStatus();
+}
+
+void TFRelacionar::atualizarStatus()
+{
+    const int pendentes = m_logica->conjunto(exercicioVisivel()).pendentes();
+    lblPendentes->setText(pendentes == 0 ? QStringLiteral("Nenhuma alteração pendente")
+                                         : QString::number(pendentes)
+                                               + (pendentes == 1 ? QStringLiteral(" alteração pendente (*)")
+                                                                 : QStringLiteral(" alterações pendentes (*)")));
+}
+
+void TFRelacionar::subAbaChange(int indice)
+{
+    const Exercicio sai = m_abaAnterior == 1 ? Exercicio::Seguinte : Exercicio::Atual;
+    const Exercicio entra = indice == 1 ? Exercicio::Seguinte : Exercicio::Atual;
+    m_abaAnterior = indice;
+    // The automatic relationship of the revenue works on the current year only.
+    if (m_logica->tipo() == Tipo::Receita)
+        BitRelacionar->setVisible(entra == Exercicio::Atual);
+    desktop::tratarEvento(this, [&] {
+        const QString status = m_logica->trocarAba(sai, entra);
+        m_modelos[int(sai)]->recarregar();
+        atualizar(0);
+        lblRegistros->setText(status);
+    });
+}
+
+void TFRelacionar::gradeKeyF2()
+{
+    desktop::tratarEvento(this, [this] {
+        const QModelIndex atual = gradeVisivel()->currentIndex();
+        const int linha = atual.isValid() ? atual.row() : 0;
+        const ds::Table &t = m_logica->conjunto(exercicioVisivel()).tabela();
+        const int id = t.isOpen() && linha < t.rowCount() ? t.rowId(linha) : -1;
+        EscolhaNaJanela picker(this);
+        m_logica->F2(exercicioVisivel(), linha, picker);
+        atualizar(id >= 0 ? t.position(id) : 0);
+    });
+}
+
+void TFRelacionar::LimparCampo1Click()
+{
+    desktop::tratarEvento(this, [this] {
+        const int linha = gradeVisivel()->currentIndex().row();
+        const ds::Table &t = m_logica->conjunto(exercicioVisivel()).tabela();
+        const int id = linha >= 0 && linha < t.rowCount() ? t.rowId(linha) : -1;
+        m_logica->limparCampo(exercicioVisivel(), linha);
+        atualizar(id >= 0 ? t.position(id) : 0);
+    });
+}
+
+void TFRelacionar::LimparTodos1Click()
+{
+    desktop::tratarEvento(this, [this] {
+        m_logica->limparTodos(exercicioVisivel());
+        atualizar(0);
+    });
+}
+
+void TFRelacionar::tituloClick(int coluna)
+{
+    QCoreApplication::processEvents();
+    desktop::tratarEvento(this, [this, coluna] {
+        m_logica->ordenar(exercicioVisivel(), modeloVisivel()->campo(coluna));
+        atualizar(0);
+    });
+}
+
+void TFRelacionar::BitRelacionarClick()
+{
+    desktop::tratarEvento(this, [this] {
+        m_logica->relacionarAutomatico(exercicioVisivel());
+        atualizar(0);
+    });
+}
+
+void TFRelacionar::BitSalvarClick()
+{
+    desktop::tratarEvento(this, [this] {
+        m_logica->gravar(exercicioVisivel());
+        atualizar(0);
+    });
+}
+
+void TFRelacionar::BntExportarClick()
+{
+    desktop::avisarIndisponivel(QStringLiteral("Exportar Relacionamento"));
+}
+
+void TFRelacionar::BntImportarClick()
+{
+    desktop::avisarIndisponivel(QStringLiteral("Importar Relacionamento"));
+}
+
+void TFRelacionar::BitImprimirClick()
+{
+    desktop::avisarIndisponivel(QStringLiteral("Imprimir Relacionamento"));
+}
+
+void TFRelacionar::done(int resultado)
+{
+    if (!m_fechando) {
+        m_fechando = true;
+        desktop::tratarEvento(this, [this] { m_logica->fechar(exercicioVisivel()); });
+    }
+    QDialog::done(resultado);
+}
+
+void TFRelacionar::mostrarMenu(const QPoint &onde)
+{
+    QMenu menu(this);
+    QAction *campo = menu.addAction(QStringLiteral("Limpar Campo [SIOPE]"));
+    menu.addSeparator();
+    QAction *todos = menu.addAction(QStringLiteral("Limpar Todos [SIOPE]"));
+    QAction *escolhida = menu.exec(gradeVisivel()->viewport()->mapToGlobal(onde));
+    if (escolhida == campo)
+        LimparCampo1Click();
+    else if (escolhida == todos)
+        LimparTodos1Click();
+}
+
+bool TFRelacionar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2
+        && watched == gradeVisivel()) {
+        gradeKeyF2();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

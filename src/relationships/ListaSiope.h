@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/dataset/Table.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+// A SIOPE code list file (TIPO, CODIGO, DESCRICAO, CHAVE, TAG) in memory,
+// ordered by CODIGO, with the prefix look-ups that relating and colouring
+// need at the cost of one hash look-up each.
+namespace relacionamento {
+
+inline const QString ARQ_LISTA_RECEITA = QStringLiteral("SIOPE_RECEITA_2016.XML");
+inline const QString ARQ_LISTA_DESPESA = QStringLiteral("SIOPE_DESPESA_2017.XML");
+
+// "Tabdef está desatualizado! ..." with the missing-file reason.
+QString mensagemListaAusente();
+
+// A title entry for the picker and F2: CHAVE empty or "N".
+bool ehTitulo(const QString &chave);
+
+// Every prefix of every code whose CHAVE begins with "#" (an entry the
+// SIOPE application imports).
+QSet<QString> prefixosImportaveis(const ds::Table &lista);
+
+class ListaSiope
+{
+public:
+    ListaSiope();
+
+    // Reads the file again (filter removed); false when it does not exist.
+    // A damaged file throws ds::DataError and leaves the list as it was.
+    bool carregar(const QString &arquivo);
+    bool carregada() const { return m_carregada; }
+    const QString &arquivo() const { return m_arquivo; }
+
+    // The search of the picker: codes beginning with `codigo` and, when
+    // given, descriptions containing `descricao` without regard to case.
+    void pesquisar(const QString &codigo, const QString &descricao);
+
+    ds::Table &tabela() { return m_tabela; }
+    const ds::Table &tabela() const { return m_tabela; }
+
+    // An importable entry (CHAVE "#...") whose CODIGO begins with `codigo`.
+    bool temImportavelComPrefixo(const QString &codigo) const;
+    // The first entry in CODIGO order whose code begins with `prefixo` and
+    // whose CHAVE is not "N" (an empty CHAVE counts), or an empty text.
+    QString primeiraRelacionavel(const QString &prefixo) const;
+
+private:
+    ds::Table m_tabela;
+    QString m_arquivo;
+    bool m_carregada = false;
+    QSet<QString> m_importaveis;
+    QHash<QString, QString> m_primeiraPorPrefixo;
+};
+
+} // namespace relacionamento

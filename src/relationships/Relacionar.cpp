@@ -1,0 +1,467 @@
+#include "relationships/Relacionar.h"
+
+#include "config/Locais.h"
+#include "data/BaseDados.h"
+#include "platform/dataset/Provider.h"
+#include "platform/ui/Ports.h"
+
+#include <QFile>
+
+namespace relacionamento {
+
+namespace {
+
+const QString ATENCAO = QStringLiteral("Atenção");
+const QString PERGUNTA_GRAVAR = QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+
+// The waiting window around one action, when the front door has one.
+class Espera
+{
+public:
+    explicit Espera(const QString &caption = {}) : m_porta(ui::ports().wait)
+    {
+        if (m_porta)
+            m_porta->show(caption);
+    }
+    ~Espera()
+    {
+        if (m_porta)
+            m_porta->hide();
+    }
+    Espera(const Espera &) = delete;
+    Espera &operator=(const Espera &) = delete;
+
+private:
+    ui::WaitPort *m_porta;
+};
+
+// The row ids of the view now: positions move when a post reorders the
+// view (a grid re-indexed on the SIOPE code), row ids do not.
+QList<int> linhas(const ds::Table &t)
+{
+    QList<int> ids;
+    ids.reserve(t.rowCount());
+    for (int i = 0; i < t.rowCount(); ++i)
+        ids.append(t.rowId(i));
+    return ids;
+}
+
+// Sets the SIOPE code of one row (an empty value is NULL) and posts it.
+void escrever(ds::Table &t, int rowId, const QVariant &codigo)
+{
+    ds::Record r = t.edit(t.position(rowId));
+    r.set(CONTA_SIOPE, codigo);
+    t.post(r);
+}
+
+QString semPontos(QString codigo)
+{
+    return codigo.remove(QLatin1Char('.'));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+Conjunto::Conjunto(Tdm &dm, Tipo tipo, Exercicio exercicio) : m_dm(dm), m_tipo(tipo), m_exercicio(exercicio)
+{
+    static const char *const nomes[3][2] = {
+        {"cdsRECEITA", "cdsRECEITA_S"}, {"cdsDEDUZ", "cdsDEDUZ_S"}, {"cdsDESPESA", "cdsDESPESA_S"}};
+    m_tabela.setName(QString::fromLatin1(nomes[int(tipo)][int(exercicio)]));
+}
+
+QString Conjunto::sql() const
+{
+    const bool atual = m_exercicio == Exercicio::Atual;
+    switch (m_tipo) {
+    case Tipo::Receita:
+        return QStringLiteral("SELECT   RECDIS.CONTA_SIOPE,   RECDIS.FICHA,   RECDIS.CODRE,   RECTAB.NOMRE "
+                              "FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE WHERE         "
+                              "(RECDIS.EXTRA='N') AND ")
+               + (atual ? m_dm.RETORNA_FILTROCONTAS_RE(m_dm.est)
+                        : QStringLiteral("(SUBSTRING(RECDIS.CODRE FROM 1 FOR 4) <> '9510') "))
+               + QStringLiteral("order by RECDIS.CODRE");
+    case Tipo::Deducao:
+        return QStringLiteral("SELECT    D.CONTA_SIOPE,    D.FICHA,    D.CODRE_REF,    T.NOMRE "
+                              "FROM RECORC_DEDUCOES D INNER JOIN RECDIS R ON R.FICHA  = D.FICHA "
+                              "INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE     (R.EXTRA = 'N') AND ")
+               + (atual ? m_dm.RETORNA_FILTROCONTAS_REF(m_dm.est)
+                        : QStringLiteral("(SUBSTRING(D.CODRE_REF FROM 1 FOR 4) = '9510') "));
+    case Tipo::Despesa:
+        break;
+    }
+    // Classification codes that an education ficha uses, directly or
+    // through a commitment; EXTRA other than "S", NULL included.
+    auto mesmaClassificacao = [](const QString &x) {
+        QStringList termos;
+        for (const char *coluna : {"CATEGORIA", "GRUPO", "MODALIDADE", "ELEMENTO", "DESDOBRO"})
+            termos << x + QLatin1Char('.') + QLatin1String(coluna) + QStringLiteral(" = T.") + QLatin1String(coluna);
+        return termos.join(QStringLiteral(" AND "));
+    };
+    const QString educacao = QStringLiteral(" AND (D.EXTRA IS NULL OR D.EXTRA <> 'S') AND D.FUNCAO = '12'");
+    return QStringLiteral("SELECT T.CONTA_SIOPE, T.CATEC, UPPER(T.NOME) AS NOME FROM TABCATEC AS T WHERE "
+                          "EXISTS (SELECT 1 FROM DESDIS D WHERE ")
+           + mesmaClassificacao(QStringLiteral("D")) + educacao
+           + QStringLiteral(") OR EXISTS (SELECT 1 FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA WHERE ")
+           + mesmaClassificacao(QStringLiteral("P")) + educacao + QStringLiteral(") ORDER BY T.CATEC");
+}
+
+fb::Connection &Conjunto::conexao() const
+{
+    return m_exercicio == Exercicio::Atual ? m_dm.Conexao : m_dm.ConexaoSeg;
+}
+
+void Conjunto::abrir()
+{
+    ds::Provider provider(conexao());
+    provider.setCommandText(sql());
+    provider.open(m_tabela);
+    m_tabela.setOrder(m_tipo == Tipo::Despesa ? QStringList{} : QStringList{campoCodigo()});
+}
+
+QString Conjunto::campoCodigo() const
+{
+    switch (m_tipo) {
+    case Tipo::Receita:
+        return QStringLiteral("CODRE");
+    case Tipo::Deducao:
+        return QStringLiteral("CODRE_REF");
+    case Tipo::Despesa:
+        break;
+    }
+    return QStringLiteral("CATEC");
+}
+
+QString Conjunto::campoDescricao() const
+{
+    return m_tipo == Tipo::Despesa ? QStringLiteral("NOME") : QStringLiteral("NOMRE");
+}
+
+QList<Coluna> Conjunto::colunas() const
+{
+    QList<Coluna> c{{CONTA_SIOPE, QStringLiteral("Código SIOPE [F2]")}};
+    if (m_tipo != Tipo::Despesa)
+        c.append({QStringLiteral("FICHA"), QStringLiteral("FICHA")});
+    c.append({campoCodigo(), QStringLiteral("CÓDIGO")});
+    c.append({campoDescricao(), QStringLiteral("DESCRIÇÃO")});
+    return c;
+}
+
+int Conjunto::pendentes() const
+{
+    return m_tabela.isOpen() ? int(m_tabela.changes().size()) : 0;
+}
+
+QList<Falha> Conjunto::gravar()
+{
+    if (!m_tabela.isOpen() || !m_tabela.hasChanges())
+        return {};
+    QStringList chaves;
+    QString tabelaBanco;
+    switch (m_tipo) {
+    case Tipo::Receita:
+        tabelaBanco = QStringLiteral("RECDIS");
+        chaves = {QStringLiteral("FICHA")};
+        break;
+    case Tipo::Deducao:
+        tabelaBanco = QStringLiteral("RECORC_DEDUCOES");
+        chaves = {QStringLiteral("FICHA"), QStringLiteral("CODRE_REF")};
+        break;
+    case Tipo::Despesa:
+        tabelaBanco = QStringLiteral("TABCATEC");
+        chaves = {QStringLiteral("CATEC")};
+        break;
+    }
+    fb::Connection &c = conexao();
+    QList<ds::ApplyError> erros;
+    try {
+        erros = ds::Provider(c).applyUpdates(m_tabela, tabelaBanco, chaves, {CONTA_SIOPE});
+    } catch (...) {
+        if (c.isOpen() && c.inTransaction())
+            c.rollback();
+        throw;
+    }
+    if (erros.isEmpty()) {
+        c.commit();
+        m_tabela.mergeChangeLog();
+        return {};
+    }
+    // Nothing of this save stays in the database, so every change stays
+    // pending, not only the rows that failed.
+    c.rollback();
+    return traduzirFalhas(m_tabela, erros, campoCodigo());
+}
+
+// ---------------------------------------------------------------------------
+
+Relacionar::Relacionar(Tdm &dm, Tipo tipo)
+    : m_dm(dm),
+      m_tipo(tipo),
+      m_atual(std::make_unique<Conjunto>(dm, tipo, Exercicio::Atual)),
+      m_seguinte(std::make_unique<Conjunto>(dm, tipo, Exercicio::Seguinte))
+{
+    m_dm.Conexao.close();
+}
+
+Relacionar::~Relacionar() = default;
+
+QString Relacionar::titulo() const
+{
+    switch (m_tipo) {
+    case Tipo::Receita:
+        return QStringLiteral("Relacionamento dos Códigos SIOPE [RECEITA]");
+    case Tipo::Deducao:
+        return QStringLiteral("Relacionamento dos Códigos SIOPE [RECEITA DEDUÇÃO]");
+    case Tipo::Despesa:
+        break;
+    }
+    return QStringLiteral("Relacionamento dos Códigos SIOPE [DESPESA]");
+}
+
+bool Relacionar::automaticoDisponivel() const
+{
+    return m_tipo != Tipo::Deducao;
+}
+
+QString Relacionar::anoSeguinte() const
+{
+    return QString::number(m_dm.ANO.trimmed().toInt() + 1);
+}
+
+QString Relacionar::legendaAba(Exercicio exercicio) const
+{
+    return exercicio == Exercicio::Atual
+               ? QStringLiteral("Bimestral/Anual - Exercicio Atual - ") + m_dm.ANO
+               : QStringLiteral("Anual - Exercicio Seguinte (Valores Orçados) - ") + anoSeguinte();
+}
+
+Conjunto &Relacionar::conjunto(Exercicio exercicio)
+{
+    return exercicio == Exercicio::Atual ? *m_atual : *m_seguinte;
+}
+
+QString Relacionar::arquivoLista() const
+{
+    const QString pasta = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("TD")));
+    return config::localizarArquivo(pasta, m_tipo == Tipo::Despesa ? ARQ_LISTA_DESPESA : ARQ_LISTA_RECEITA);
+}
+
+void Relacionar::carregarLista()
+{
+    m_lista.carregar(arquivoLista());
+}
+
+QString Relacionar::FormShow()
+{
+    m_temSeguinte = config::TestaConexao(QStringLiteral("TAVU") + anoSeguinte() + QStringLiteral(".FDB"),
+                                         QStringLiteral("DS"));
+    m_atual->abrir();
+    const QString status = QString::number(m_atual->tabela().rowCount()) + QStringLiteral(" Registros Encontrados...");
+    carregarLista();
+    if (!m_lista.carregada())
+        ui::ports().messages->warn(mensagemListaAusente());
+    return status;
+}
+
+bool Relacionar::perguntarGravar(Exercicio exercicio)
+{
+    if (!conjunto(exercicio).tabela().isOpen() || !conjunto(exercicio).tabela().hasChanges())
+        return false;
+    PENDENTES = true;
+    if (!ui::ports().messages->askYesNo(PERGUNTA_GRAVAR, ATENCAO))
+        return false;
+    gravar(exercicio, false);
+    return true;
+}
+
+QString Relacionar::trocarAba(Exercicio sai, Exercicio entra)
+{
+    perguntarGravar(sai);
+    Espera espera;
+    Conjunto &c = conjunto(entra);
+    c.abrir();
+    return QString::number(c.tabela().rowCount()) + QStringLiteral(" Registro Encontrados...");
+}
+
+std::optional<PedidoLista> Relacionar::pedidoF2(Exercicio exercicio, int posicao)
+{
+    PedidoLista pedido;
+    pedido.arquivo = arquivoLista();
+    if (!QFile::exists(pedido.arquivo)) {
+        ui::ports().messages->warn(mensagemListaAusente());
+        return std::nullopt;
+    }
+    const Conjunto &c = conjunto(exercicio);
+    const ds::Table &t = c.tabela();
+    const bool temLinha = posicao >= 0 && posicao < t.rowCount();
+    const QString codigo = temLinha ? t.text(posicao, c.campoCodigo()) : QString();
+    const QString descricao = temLinha ? t.text(posicao, c.campoDescricao()) : QString();
+    switch (m_tipo) {
+    case Tipo::Receita:
+        pedido.codigo = codigo.startsWith(QLatin1Char('9')) ? QStringLiteral("49") : QLatin1Char('4') + codigo.left(4);
+        break;
+    case Tipo::Deducao:
+        pedido.codigo = QStringLiteral("49");
+        break;
+    case Tipo::Despesa:
+        pedido.codigo = QLatin1Char('3') + semPontos(codigo).left(6);
+        break;
+    }
+    pedido.titulo = m_tipo == Tipo::Despesa ? QStringLiteral("Lista de Códigos da Despesa do SIOPE")
+                                            : QStringLiteral("Lista de Códigos da Receita do SIOPE");
+    pedido.status = temLinha ? codigo + QStringLiteral(" - ") + descricao : QString();
+    return pedido;
+}
+
+int Relacionar::F2(Exercicio exercicio, int posicao, EscolhaLista &picker)
+{
+    const std::optional<PedidoLista> pedido = pedidoF2(exercicio, posicao);
+    if (!pedido)
+        return 0;
+    const std::optional<EntradaLista> escolha = picker.escolher(*pedido);
+    if (!escolha)
+        return 0;
+    return aplicarEscolha(exercicio, posicao, *escolha);
+}
+
+int Relacionar::aplicarEscolha(Exercicio exercicio, int posicao, const EntradaLista &escolha)
+{
+    Conjunto &c = conjunto(exercicio);
+    ds::Table &t = c.tabela();
+    if (!t.isOpen() || posicao < 0 || posicao >= t.rowCount())
+        return 0;
+    if (ehTitulo(escolha.chave)) {
+        ui::ports().messages->inform(QStringLiteral("A Conta Relacionada Não Pode Ser Título!"), ATENCAO);
+        return 0;
+    }
+    if (m_tipo == Tipo::Deducao && !escolha.codigo.startsWith(QLatin1String("49"))) {
+        ui::ports().messages->inform(QStringLiteral("A Conta Relacionada Não é um Conta de Dedução!"), ATENCAO);
+        return 0;
+    }
+    const int atual = t.rowId(posicao);
+    if (m_tipo == Tipo::Deducao) {
+        escrever(t, atual, escolha.codigo);
+        return 1;
+    }
+
+    Espera espera;
+    // The current year's revenue only fills the sub-accounts still empty;
+    // the following year's revenue and the expense overwrite them.
+    const bool sobrescreve = !(m_tipo == Tipo::Receita && exercicio == Exercicio::Atual);
+    int escritos = 0;
+    if (!sobrescreve) {
+        escrever(t, atual, escolha.codigo);
+        ++escritos;
+    }
+    const QString campo = c.campoCodigo();
+    t.setFilter(ds::filters::prefix(campo, t.text(posicao, campo)));
+    const QList<int> prefixadas = linhas(t);
+    t.setFilter({});
+    for (int id : prefixadas) {
+        if (!sobrescreve && (id == atual || !t.text(t.position(id), CONTA_SIOPE).isEmpty()))
+            continue;
+        escrever(t, id, escolha.codigo);
+        ++escritos;
+    }
+    return escritos;
+}
+
+void Relacionar::limparCampo(Exercicio exercicio, int posicao)
+{
+    ds::Table &t = conjunto(exercicio).tabela();
+    if (t.isOpen() && posicao >= 0 && posicao < t.rowCount())
+        escrever(t, t.rowId(posicao), QVariant());
+}
+
+void Relacionar::limparTodos(Exercicio exercicio)
+{
+    ds::Table &t = conjunto(exercicio).tabela();
+    if (!t.isOpen())
+        return;
+    Espera espera;
+    for (int id : linhas(t))
+        escrever(t, id, QVariant());
+}
+
+std::optional<QList<int>> Relacionar::relacionarAutomatico(Exercicio exercicio)
+{
+    carregarLista();
+    if (!m_lista.carregada()) {
+        ui::ports().messages->warn(mensagemListaAusente());
+        return std::nullopt;
+    }
+    QList<int> relacionadas;
+    {
+        Espera espera(m_tipo == Tipo::Receita ? QStringLiteral(" Aguarde... Verificando Relacionamentos ")
+                                              : QString());
+        Conjunto &c = conjunto(exercicio);
+        ds::Table &t = c.tabela();
+        const QChar digito = m_tipo == Tipo::Despesa ? QLatin1Char('3') : QLatin1Char('4');
+        for (int id : linhas(t)) {
+            const int p = t.position(id);
+            if (!t.text(p, CONTA_SIOPE).isEmpty())
+                continue; // a related row is never changed
+            const QString codigo = semPontos(t.text(p, c.campoCodigo()));
+            // From the whole code down to eight characters fewer; a length
+            // of zero or less is the empty prefix: any code of the kind.
+            for (int i = 0; i <= 8; ++i) {
+                const qsizetype n = codigo.size() - i;
+                const QString achado = m_lista.primeiraRelacionavel(digito + (n > 0 ? codigo.left(n) : QString()));
+                if (!achado.isEmpty()) {
+                    escrever(t, id, achado);
+                    relacionadas.append(id);
+                    break;
+                }
+            }
+        }
+    }
+    const qsizetype n = relacionadas.size();
+    ui::ports().messages->inform(
+        QStringLiteral("Relacionamento Automático Executado com Sucesso!\r\n\r\n")
+        + (n == 0   ? QStringLiteral("Nenhum código foi relacionado.")
+           : n == 1 ? QStringLiteral("1 código foi relacionado; confira-o antes de salvar.")
+                    : QString::number(n) + QStringLiteral(" códigos foram relacionados; confira-os antes de salvar.")),
+        ATENCAO);
+    return relacionadas;
+}
+
+QList<Falha> Relacionar::gravar(Exercicio exercicio, bool comMensagem)
+{
+    QList<Falha> falhas;
+    {
+        Espera espera;
+        falhas = conjunto(exercicio).gravar();
+    }
+    PENDENTES = false;
+    if (!falhas.isEmpty())
+        ui::ports().messages->warn(textoFalhas(falhas), ATENCAO);
+    else if (comMensagem)
+        ui::ports().messages->inform(exercicio == Exercicio::Atual
+                                         ? QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]")
+                                         : QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]"),
+                                     ATENCAO);
+    return falhas;
+}
+
+void Relacionar::fechar(Exercicio exercicio)
+{
+    perguntarGravar(exercicio);
+}
+
+void Relacionar::ordenar(Exercicio exercicio, const QString &campo)
+{
+    ds::Table &t = conjunto(exercicio).tabela();
+    if (t.isOpen() && t.fieldIndex(campo) >= 0)
+        t.setOrder({campo});
+}
+
+bool Relacionar::codigoEmFalta(Exercicio exercicio, int posicao) const
+{
+    const Conjunto &c = exercicio == Exercicio::Atual ? *m_atual : *m_seguinte;
+    const QString conta = c.tabela().text(posicao, CONTA_SIOPE);
+    if (conta.isEmpty())
+        return true;
+    return m_lista.carregada() && !m_lista.temImportavelComPrefixo(conta);
+}
+
+} // namespace relacionamento

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "platform/dataset/Table.h"
+#include "relationships/FalhasGravacao.h"
+#include "relationships/ListaSiope.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class Tdm;
+namespace fb {
+class Connection;
+}
+
+// The logic of the relationship editor (TFRelacionar): the datasets of
+// the revenue, deduction and expense codes with their SIOPE code
+// (CONTA_SIOPE), F2 with the code list picker, the clear actions, the
+// automatic relationship and the save. The window only forwards to it.
+namespace relacionamento {
+
+enum class Tipo { Receita, Deducao, Despesa };
+enum class Exercicio { Atual, Seguinte };
+
+inline const QString CONTA_SIOPE = QStringLiteral("CONTA_SIOPE");
+
+struct Coluna
+{
+    QString campo;
+    QString titulo;
+};
+
+// One sub-tab's dataset: its statement, the table it fills, and the save
+// of its change log by key on its year's connection.
+class Conjunto
+{
+public:
+    Conjunto(Tdm &dm, Tipo tipo, Exercicio exercicio);
+
+    Tipo tipo() const { return m_tipo; }
+    Exercicio exercicio() const { return m_exercicio; }
+    QString sql() const;
+    fb::Connection &conexao() const;
+
+    // Runs the statement again: pending changes are dropped.
+    void abrir();
+    ds::Table &tabela() { return m_tabela; }
+    const ds::Table &tabela() const { return m_tabela; }
+
+    QString campoCodigo() const;    // CODRE, CODRE_REF or CATEC
+    QString campoDescricao() const; // NOMRE or NOME
+    QList<Coluna> colunas() const;  // grid columns, first the SIOPE code
+
+    int pendentes() const; // rows changed since the last save
+
+    // Applies the change log in one transaction: committed and merged when
+    // every row was written; otherwise rolled back, every change kept
+    // pending and the failed rows returned.
+    QList<Falha> gravar();
+
+private:
+    Tdm &m_dm;
+    Tipo m_tipo;
+    Exercicio m_exercicio;
+    ds::Table m_tabela;
+};
+
+// What F2 hands the code list picker.
+struct PedidoLista
+{
+    QString arquivo;
+    QString titulo;       // title panel
+    QString codigo;       // initial code filter
+    QString status;       // status line
+};
+
+// The entry the user chose in the picker.
+struct EntradaLista
+{
+    QString codigo;
+    QString chave;
+};
+
+// The picker, shown by the window (TFLista) or scripted by tests.
+class EscolhaLista
+{
+public:
+    virtual ~EscolhaLista() = default;
+    // The chosen entry on OK; nothing on cancel.
+    virtual std::optional<EntradaLista> escolher(const PedidoLista &pedido) = 0;
+};
+
+class Relacionar
+{
+public:
+    // Disconnects Conexao: the first statement reconnects it.
+    Relacionar(Tdm &dm, Tipo tipo);
+    ~Relacionar();
+
+    Tipo tipo() const { return m_tipo; }
+    QString titulo() const;                       // the title label
+    bool automaticoDisponivel() const;            // revenue and expense
+    QString legendaAba(Exercicio exercicio) const;
+    QString anoSeguinte() const;
+
+    Conjunto &conjunto(Exercicio exercicio);
+    const ListaSiope &lista() const { return m_lista; }
+    QString arquivoLista() const; // the kind's list file in the TABDEF folder
+
+    // Show: finds whether the next year's database opens, opens the
+    // current-year dataset, loads the list (message when missing).
+    // Returns the status bar text.
+    QString FormShow();
+    bool temExercicioSeguinte() const { return m_temSeguinte; }
+
+    // Sub-tab change: asks to save the dataset left when it has changes,
+    // then reopens the one entered. Returns the status bar text.
+    QString trocarAba(Exercicio sai, Exercicio entra);
+
+    // F2 on the row at `posicao`: checks the list file (message when
+    // missing), asks the picker and writes the chosen code. Returns how many
+    // rows were written (0 when cancelled or refused).
+    int F2(Exercicio exercicio, int posicao, EscolhaLista &picker);
+    std::optional<PedidoLista> pedidoF2(Exercicio exercicio, int posicao);
+    int aplicarEscolha(Exercicio exercicio, int posicao, const EntradaLista &escolha);
+
+    void limparCampo(Exercicio exercicio, int posicao);
+    void limparTodos(Exercicio exercicio);
+
+    // The automatic relationship; the rows it related (row ids), or nothing
+    // when the list file is missing.
+    std::optional<QList<int>> relacionarAutomatico(Exercicio exercicio);
+
+    // "&Salvar": with `comMensagem` false when a question started it.
+    // Returns the failed rows (shown once, in one message).
+    QList<Falha> gravar(Exercicio exercicio, bool comMensagem = true);
+
+    // "&Fechar": the question when the dataset has changes.
+    void fechar(Exercicio exercicio);
+
+    void ordenar(Exercicio exercicio, const QString &campo);
+
+    // The first cell drawn red: no code, or a loaded list with no entry
+    // SIOPE imports beginning with it.
+    bool codigoEmFalta(Exercicio exercicio, int posicao) const;
+
+    bool PENDENTES = false;
+
+private:
+    bool perguntarGravar(Exercicio exercicio);
+    void carregarLista();
+
+    Tdm &m_dm;
+    Tipo m_tipo;
+    bool m_temSeguinte = false;
+    std::unique_ptr<Conjunto> m_atual;
+    std::unique_ptr<Conjunto> m_seguinte;
+    ListaSiope m_lista;
+};
+
+} // namespace relacionamento

@@ -1,0 +1,240 @@
+// The relationship editor and the code list picker, driven as the user
+// drives them: from the main window's menu, with F2, the picker's keys and
+// "&Salvar", on a sample installation.
+#include "ApoioDesktop.h"
+
+#include "desktop/GradeRelacionamento.h"
+#include "desktop/ListaJanela.h"
+#include "desktop/PrincipalSIOPE.h"
+#include "desktop/RelacionarJanela.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using relacionamento::Tipo;
+
+class TestRelacionarJanela : public QObject
+{
+    Q_OBJECT
+
+    // Runs `acao` on the modal window of class T once it is shown.
+    template <class T>
+    static void quandoAbrir(std::function<void(T &)> acao)
+    {
+        QTimer::singleShot(0, [acao] {
+            auto *janela = qobject_cast<T *>(QApplication::activeModalWidget());
+            QVERIFY(janela);
+            acao(*janela);
+            if (janela->isVisible()) // a failed check must not leave the test waiting
+                janela->reject();
+        });
+    }
+
+    static int linhaDoCodigo(TFRelacionar &j, const QString &codigo)
+    {
+        relacionamento::Conjunto &c = j.logica().conjunto(j.exercicioVisivel());
+        return c.tabela().find(c.campoCodigo(), codigo);
+    }
+
+private Q_SLOTS:
+    void menu_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<bool>("botoes");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("receita") << "RelacionamentodaReceitaAdmDireta1" << "Relacionamento dos Códigos SIOPE [RECEITA]"
+                                 << 0 << true << "21 Registros Encontrados...";
+        QTest::newRow("despesa") << "RelacionamentodaDespesaAdmDireta1" << "Relacionamento dos Códigos SIOPE [DESPESA]"
+                                 << 1 << true << "11 Registros Encontrados...";
+        QTest::newRow("dedução") << "RelacionamentodaReceitadeDeduoAdmDireta1"
+                                 << "Relacionamento dos Códigos SIOPE [RECEITA DEDUÇÃO]" << 2 << false
+                                 << "5 Registros Encontrados...";
+    }
+    void menu()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, titulo);
+        QFETCH(int, pagina);
+        QFETCH(bool, botoes);
+        QFETCH(QString, status);
+        ApoioDesktop apoio;
+        TfrmPrincipalSIOPE2017 principal(apoio.conectar(), QStringLiteral("JOAO"));
+        auto *acao = principal.findChild<QAction *>(item);
+        QVERIFY(acao);
+        bool viu = false;
+        quandoAbrir<TFRelacionar>([&](TFRelacionar &j) {
+            viu = true;
+            QCOMPARE(j.windowTitle(), QStringLiteral("(TAVU - SIOPE)"));
+            QCOMPARE(j.lblTitulo->text(), titulo);
+            QCOMPARE(j.RzPageControlTipo->currentIndex(), pagina);
+            QVERIFY(!j.RzPageControlTipo->tabBar()->isVisible());
+            for (QWidget *b : {static_cast<QWidget *>(j.BitRelacionar), static_cast<QWidget *>(j.BntExportar),
+                               static_cast<QWidget *>(j.BntImportar)})
+                QCOMPARE(b->isVisible(), botoes);
+            QVERIFY(j.BitImprimir->isVisible());
+            QCOMPARE(j.lblRegistros->text(), status);
+            QTabWidget *abas = pagina == 0 ? j.pcReceita : pagina == 1 ? j.pcDespesa : j.pcDeduz;
+            QCOMPARE(abas->tabText(0), QStringLiteral("Bimestral/Anual - Exercicio Atual - 2017"));
+            QCOMPARE(abas->tabText(1), QStringLiteral("Anual - Exercicio Seguinte (Valores Orçados) - 2018"));
+            QVERIFY(abas->isTabVisible(1)); // the sample has the 2018 database
+            QCOMPARE(j.gradeVisivel()->model()->headerData(0, Qt::Horizontal).toString(),
+                     QStringLiteral("Código SIOPE [F2]"));
+            j.BitFechar->click();
+        });
+        acao->trigger();
+        QVERIFY(viu);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // F2 opens the picker on the row's filter; OK writes the code, the row
+    // is marked pending; "&Salvar" stores it.
+    void f2PickerSalvar()
+    {
+        ApoioDesktop apoio;
+        Tdm &dm = apoio.conectar();
+        dm.Conexao.execute(QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 7"));
+        TFRelacionar j(dm, Tipo::Receita);
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        const int linha = linhaDoCodigo(j, QStringLiteral("1721.01.05"));
+        QVERIFY(linha >= 0);
+        QTableView *grade = j.gradeVisivel();
+        grade->setCurrentIndex(grade->model()->index(linha, 1));
+        QCOMPARE(j.lblPendentes->text(), QStringLiteral("Nenhuma alteração pendente"));
+
+        bool viu = false;
+        quandoAbrir<TFLista>([&](TFLista &lista) {
+            viu = true;
+            QCOMPARE(lista.windowTitle(), QStringLiteral("LISTA"));
+            QCOMPARE(lista.pNome->text(), QStringLiteral("Lista de Códigos da Receita do SIOPE"));
+            QCOMPARE(lista.edCodigo->text(), QStringLiteral("41721"));
+            QVERIFY(lista.lblStatus->text().startsWith(QStringLiteral("1721.01.05 - ")));
+            const ds::Table &t = lista.lista().tabela();
+            QCOMPARE(t.rowCount(), 7); // the entries beginning with 41721
+            const int escolhida = t.find(QStringLiteral("CODIGO"), QStringLiteral("41721010500"));
+            QVERIFY(escolhida >= 0);
+            lista.DBGrid1->setCurrentIndex(lista.DBGrid1->model()->index(escolhida, 0));
+            lista.btnOK->click();
+        });
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_F2);
+        QVERIFY(viu);
+
+        QCOMPARE(grade->model()->data(grade->model()->index(linha, 0)).toString(), QStringLiteral("41721010500"));
+        QCOMPARE(grade->model()->headerData(linha, Qt::Vertical).toString(), QStringLiteral("*"));
+        QCOMPARE(j.lblPendentes->text(), QStringLiteral("1 alteração pendente (*)"));
+        QCOMPARE(grade->currentIndex().row(), linha);
+        QCOMPARE(dm.Conexao.query(QStringLiteral("SELECT CONTA_SIOPE FROM RECDIS WHERE FICHA = 7")).rows.first().first(),
+                 QVariant());
+
+        apoio.mensagens.clear();
+        j.BitSalvar->click();
+        QCOMPARE(apoio.mensagens.texts(),
+                 QStringList{QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]")});
+        QCOMPARE(dm.Conexao.query(QStringLiteral("SELECT CONTA_SIOPE FROM RECDIS WHERE FICHA = 7")).rows.first().first()
+                     .toString(),
+                 QStringLiteral("41721010500"));
+        QCOMPARE(grade->model()->headerData(linha, Qt::Vertical).toString(), QString());
+        QCOMPARE(j.lblPendentes->text(), QStringLiteral("Nenhuma alteração pendente"));
+        j.close();
+    }
+
+    // Without the next year's database only the current year can be edited;
+    // a click on a column title orders by it and goes to the first row.
+    void semExercicioSeguinteOrdemPorTitulo()
+    {
+        ApoioDesktop apoio;
+        QVERIFY(QFile::remove(apoio.instalacao + QStringLiteral("/ARQ2018/TAVU2018.FDB")));
+        TFRelacionar j(apoio.conectar(), Tipo::Receita);
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QVERIFY(!j.pcReceita->isTabVisible(1));
+        QVERIFY(j.pcReceita->isTabVisible(0));
+        QTableView *grade = j.gradeVisivel();
+        grade->setCurrentIndex(grade->model()->index(5, 0));
+        QTest::mouseClick(grade->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(grade->horizontalHeader()->sectionViewportPosition(3) + 5, 5));
+        QCOMPARE(grade->model()->data(grade->model()->index(0, 3)).toString(),
+                 QStringLiteral("Convênio Estadual - Transporte Escolar"));
+        QCOMPARE(grade->currentIndex().row(), 0);
+        j.close();
+    }
+
+    // Entering the following year's tab reloads its grid; the revenue's
+    // automatic relationship is offered on the current year only.
+    void abaSeguinte()
+    {
+        ApoioDesktop apoio;
+        TFRelacionar j(apoio.conectar(), Tipo::Receita);
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QVERIFY(j.BitRelacionar->isVisible());
+        j.pcReceita->setCurrentIndex(1);
+        QCOMPARE(j.exercicioVisivel(), relacionamento::Exercicio::Seguinte);
+        QVERIFY(!j.BitRelacionar->isVisible());
+        QCOMPARE(j.lblRegistros->text(), QStringLiteral("21 Registro Encontrados..."));
+        QCOMPARE(j.gradeVisivel()->model()->rowCount(), 21);
+        QVERIFY(apoio.mensagens.boxes().isEmpty());
+        j.pcReceita->setCurrentIndex(0);
+        QVERIFY(j.BitRelacionar->isVisible());
+        j.close();
+    }
+
+    void picker()
+    {
+        ApoioDesktop apoio;
+        TFLista lista;
+        lista.Arquivo = apoio.instalacao + QStringLiteral("/TABDEF/SIOPE_RECEITA_2016.XML");
+        QTest::keyClicks(lista.edCodigo, QStringLiteral("1234567890123"));
+        QCOMPARE(lista.edCodigo->text(), QStringLiteral("1234567890")); // at most 10
+        lista.edCodigo->clear();
+        QTest::keyClicks(lista.edCodigo, QStringLiteral("4x.9"));
+        QCOMPARE(lista.edCodigo->text(), QStringLiteral("49")); // digits only
+        QCOMPARE(lista.lista().tabela().rowCount(), 7);
+        lista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        QCOMPARE(lista.lista().tabela().rowCount(), 7); // reloaded on show, the filter kept
+        lista.edCodigo->clear();
+        QCOMPARE(lista.lista().tabela().rowCount(), 36);
+        lista.edDescricao->setText(QStringLiteral("salário-EDUCAÇÃO"));
+        QTest::keyClick(lista.edDescricao, Qt::Key_Return);
+        QCOMPARE(lista.lista().tabela().rowCount(), 2);
+        QTest::keyClick(lista.edDescricao, Qt::Key_Down);
+        QVERIFY(lista.DBGrid1->hasFocus());
+
+        // A double-click on a title refuses it and the picker stays open.
+        lista.edDescricao->clear();
+        lista.Pesquisar();
+        QCOMPARE(lista.entradaAtual()->chave, QStringLiteral("N"));
+        const QRect celula = lista.DBGrid1->visualRect(lista.DBGrid1->model()->index(0, 0));
+        QTest::mouseClick(lista.DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
+        QTest::mouseDClick(lista.DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
+        QCOMPARE(apoio.mensagens.texts(), QStringList{QStringLiteral("A Conta Relacionada Não Pode Ser Título!")});
+        QVERIFY(lista.isVisible());
+        QCOMPARE(lista.result(), 0);
+
+        lista.btnAjuda->click();
+        QCOMPARE(apoio.mensagens.last().caption, QStringLiteral("ATENÇÃO"));
+        QVERIFY(apoio.mensagens.last().text.contains(QStringLiteral("Arquivos Auxiliares (Tabdef)")));
+
+        // Enter in the grid is OK, title or not: the editor refuses it.
+        lista.DBGrid1->setFocus();
+        QTest::keyClick(lista.DBGrid1, Qt::Key_Return);
+        QCOMPARE(lista.result(), int(QDialog::Accepted));
+    }
+};
+
+QTEST_MAIN(TestRelacionarJanela)
+#include "tst_desktop_relacionar.moc"

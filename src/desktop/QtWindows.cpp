@@ -1,5 +1,8 @@
 #include "desktop/QtWindows.h"
 
+#include "desktop/RelacionaSIOPEJanela.h"
+#include "data/BaseDados.h"
+
 namespace desktop {
 
 QString QtWindows::titulo(ui::FixWindow window)
@@ -19,6 +22,10 @@ QString QtWindows::titulo(ui::FixWindow window)
 
 void QtWindows::openModal(ui::FixWindow window)
 {
+    if (window == ui::FixWindow::RelacionaSiope366 && Tdm::instancia()) {
+        TFRelacionaSIOPE::abrirErro366(*Tdm::instancia());
+        return;
+    }
     avisarIndisponivel(titulo(window));
 }
 

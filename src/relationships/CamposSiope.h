@@ -25,7 +25,8 @@ struct ColunasCampos
 class CamposSiope
 {
 public:
-    CamposSiope(Tdm &dm, FichaCampo ficha);
+    CamposSiope(Tdm &dm, FichaCampo ficha = {});
+    void definirFicha(FichaCampo ficha) { m_ficha = std::move(ficha); }
 
     // Returns true when the list was read again; false when a question was
     // cancelled (the list, the columns and the status line stay as they were).

@@ -15,6 +15,7 @@ const char *const USO =
     "  gerar      gera o arquivo de importação do SIOPE de um bimestre\n"
     "  verificar  mostra a instalação encontrada e se as bases de dados abrem\n"
     "  amostra    cria uma instalação de exemplo numa pasta\n"
+    "  campos     lista as fichas da educação com o campo do SIOPE, ou muda o de uma ficha\n"
     "\n"
     "--pasta DIR  pasta onde está o TAVU.INI (padrão: a pasta do programa,\n"
     "             ou a variável de ambiente SIOPE_PASTA)\n"
@@ -57,6 +58,8 @@ int main(int argc, char *argv[])
         return comandoGerar(argumentos);
     if (comando == QLatin1String("amostra"))
         return comandoAmostra(argumentos);
+    if (comando == QLatin1String("campos"))
+        return comandoCampos(argumentos);
     if (comando == QLatin1String("verificar"))
         return comandoVerificarInstalacao(argumentos);
     QTextStream(comando.isEmpty() ? stdout : stderr) << USO;

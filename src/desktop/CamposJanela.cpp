@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 TFCampos::TFCampos(Tdm &dm, QWidget *parent) : QDialog(parent), m_logica(dm)
@@ -18,7 +17,7 @@ TFCampos::TFCampos(Tdm &dm, QWidget *parent) : QDialog(parent), m_logica(dm)
     setObjectName(QStringLiteral("FCampos"));
     setWindowTitle(QStringLiteral("(TAVU - SIOPE)"));
     montar();
-    resize(980, 520);
+    resize(1160, 520);
 }
 
 TFCampos::~TFCampos() = default;
@@ -36,16 +35,16 @@ void TFCampos::montar()
     auto *grupos = new QVBoxLayout;
     grupos->setSpacing(2);
     for (int g = 1; g <= relacionamentos::QUANTIDADE_GRUPOS; ++g) {
-        auto *rotulo = new QToolButton(this);
+        // A label that answers a click.
+        auto *rotulo = new QPushButton(relacionamentos::rotuloGrupo(g), this);
         rotulo->setObjectName(QStringLiteral("Label%1").arg(g));
-        rotulo->setText(relacionamentos::rotuloGrupo(g));
-        rotulo->setAutoRaise(true);
+        rotulo->setFlat(true);
         rotulo->setCursor(Qt::PointingHandCursor);
-        rotulo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        rotulo->setFocusPolicy(Qt::NoFocus);
         rotulo->setStyleSheet(QStringLiteral(
-            "QToolButton { text-align: left; color: #1f4e79; font-weight: bold; padding: 6px; }"
-            "QToolButton:hover { color: #e07b00; text-decoration: underline; }"));
-        connect(rotulo, &QToolButton::clicked, this,
+            "QPushButton { text-align: left; color: #1f4e79; font-weight: bold; padding: 5px; border: none; }"
+            "QPushButton:hover { color: #e07b00; text-decoration: underline; }"));
+        connect(rotulo, &QPushButton::clicked, this,
                 [this, rotulo, g] { desktop::tratarEvento(rotulo, [this, g] { LabelClick(g); }); });
         lblGrupos.append(rotulo);
         grupos->addWidget(rotulo);
@@ -54,7 +53,7 @@ void TFCampos::montar()
     auto *painelGrupos = new QWidget(this);
     painelGrupos->setObjectName(QStringLiteral("pGrupos"));
     painelGrupos->setLayout(grupos);
-    painelGrupos->setFixedWidth(360);
+    painelGrupos->setFixedWidth(460);
     painelGrupos->setStyleSheet(QStringLiteral("#pGrupos { background: #e4eee4; }"));
 
     DBGrid1 = new QTableView(this);
@@ -76,9 +75,9 @@ void TFCampos::montar()
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->horizontalHeader()->setSectionResizeMode(ColDescricao, QHeaderView::Stretch);
-    DBGrid1->setColumnWidth(ColExcetoFundeb, 100);
-    DBGrid1->setColumnWidth(ColSubfuncao, 120);
-    DBGrid1->setColumnWidth(ColCreche, 190);
+    DBGrid1->setColumnWidth(ColExcetoFundeb, 120);
+    DBGrid1->setColumnWidth(ColSubfuncao, 140);
+    DBGrid1->setColumnWidth(ColCreche, 210);
     mostrarColunas();
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual) { m_modelo->definirLinhaAtual(atual.row()); });

@@ -8,7 +8,6 @@
 class QLabel;
 class QPushButton;
 class QTableView;
-class QToolButton;
 class Tdm;
 
 namespace desktop {
@@ -40,7 +39,7 @@ public:
     void BitHelpClick();
 
     QLabel *pNome;
-    QList<QToolButton *> lblGrupos; // groups 1 to 10
+    QList<QPushButton *> lblGrupos; // groups 1 to 10
     QTableView *DBGrid1;
     QLabel *lblStatus;
     QPushButton *BitOK;

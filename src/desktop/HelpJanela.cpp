@@ -12,12 +12,11 @@ namespace {
 
 constexpr int Largura = 438;
 constexpr int Altura = 638;
-constexpr int AlturaFigura = 520;
+constexpr int AlturaFigura = 500;
 
 const QColor Azul(0x1F, 0x4E, 0x79);
 const QColor AzulClaro(0xDD, 0xEB, 0xF7);
 const QColor Destaque(0xFF, 0xF2, 0xCC);
-const QColor Laranja(0xE0, 0x7B, 0x00);
 
 struct Campo
 {
@@ -61,14 +60,15 @@ void desenharArea(QPainter &p, QRect &caixa, const QString &titulo, std::initial
     caixa.setTop(y + 14);
 }
 
-void desenharSeta(QPainter &p, QPoint de, QPoint ate)
+// A colour swatch and its note.
+void desenharLegenda(QPainter &p, int x, int y, int largura, const QColor &cor, const QString &texto)
 {
-    p.setPen(QPen(Laranja, 2));
-    p.drawLine(de, ate);
-    const QPointF ponta[3] = {QPointF(ate), QPointF(ate.x() + 7, ate.y() - 5), QPointF(ate.x() + 7, ate.y() + 5)};
-    p.setBrush(Laranja);
-    p.drawPolygon(ponta, 3);
-    p.setBrush(Qt::NoBrush);
+    const QRect amostra(x, y + 2, 18, 12);
+    p.fillRect(amostra, cor);
+    p.setPen(QPen(Azul, 1));
+    p.drawRect(amostra);
+    p.setPen(Qt::black);
+    p.drawText(QRect(x + 26, y, largura - 26, 34), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texto);
 }
 
 } // namespace
@@ -106,7 +106,6 @@ QPixmap TfrmHelp::figuraAreasSiope(const QSize &tamanho)
                QStringLiteral("Despesas Próprias Custeadas com Impostos e Transferências"));
     caixa.setTop(caixa.top() + 22);
 
-    const int topoFundamental = caixa.top() + 24;
     desenharArea(p, caixa, QStringLiteral("Ensino Fundamental"),
                  {{u"ENSINO FUNDAMENTAL - EXCETO FUNDEB", true},
                   {u"Educação de Jovens e Adultos (366)", false},
@@ -121,19 +120,11 @@ QPixmap TfrmHelp::figuraAreasSiope(const QSize &tamanho)
                   {u"Administração Geral (122)", false},
                   {u"Alimentação e Nutrição (306)", false}});
 
-    // The notes: where a related ficha goes, and where an unrelated one.
-    QFont nota = fonte;
-    nota.setItalic(true);
-    p.setFont(nota);
-    const int xNota = caixa.left() + 8;
-    const int yNota = caixa.top();
-    desenharSeta(p, QPoint(xNota + 150, yNota + 6), QPoint(caixa.right() - 92, topoFundamental + 12));
-    p.setPen(Laranja);
-    p.drawText(QRect(xNota, yNota, caixa.width() - 16, 40), Qt::AlignLeft | Qt::TextWordWrap,
-               QStringLiteral("Campo principal da área: recebe as fichas não relacionadas."));
-    p.setPen(Azul);
-    p.drawText(QRect(xNota, yNota + 36, caixa.width() - 16, 40), Qt::AlignLeft | Qt::TextWordWrap,
-               QStringLiteral("Campos específicos (subfunções 36X): escolhidos no relacionamento com F2."));
+    // The notes: where an unrelated ficha goes, and where a related one.
+    desenharLegenda(p, caixa.left(), caixa.top(), caixa.width(), Destaque,
+                    QStringLiteral("Campo principal da área: recebe as fichas que não forem relacionadas."));
+    desenharLegenda(p, caixa.left(), caixa.top() + 36, caixa.width(), AzulClaro,
+                    QStringLiteral("Campos específicos (subfunções 36X): escolhidos para cada ficha com F2."));
     return figura;
 }
 
@@ -154,7 +145,9 @@ TfrmHelp::TfrmHelp(QWidget *parent) : QDialog(parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Tahoma, or the metric-compatible sans serif where there is none.
     QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
     tahoma.setPointSize(8);
     Label1->setFont(tahoma);
     Label1->setStyleSheet(QStringLiteral("color: black;"));

@@ -109,7 +109,7 @@ void TFRelacionaSIOPE::montar()
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
     DBGrid1->installEventFilter(this);
-    const int larguras[] = {120, 60, 130, 70, 80, 90, 260, 55, 95, 90, 220, 200, 120, 200, 45, 100, 70};
+    const int larguras[] = {120, 60, 140, 75, 85, 110, 280, 55, 100, 95, 220, 200, 130, 200, 45, 100, 70};
     for (int i = 0; i < int(std::size(larguras)); ++i)
         DBGrid1->setColumnWidth(i, larguras[i]);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -17,6 +17,7 @@ const char *const USO =
     "  amostra    cria uma instalação de exemplo numa pasta\n"
     "  parametros mostra e grava os parâmetros da geração (vínculos, recursos próprios, creche/pré-escola)\n"
     "  relacionar lista e relaciona os códigos de receita, dedução ou despesa aos do SIOPE\n"
+    "  campos     lista as fichas da educação com o campo do SIOPE, ou muda o de uma ficha\n"
     "\n"
     "--pasta DIR  pasta onde está o TAVU.INI (padrão: a pasta do programa,\n"
     "             ou a variável de ambiente SIOPE_PASTA)\n"
@@ -59,6 +60,8 @@ int main(int argc, char *argv[])
         return comandoGerar(argumentos);
     if (comando == QLatin1String("amostra"))
         return comandoAmostra(argumentos);
+    if (comando == QLatin1String("campos"))
+        return comandoCampos(argumentos);
     if (comando == QLatin1String("verificar"))
         return comandoVerificarInstalacao(argumentos);
     if (comando == QLatin1String("parametros"))

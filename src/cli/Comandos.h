@@ -9,3 +9,4 @@ int comandoAmostra(const QStringList &argumentos);
 int comandoVerificarInstalacao(const QStringList &argumentos);
 int comandoParametros(const QStringList &argumentos);
 int comandoRelacionar(const QStringList &argumentos);
+int comandoCampos(const QStringList &argumentos);

@@ -4,6 +4,7 @@
 #include "desktop/Eventos.h"
 #include "desktop/GerarBimestral.h"
 #include "desktop/Imagens.h"
+#include "desktop/RelacionaSIOPEJanela.h"
 #include "desktop/QtWindows.h"
 #include "desktop/RelacionarJanela.h"
 #include "config/Locais.h"
@@ -413,6 +414,5 @@ void TfrmPrincipalSIOPE2017::este1Click()
 {
     if (!ui::ports().messages->askYesNo(ConfirmaCamposDespesa, QStringLiteral("Atenção"), ui::Button::No))
         return;
-    // The expense-field relationship window (TFRelacionaSIOPE) opens here as the child.
-    desktop::avisarIndisponivel(este1->text());
+    ABRE<TFRelacionaSIOPE>(FRelacionaSIOPE, [this] { return new TFRelacionaSIOPE(m_dm); });
 }

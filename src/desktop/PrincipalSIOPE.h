@@ -12,9 +12,10 @@ class QToolBox;
 class QToolButton;
 class Tdm;
 class TfrmGerarBimestral;
+class TFRelacionaSIOPE;
 
 // The main window: an MDI frame that holds at most one child window (the
-// generation window, later the expense-field relationship window), the
+// generation window or the expense-field relationship window), the
 // parameter and relationship menus, and a status bar with the fiscal year,
 // the entity, the version and the user.
 class TfrmPrincipalSIOPE2017 : public QMainWindow
@@ -79,6 +80,7 @@ public:
     QAction *RelacionamentodaDespesaAdmDireta1;
     QAction *este1;
     QPointer<TfrmGerarBimestral> frmGerarBimestral;
+    QPointer<TFRelacionaSIOPE> FRelacionaSIOPE;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace desktop {
 
@@ -59,6 +60,39 @@ QString QtMessages::textoExibido(const QString &texto)
     return t;
 }
 
+namespace {
+
+// A box during a long operation gets the ordinary pointer back.
+int executar(QMessageBox &caixa)
+{
+    const bool cursorDeEspera = QApplication::overrideCursor() != nullptr;
+    if (cursorDeEspera)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int resposta = caixa.exec();
+    if (cursorDeEspera)
+        QApplication::restoreOverrideCursor();
+    return resposta;
+}
+
+} // namespace
+
+int QtMessages::choose(const ui::Choice &choice)
+{
+    QMessageBox caixa(icone(choice.icon), choice.caption, textoExibido(choice.text), QMessageBox::NoButton,
+                      m_dono.data());
+    caixa.setTextFormat(Qt::PlainText);
+    QList<QAbstractButton *> botoes;
+    for (const QString &opcao : choice.options)
+        botoes.append(caixa.addButton(opcao, QMessageBox::ActionRole));
+    if (choice.defaultOption >= 0 && choice.defaultOption < botoes.size())
+        caixa.setDefaultButton(qobject_cast<QPushButton *>(botoes.at(choice.defaultOption)));
+    if (choice.cancelOption >= 0 && choice.cancelOption < botoes.size())
+        caixa.setEscapeButton(botoes.at(choice.cancelOption));
+    executar(caixa);
+    const int i = int(botoes.indexOf(caixa.clickedButton()));
+    return i >= 0 ? i : choice.cancelOption;
+}
+
 ui::Button QtMessages::show(const ui::MessageBox &box)
 {
     QWidget *dono = box.ownedByWindow ? m_dono.data() : nullptr;
@@ -71,14 +105,7 @@ ui::Button QtMessages::show(const ui::MessageBox &box)
     if (const QMessageBox::StandardButton esc = botaoEsc(botoes); esc != QMessageBox::NoButton)
         caixa.setEscapeButton(esc);
 
-    // A box during a long operation gets the ordinary pointer back.
-    const bool cursorDeEspera = QApplication::overrideCursor() != nullptr;
-    if (cursorDeEspera)
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const int resposta = caixa.exec();
-    if (cursorDeEspera)
-        QApplication::restoreOverrideCursor();
-
+    const int resposta = executar(caixa);
     switch (resposta) {
     case QMessageBox::Yes:
         return ui::Button::Yes;

@@ -14,6 +14,7 @@ class QtMessages : public ui::MessagePort
 {
 public:
     ui::Button show(const ui::MessageBox &box) override;
+    int choose(const ui::Choice &choice) override;
 
     // The window that owns the boxes that have an owner (the main window).
     void definirDono(QWidget *dono) { m_dono = dono; }

@@ -1,6 +1,8 @@
 #include "desktop/QtWindows.h"
 
 #include "desktop/JanelasParametros.h"
+#include "desktop/RelacionaSIOPEJanela.h"
+#include "data/BaseDados.h"
 
 namespace desktop {
 
@@ -23,6 +25,10 @@ void QtWindows::openModal(ui::FixWindow window)
 {
     if (abrirJanelaDeParametros(window))
         return;
+    if (window == ui::FixWindow::RelacionaSiope366 && Tdm::instancia()) {
+        TFRelacionaSIOPE::abrirErro366(*Tdm::instancia());
+        return;
+    }
     avisarIndisponivel(titulo(window));
 }
 

@@ -97,6 +97,49 @@ private Q_SLOTS:
         QVERIFY(semBase.texto.contains(
             QStringLiteral("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.")));
     }
+
+    // The expense-field relationship from the terminal.
+    void campos_data()
+    {
+        QTest::addColumn<QStringList>("opcoes");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("mostra");
+        QTest::addColumn<QString>("naoMostra");
+        QTest::addColumn<int>("campo109"); // SIOPE_ID of ficha 109 afterwards (sample: 5)
+        QTest::newRow("lista") << QStringList{} << 0 << "44 Registros Encontrados..." << "" << 5;
+        QTest::newRow("só sem campo") << QStringList{"--sem-campo"} << 0 << "26 Registros Encontrados..."
+                                      << "Educação de Jovens e Adultos" << 5;
+        QTest::newRow("sem --gravar nada muda")
+            << QStringList{"--ficha", "109", "--campo", "21"} << 0 << "Nada foi gravado" << "" << 5;
+        QTest::newRow("grava") << QStringList{"--ficha", "109", "--campo", "21", "--gravar"} << 0
+                               << "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]" << "" << 21;
+        QTest::newRow("campo inexistente")
+            << QStringList{"--ficha", "109", "--campo", "999", "--gravar"} << 1
+            << "O campo 999 não existe na tabela de campos do SIOPE" << "Alteração Salva" << 5;
+        QTest::newRow("ficha fora da educação") << QStringList{"--ficha", "190", "--campo", "5"} << 1
+                                                << "A ficha 190 não está entre as fichas de educação" << "" << 5;
+        QTest::newRow("campo não numérico") << QStringList{"--ficha", "109", "--campo", "x"} << 1
+                                            << "Informe --ficha N e --campo ID" << "" << 5;
+    }
+    void campos()
+    {
+        QFETCH(QStringList, opcoes);
+        QFETCH(int, status);
+        QFETCH(QString, mostra);
+        QFETCH(QString, naoMostra);
+        QFETCH(int, campo109);
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        const Saida s = rodar(QStringList{QStringLiteral("--pasta"), dir, QStringLiteral("campos")} + opcoes);
+        QVERIFY2(s.texto.contains(mostra), qPrintable(s.texto));
+        if (!naoMostra.isEmpty())
+            QVERIFY2(!s.texto.contains(naoMostra), qPrintable(s.texto));
+        QCOMPARE(s.status, status);
+        fb::Connection c;
+        c.open(testsupport::parametrosSuite(dir + QStringLiteral("/ARQ2017/TAVU2017.FDB")));
+        QCOMPARE(c.query(QStringLiteral("SELECT SIOPE_ID FROM DESDIS WHERE FICHA = 109")).value(0, "SIOPE_ID").toInt(),
+                 campo109);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestComandos)

@@ -1,14 +1,20 @@
 // Remakes the screenshots of the README: the main window, the generation
-// window after a run on a sample installation, the revenue relationship
-// editor with one code cleared (drawn red, pending), then the three
-// parameter dialogs.
+// window after a run on a sample installation, the expense-field
+// relationship window with its field picker and the picker's help, the
+// revenue relationship editor with one code cleared (drawn red, pending),
+// then the three parameter dialogs.
 //   siope_capturas INSTALACAO PASTA_DAS_IMAGENS
+#include "QuandoModal.h"
+
+#include "desktop/CamposJanela.h"
 #include "desktop/EDInfantil.h"
 #include "desktop/GerarBimestral.h"
+#include "desktop/HelpJanela.h"
 #include "desktop/RecursoProprio.h"
 #include "desktop/Vinculo.h"
 #include "desktop/PrincipalSIOPE.h"
 #include "desktop/QtWindows.h"
+#include "desktop/RelacionaSIOPEJanela.h"
 #include "desktop/RelacionarJanela.h"
 #include "config/Locais.h"
 #include "data/BaseDados.h"
@@ -54,6 +60,33 @@ public:
     }
 };
 
+// The expense-field relationship window on the fichas of 366, then F2 on
+// one of them: the picker after a click on group 1, and its help.
+bool capturarCampos(TfrmPrincipalSIOPE2017 &principal, ui::ScriptedMessages &mensagens, const QDir &imagens)
+{
+    mensagens.answer(ui::Button::Yes);
+    principal.este1->trigger();
+    TFRelacionaSIOPE *janela = principal.FRelacionaSIOPE;
+    if (!janela)
+        return false;
+    const ds::Table &fichas = janela->dados().cdsRelaciona();
+    janela->DBGrid1->setCurrentIndex(janela->DBGrid1->model()->index(fichas.find(QStringLiteral("FICHA"), 109), 1));
+    bool ok = salvar(&principal, imagens.filePath(QStringLiteral("campos-siope.png")));
+
+    quandoModal<TFCampos>([&](TFCampos *campos) {
+        campos->lblGrupos.first()->click();
+        ok = salvar(campos, imagens.filePath(QStringLiteral("campos-siope-lista.png"))) && ok;
+        quandoModal<TfrmHelp>([&](TfrmHelp *ajuda) {
+            ok = salvar(ajuda, imagens.filePath(QStringLiteral("campos-siope-ajuda.png"))) && ok;
+            ajuda->close();
+        });
+        campos->BitHelp->click();
+        campos->reject();
+    });
+    janela->DBGrid1F2();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -91,7 +124,7 @@ int main(int argc, char *argv[])
     geracao->btnGeraArq->click();
     for (const QString &texto : mensagens.texts())
         QTextStream(stdout) << "Mensagem: " << QString(texto).replace(QLatin1Char('\r'), QLatin1Char(' ')) << Qt::endl;
-    if (!mensagens.gravou)
+    if (!mensagens.gravou || !capturarCampos(principal, mensagens, imagens))
         return 1;
 
     TFRelacionar relacionar(dm, relacionamento::Tipo::Receita, &principal);

@@ -1,4 +1,5 @@
 #include "ApoioDesktop.h"
+#include "QuandoModal.h"
 
 #include "desktop/GerarBimestral.h"
 #include "desktop/PesquisaEmpresa.h"
@@ -49,30 +50,10 @@ private Q_SLOTS:
     void bimestreNaoEscolhido();
 
 private:
-    // Runs `acao` as soon as the modal dialog of class T is the active one.
-    template <class T>
-    void quandoModal(std::function<void(T *)> acao);
-
     std::unique_ptr<ApoioDesktop> m_apoio;
     std::unique_ptr<TfrmGerarBimestral> m_janela;
     QString pastaDados() const { return m_apoio->instalacao + QStringLiteral("/ARQ2017"); }
 };
-
-template <class T>
-void TesteGeracao::quandoModal(std::function<void(T *)> acao)
-{
-    // Polled from the dialog's own event loop; stops once it acted.
-    auto *vigia = new QTimer(this);
-    vigia->setInterval(0);
-    connect(vigia, &QTimer::timeout, this, [vigia, acao] {
-        if (T *dialogo = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            vigia->stop();
-            vigia->deleteLater();
-            acao(dialogo);
-        }
-    });
-    vigia->start();
-}
 
 void TesteGeracao::initTestCase()
 {

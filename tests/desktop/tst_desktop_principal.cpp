@@ -3,6 +3,7 @@
 #include "desktop/GerarBimestral.h"
 #include "desktop/PrincipalSIOPE.h"
 #include "desktop/QtWindows.h"
+#include "desktop/RelacionaSIOPEJanela.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -164,15 +165,19 @@ void TestePrincipal::camposDaDespesa()
                             "\r\rDeseja Continuar?"));
     QCOMPARE(pergunta.buttons, (QList<ui::Button>{ui::Button::Yes, ui::Button::No}));
     QCOMPARE(pergunta.defaultButton, ui::Button::No);
-    QCOMPARE(janela().quantidadeDeFilhos(), filhos);
-    QCOMPARE(filho.data(), janela().frmGerarBimestral.data());
+    QCOMPARE(m_apoio->mensagens.boxes().size(), 1);
     if (ui::Button(resposta) == ui::Button::No) {
-        QCOMPARE(m_apoio->mensagens.boxes().size(), 1);
+        // Nothing opens; an open child stays.
+        QCOMPARE(janela().quantidadeDeFilhos(), filhos);
+        QCOMPARE(filho.data(), janela().frmGerarBimestral.data());
+        QVERIFY(janela().FRelacionaSIOPE.isNull());
     } else {
-        // The window itself is not in this version yet.
-        QCOMPARE(m_apoio->mensagens.boxes().size(), 2);
-        QCOMPARE(m_apoio->mensagens.last().text,
-                 desktop::textoIndisponivel(QStringLiteral("Relacionamento dos Campos da Despesa no SIOPE")));
+        // The relationship window is the only child, in place of any other.
+        QCOMPARE(janela().quantidadeDeFilhos(), 1);
+        QVERIFY(janela().frmGerarBimestral.isNull());
+        QVERIFY(janela().FRelacionaSIOPE);
+        QCOMPARE(janela().filhoAtivo(), janela().FRelacionaSIOPE.data());
+        QVERIFY(janela().mdiArea->subWindowList().first()->isMaximized());
     }
 }
 

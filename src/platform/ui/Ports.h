@@ -27,12 +27,26 @@ struct MessageBox
     bool ownedByWindow = true; // false: a box with no owner window
 };
 
+// A question whose buttons carry their own texts ("361", "Creche", ...).
+struct Choice
+{
+    QString caption;
+    QString text;
+    Icon icon = Icon::Question;
+    QStringList options;    // the buttons, in order
+    int defaultOption = 0;
+    int cancelOption = -1;  // what Esc, or a port that cannot ask, answers
+};
+
 // Message boxes. The logic never shows a dialog itself.
 class MessagePort
 {
 public:
     virtual ~MessagePort() = default;
     virtual Button show(const MessageBox &box) = 0;
+    // The index of the option chosen. A port with no such box (the terminal)
+    // answers with the cancel option.
+    virtual int choose(const Choice &choice) { return choice.cancelOption; }
 
     void inform(const QString &text, const QString &caption = QStringLiteral("Atenção"));
     void warn(const QString &text, const QString &caption = QStringLiteral("Atenção"));

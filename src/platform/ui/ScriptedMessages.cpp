@@ -8,6 +8,20 @@ Button ScriptedMessages::show(const MessageBox &box)
     return m_answers.isEmpty() ? box.defaultButton : m_answers.dequeue();
 }
 
+int ScriptedMessages::choose(const Choice &choice)
+{
+    m_choices.append(choice);
+    if (m_choiceAnswers.isEmpty())
+        return choice.defaultOption;
+    const int i = int(choice.options.indexOf(m_choiceAnswers.dequeue()));
+    return i >= 0 ? i : choice.defaultOption;
+}
+
+void ScriptedMessages::answerChoice(const QString &option)
+{
+    m_choiceAnswers.enqueue(option);
+}
+
 void ScriptedMessages::answer(Button button)
 {
     m_answers.enqueue(button);
@@ -31,6 +45,8 @@ void ScriptedMessages::clear()
 {
     m_boxes.clear();
     m_answers.clear();
+    m_choices.clear();
+    m_choiceAnswers.clear();
 }
 
 } // namespace ui

@@ -15,6 +15,12 @@ class ScriptedMessages : public MessagePort
 {
 public:
     Button show(const MessageBox &box) override;
+    // Questions with their own buttons are recorded apart and answered by
+    // the text of the next scripted option (the default option when the
+    // script has run out, or names no option of the question).
+    int choose(const Choice &choice) override;
+    void answerChoice(const QString &option);
+    const QList<Choice> &choices() const { return m_choices; }
 
     void answer(Button button);                    // appended to the script
     void answer(std::initializer_list<Button> buttons);
@@ -23,11 +29,13 @@ public:
     const QList<MessageBox> &boxes() const { return m_boxes; }
     QStringList texts() const;
     const MessageBox &last() const { return m_boxes.constLast(); } // at least one box shown
-    void clear(); // forgets the boxes and the script
+    void clear(); // forgets the boxes, the questions and the scripts
 
 private:
     QList<MessageBox> m_boxes;
     QQueue<Button> m_answers;
+    QList<Choice> m_choices;
+    QQueue<QString> m_choiceAnswers;
 };
 
 } // namespace ui

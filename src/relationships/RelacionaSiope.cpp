@@ -1,0 +1,196 @@
+#include "relationships/RelacionaSiope.h"
+
+#include "data/BaseDados.h"
+#include "errors/TrataErros.h"
+#include "platform/ui/Ports.h"
+#include "platform/ui/WaitScope.h"
+#include "relationships/GruposSiope.h"
+
+#include <QSet>
+
+namespace relacionamentos {
+
+const QString RelacionaSiope::SALVO = QStringLiteral("Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]");
+const QString RelacionaSiope::PERGUNTA =
+    QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
+
+namespace {
+
+// The group number comes as GRUPOSIOPE and is shown as NOMEGRUPO.
+const QString SQL_FICHAS = QStringLiteral(
+    "SELECT DISTINCT D.SIOPE_ID, D.FICHA, D.CFPRO, D.EMPRESA, D.SUBFUNCAO, T.CATEC, T.NOME, D.FONINDUSO, "
+    "D.FONCODIGO, D.FONGRUPO, FC.FONCODIGODESC, FG.FONGRUPODESC, "
+    "(D.VINGRUPO || '-' || D.VINCODIGO) AS CODIGO_APLICACAO, VC.VINCODIGONOME, D.TIPO, D.DOTAC, D.CODLO, "
+    "D.FUNCAO, D.EDCRECHE, SP.GRUPO AS GRUPOSIOPE, SP.DESCRICAO AS DESCRICAOSIOPE, "
+    "SP.SUBFUNCAO AS SUBFUNCAOSIOPE "
+    "FROM DESDIS D "
+    "INNER JOIN DESPESA_NIVEL(:DATAINI,:DATAFIM) AS A ON A.CATEC = D.CATEC "
+    "INNER JOIN TABCATEC AS T ON T.CATEC = D.CATEC "
+    "INNER JOIN FONCODIGO AS FC ON FC.FONCODIGO = D.FONCODIGO "
+    "INNER JOIN FONGRUPO AS FG ON FG.FONGRUPO = D.FONGRUPO "
+    "LEFT JOIN VINCODIGO VC ON VC.VINGRUPO = D.VINGRUPO AND VC.VINCODIGO = D.VINCODIGO "
+    "LEFT JOIN SIOPE_TIPO SP ON SP.SIOPE_ID = D.SIOPE_ID "
+    "WHERE D.EXTRA = 'N' AND D.FUNCAO = '12' AND (D.SUBFUNCAO LIKE '36%' OR D.SUBFUNCAO LIKE '1%' "
+    "OR D.SUBFUNCAO = '306' OR D.SUBFUNCAO = '331' OR D.SUBFUNCAO LIKE '8%') "
+    "ORDER BY T.CATEC");
+
+const QString SQL_CAMPO =
+    QStringLiteral("select grupo, descricao,subfuncao from siope_tipo where siope_id = :SIOPE_ID");
+
+const QString CAMPO_GRUPO = QStringLiteral("GRUPOSIOPE");
+constexpr int TAMANHO_NOMEGRUPO = 57;
+
+const QString SIOPE_ID = QStringLiteral("SIOPE_ID");
+const QString NOMEGRUPO = QStringLiteral("NOMEGRUPO");
+const QString DESCRICAOSIOPE = QStringLiteral("DESCRICAOSIOPE");
+const QString SUBFUNCAOSIOPE = QStringLiteral("SUBFUNCAOSIOPE");
+
+QVariant nomeDoGrupo(const QVariant &grupo)
+{
+    const QString nome = grupo.isValid() ? nomeGrupo(grupo.toInt()) : QString();
+    return nome.isEmpty() ? QVariant() : QVariant(nome);
+}
+
+// The rows read, with the group's name in place of its number.
+void carregar(ds::Table &destino, const ds::Table &lido)
+{
+    QList<ds::FieldDef> campos = lido.fields();
+    const int grupo = lido.field(CAMPO_GRUPO);
+    campos[grupo] = ds::FieldDef{NOMEGRUPO, ds::FieldType::Text, TAMANHO_NOMEGRUPO};
+    QList<QList<QVariant>> linhas;
+    linhas.reserve(lido.storageRowCount());
+    for (int id = 0; id < lido.storageRowCount(); ++id) {
+        QList<QVariant> valores = lido.storageValues(id);
+        valores[grupo] = nomeDoGrupo(valores.at(grupo));
+        linhas.append(std::move(valores));
+    }
+    destino.loadRows(std::move(campos), std::move(linhas));
+}
+
+void relatarFalhas(const QList<ds::ApplyError> &falhas)
+{
+    QSet<QString> mostradas;
+    for (const ds::ApplyError &falha : falhas) {
+        if (mostradas.contains(falha.message))
+            continue;
+        mostradas.insert(falha.message);
+        errors::TrataErroBanco(falha.message);
+    }
+}
+
+} // namespace
+
+RelacionaSiope::RelacionaSiope(Tdm &dm) : m_dm(dm), m_provider(dm.Conexao)
+{
+    m_cds.setName(QStringLiteral("cdsRelaciona"));
+    m_provider.setCommandText(SQL_FICHAS);
+}
+
+int RelacionaSiope::abrir(bool somente366)
+{
+    if (somente366)
+        m_cds.setFilter(ds::filters::in(QStringLiteral("SUBFUNCAO"),
+                                        {QStringLiteral("366"), QStringLiteral("367"), QStringLiteral("368")}));
+    else
+        m_cds.setFilter({});
+
+    const ui::WaitScope espera;
+    m_dm.DSPCliente.open(m_dm.qrCliente);
+    const int ano = m_dm.qrCliente.rowCount() > 0 ? m_dm.qrCliente.text(0, QStringLiteral("MEXER")).toInt() : 0;
+    m_dm.qrCliente.close();
+    m_dataIni = QDate(ano, 1, 1);
+    m_dataFim = QDate(ano, 12, 31);
+    m_provider.setParam(QStringLiteral("DATAINI"), m_dataIni);
+    m_provider.setParam(QStringLiteral("DATAFIM"), m_dataFim);
+    carregar(m_cds, m_provider.open());
+    return m_cds.rowCount();
+}
+
+QString RelacionaSiope::status() const
+{
+    return QString::number(m_cds.isOpen() ? m_cds.rowCount() : 0) + QStringLiteral(" Registros Encontrados...");
+}
+
+bool RelacionaSiope::definirCampo(int posicao, qint64 siopeId)
+{
+    const fb::ResultSet campo = m_dm.Conexao.query(SQL_CAMPO, {{SIOPE_ID, siopeId}});
+    if (campo.isEmpty())
+        return false;
+    ds::Record r = m_cds.edit(posicao);
+    r.set(SIOPE_ID, siopeId);
+    r.set(DESCRICAOSIOPE, campo.value(0, QStringLiteral("DESCRICAO")));
+    r.set(SUBFUNCAOSIOPE, campo.value(0, QStringLiteral("SUBFUNCAO")));
+    r.set(NOMEGRUPO, nomeDoGrupo(campo.value(0, QStringLiteral("GRUPO"))));
+    m_cds.post(r);
+    return true;
+}
+
+void RelacionaSiope::limparCampo(int posicao)
+{
+    // The information panel must not go on describing the field taken away.
+    ds::Record r = m_cds.edit(posicao);
+    for (const QString &campo : {SIOPE_ID, NOMEGRUPO, DESCRICAOSIOPE, SUBFUNCAOSIOPE})
+        r.set(campo, QVariant());
+    m_cds.post(r);
+}
+
+void RelacionaSiope::limparTodos()
+{
+    const ui::WaitScope espera;
+    // By row id: a post may move positions under an order.
+    QList<int> ids;
+    for (int i = 0; i < m_cds.rowCount(); ++i)
+        ids.append(m_cds.rowId(i));
+    for (int id : ids)
+        limparCampo(m_cds.position(id));
+}
+
+void RelacionaSiope::ordenarPor(const QString &campo)
+{
+    m_cds.setOrder({campo});
+}
+
+bool RelacionaSiope::salvar(bool pelaPergunta)
+{
+    QList<ds::ApplyError> falhas;
+    {
+        const ui::WaitScope espera;
+        fb::Connection &conexao = m_dm.Conexao;
+        conexao.ensureOpen();
+        if (!conexao.inTransaction())
+            conexao.startTransaction();
+        try {
+            if (m_cds.hasChanges())
+                falhas = m_provider.applyUpdates(m_cds, QStringLiteral("DESDIS"), {QStringLiteral("FICHA")},
+                                                 {SIOPE_ID});
+            if (falhas.isEmpty()) {
+                conexao.commit();
+                m_cds.mergeChangeLog();
+            } else {
+                conexao.rollback();
+            }
+        } catch (...) {
+            if (conexao.inTransaction())
+                conexao.rollback();
+            throw;
+        }
+    }
+    relatarFalhas(falhas);
+    if (!falhas.isEmpty())
+        return false;
+    if (!pelaPergunta && ui::ports().messages)
+        ui::ports().messages->inform(SALVO);
+    return true;
+}
+
+bool RelacionaSiope::perguntarAntesDeFechar()
+{
+    if (!pendentes())
+        return true;
+    ui::MessagePort *mensagens = ui::ports().messages;
+    if (!mensagens || !mensagens->askYesNo(PERGUNTA, QStringLiteral("Atenção")))
+        return true;
+    return salvar(true);
+}
+
+} // namespace relacionamentos

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/dataset/Provider.h"
+#include "platform/dataset/Table.h"
+
+#include <QDate>
+#include <QString>
+
+class Tdm;
+
+namespace relacionamentos {
+
+// The expense-field relationship: the education fichas of the fiscal year
+// with their SIOPE field (DESDIS.SIOPE_ID) and that field's information,
+// the changes the accountant makes, and their save in one transaction.
+// The window and the "campos" command both work through it.
+class RelacionaSiope
+{
+public:
+    explicit RelacionaSiope(Tdm &dm);
+
+    // Reads the fichas of the fiscal year (MEXER of CADCLI), under the
+    // waiting window; with `somente366` only those of sub-functions 366,
+    // 367 and 368 are shown. Returns the number of rows shown.
+    int abrir(bool somente366);
+    // "<n> Registros Encontrados..."
+    QString status() const;
+
+    ds::Table &cdsRelaciona() { return m_cds; }
+    const ds::Table &cdsRelaciona() const { return m_cds; }
+    QDate DATAINI() const { return m_dataIni; }
+    QDate DATAFIM() const { return m_dataFim; }
+
+    // Puts the field `siopeId` and its group name, description and
+    // sub-function into the ficha at `posicao`. False, and nothing changes,
+    // when SIOPE_TIPO has no such field.
+    bool definirCampo(int posicao, qint64 siopeId);
+    // "Limpar Campo [SIOPE]" and "Limpar Todos [SIOPE]" (the rows shown);
+    // only the change log changes.
+    void limparCampo(int posicao);
+    void limparTodos();
+    // Re-index on a column's field (title click).
+    void ordenarPor(const QString &campo);
+
+    bool pendentes() const { return m_cds.isOpen() && m_cds.hasChanges(); }
+
+    // Applies every change in one transaction on Conexao: commits when no
+    // row failed, else rolls back and keeps every change pending (each
+    // distinct failure is reported by the database error translation).
+    // Unless `pelaPergunta`, a committed save shows its success message.
+    // Returns true when it committed.
+    bool salvar(bool pelaPergunta = false);
+
+    // The close question when there are pending changes; Yes saves. Returns
+    // false when the window must stay open (the save failed).
+    bool perguntarAntesDeFechar();
+
+    static const QString SALVO;    // "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"
+    static const QString PERGUNTA; // "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"
+
+private:
+    Tdm &m_dm;
+    ds::Table m_cds;
+    ds::Provider m_provider;
+    QDate m_dataIni;
+    QDate m_dataFim;
+};
+
+} // namespace relacionamentos

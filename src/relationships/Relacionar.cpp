@@ -4,6 +4,7 @@
 #include "data/BaseDados.h"
 #include "platform/dataset/Provider.h"
 #include "platform/ui/Ports.h"
+#include "platform/ui/WaitScope.h"
 
 #include <QFile>
 
@@ -16,27 +17,6 @@ namespace
 const QString ATENCAO = QStringLiteral("Atenção");
 const QString PERGUNTA_GRAVAR =
     QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
-
-// The waiting window around one action, when the front door has one.
-class Espera
-{
-  public:
-    explicit Espera(const QString &caption = {}) : m_porta(ui::ports().wait)
-    {
-        if (m_porta)
-            m_porta->show(caption);
-    }
-    ~Espera()
-    {
-        if (m_porta)
-            m_porta->hide();
-    }
-    Espera(const Espera &) = delete;
-    Espera &operator=(const Espera &) = delete;
-
-  private:
-    ui::WaitPort *m_porta;
-};
 
 // The row ids of the view now: positions move when a post reorders the
 // view (a grid re-indexed on the SIOPE code), row ids do not.
@@ -288,7 +268,7 @@ bool Relacionar::perguntarGravar(Exercicio exercicio)
 QString Relacionar::trocarAba(Exercicio sai, Exercicio entra)
 {
     perguntarGravar(sai);
-    Espera espera;
+    ui::WaitScope espera;
     Conjunto &c = conjunto(entra);
     c.abrir();
     return QString::number(c.tabela().rowCount()) + QStringLiteral(" Registro Encontrados...");
@@ -359,7 +339,7 @@ int Relacionar::aplicarEscolha(Exercicio exercicio, int posicao, const EntradaLi
         return 1;
     }
 
-    Espera espera;
+    ui::WaitScope espera;
     // The current year's revenue only fills the sub-accounts still empty;
     // the following year's revenue and the expense overwrite them.
     const bool sobrescreve = !(m_tipo == Tipo::Receita && exercicio == Exercicio::Atual);
@@ -393,7 +373,7 @@ void Relacionar::limparTodos(Exercicio exercicio)
     ds::Table &t = conjunto(exercicio).tabela();
     if (!t.isOpen())
         return;
-    Espera espera;
+    ui::WaitScope espera;
     for (int id : linhas(t))
         escrever(t, id, QVariant());
 }
@@ -407,9 +387,9 @@ std::optional<QList<int>> Relacionar::relacionarAutomatico(Exercicio exercicio)
     }
     QList<int> relacionadas;
     {
-        Espera espera(m_tipo == Tipo::Receita
-                          ? QStringLiteral(" Aguarde... Verificando Relacionamentos ")
-                          : QString());
+        ui::WaitScope espera(m_tipo == Tipo::Receita
+                                 ? QStringLiteral(" Aguarde... Verificando Relacionamentos ")
+                                 : QString());
         Conjunto &c = conjunto(exercicio);
         ds::Table &t = c.tabela();
         const QChar digito = m_tipo == Tipo::Despesa ? QLatin1Char('3') : QLatin1Char('4');
@@ -448,7 +428,7 @@ QList<Falha> Relacionar::gravar(Exercicio exercicio, bool comMensagem)
 {
     QList<Falha> falhas;
     {
-        Espera espera;
+        ui::WaitScope espera;
         falhas = conjunto(exercicio).gravar();
     }
     PENDENTES = false;

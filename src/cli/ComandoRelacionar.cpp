@@ -15,7 +15,8 @@
 using relacionamento::Exercicio;
 using relacionamento::Tipo;
 
-namespace {
+namespace
+{
 
 std::optional<Tipo> lerTipo(const QString &texto)
 {
@@ -58,16 +59,21 @@ void listar(QTextStream &out, const relacionamento::Conjunto &conjunto)
 int comandoRelacionar(const QStringList &argumentos)
 {
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral(
-        "Lista os códigos de receita, dedução ou despesa com o seu código SIOPE, faz o relacionamento "
-        "automático e grava (a mesma lógica da janela de relacionamento)."));
+    p.setApplicationDescription(
+        QStringLiteral("Lista os códigos de receita, dedução ou despesa com o seu código SIOPE, "
+                       "faz o relacionamento "
+                       "automático e grava (a mesma lógica da janela de relacionamento)."));
     p.addHelpOption();
     p.addOptions({
-        {QStringLiteral("tipo"), QStringLiteral("receita, deducao ou despesa."), QStringLiteral("TIPO")},
-        {QStringLiteral("exercicio"), QStringLiteral("atual (padrão) ou seguinte (valores orçados)."),
+        {QStringLiteral("tipo"), QStringLiteral("receita, deducao ou despesa."),
+         QStringLiteral("TIPO")},
+        {QStringLiteral("exercicio"),
+         QStringLiteral("atual (padrão) ou seguinte (valores orçados)."),
          QStringLiteral("EXERCICIO")},
-        {QStringLiteral("automatico"), QStringLiteral("Executa o relacionamento automático (receita e despesa).")},
-        {QStringLiteral("gravar"), QStringLiteral("Grava na base de dados; sem esta opção nada é gravado.")},
+        {QStringLiteral("automatico"),
+         QStringLiteral("Executa o relacionamento automático (receita e despesa).")},
+        {QStringLiteral("gravar"),
+         QStringLiteral("Grava na base de dados; sem esta opção nada é gravado.")},
     });
     p.process(QStringList{QStringLiteral("siope-gerador relacionar")} + argumentos);
 
@@ -79,15 +85,17 @@ int comandoRelacionar(const QStringList &argumentos)
         return 1;
     }
     const QString exercicioTexto = p.value(QStringLiteral("exercicio"));
-    if (!exercicioTexto.isEmpty() && exercicioTexto != QLatin1String("atual")
-        && exercicioTexto != QLatin1String("seguinte")) {
+    if (!exercicioTexto.isEmpty() && exercicioTexto != QLatin1String("atual") &&
+        exercicioTexto != QLatin1String("seguinte")) {
         err << QStringLiteral("Informe --exercicio atual ou seguinte.") << Qt::endl;
         return 1;
     }
-    const Exercicio exercicio = exercicioTexto == QLatin1String("seguinte") ? Exercicio::Seguinte : Exercicio::Atual;
+    const Exercicio exercicio =
+        exercicioTexto == QLatin1String("seguinte") ? Exercicio::Seguinte : Exercicio::Atual;
     const bool automatico = p.isSet(QStringLiteral("automatico"));
     if (automatico && *tipo == Tipo::Deducao) {
-        err << QStringLiteral("O relacionamento automático é só da receita e da despesa.") << Qt::endl;
+        err << QStringLiteral("O relacionamento automático é só da receita e da despesa.")
+            << Qt::endl;
         return 1;
     }
 
@@ -106,8 +114,8 @@ int comandoRelacionar(const QStringList &argumentos)
                 return 1;
             }
             r.conjunto(exercicio).abrir();
-            status = QString::number(r.conjunto(exercicio).tabela().rowCount())
-                     + QStringLiteral(" Registros Encontrados...");
+            status = QString::number(r.conjunto(exercicio).tabela().rowCount()) +
+                     QStringLiteral(" Registros Encontrados...");
         }
         relacionamento::Conjunto &conjunto = r.conjunto(exercicio);
         out << r.titulo() << QStringLiteral(" - ") << r.legendaAba(exercicio) << Qt::endl;
@@ -123,9 +131,9 @@ int comandoRelacionar(const QStringList &argumentos)
                 out << Qt::endl << QStringLiteral("Relacionamento automático:") << Qt::endl;
             for (int id : *relacionadas) {
                 const int i = t.position(id);
-                out << QStringLiteral("  ") << t.text(i, conjunto.campoCodigo()) << QStringLiteral(" -> ")
-                    << t.text(i, relacionamento::CONTA_SIOPE) << QStringLiteral("  ")
-                    << t.text(i, conjunto.campoDescricao()) << Qt::endl;
+                out << QStringLiteral("  ") << t.text(i, conjunto.campoCodigo())
+                    << QStringLiteral(" -> ") << t.text(i, relacionamento::CONTA_SIOPE)
+                    << QStringLiteral("  ") << t.text(i, conjunto.campoDescricao()) << Qt::endl;
             }
         }
 
@@ -133,7 +141,8 @@ int comandoRelacionar(const QStringList &argumentos)
         if (!p.isSet(QStringLiteral("gravar"))) {
             if (pendentes > 0)
                 out << QString::number(pendentes)
-                    << QStringLiteral(" alteração(ões) não gravada(s): use --gravar para gravar.") << Qt::endl;
+                    << QStringLiteral(" alteração(ões) não gravada(s): use --gravar para gravar.")
+                    << Qt::endl;
             return 0;
         }
         if (pendentes == 0) {
@@ -143,7 +152,8 @@ int comandoRelacionar(const QStringList &argumentos)
         const QList<relacionamento::Falha> falhas = r.gravar(exercicio, true);
         if (!falhas.isEmpty())
             return 1;
-        out << QString::number(pendentes) << QStringLiteral(" alteração(ões) gravada(s).") << Qt::endl;
+        out << QString::number(pendentes) << QStringLiteral(" alteração(ões) gravada(s).")
+            << Qt::endl;
         return 0;
     });
 }

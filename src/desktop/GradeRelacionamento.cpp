@@ -7,11 +7,13 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
-namespace desktop {
+namespace desktop
+{
 
-ModeloGrade::ModeloGrade(const ds::Table &tabela, QList<relacionamento::Coluna> colunas, Pintura pintura,
-                         QObject *parent)
-    : QAbstractTableModel(parent), m_tabela(tabela), m_colunas(std::move(colunas)), m_pintura(std::move(pintura))
+ModeloGrade::ModeloGrade(const ds::Table &tabela, QList<relacionamento::Coluna> colunas,
+                         Pintura pintura, QObject *parent)
+    : QAbstractTableModel(parent), m_tabela(tabela), m_colunas(std::move(colunas)),
+      m_pintura(std::move(pintura))
 {
 }
 
@@ -31,12 +33,15 @@ QVariant ModeloGrade::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_tabela.fieldIndex(campo(index.column())) < 0 ? QString()
-                                                               : m_tabela.text(index.row(), campo(index.column()));
+        return m_tabela.fieldIndex(campo(index.column())) < 0
+                   ? QString()
+                   : m_tabela.text(index.row(), campo(index.column()));
     case Qt::BackgroundRole:
-        return QBrush(QColor::fromRgb(m_pintura(index.row(), index.column(), index.row() == m_atual).fundo));
+        return QBrush(
+            QColor::fromRgb(m_pintura(index.row(), index.column(), index.row() == m_atual).fundo));
     case Qt::ForegroundRole:
-        return QBrush(QColor::fromRgb(m_pintura(index.row(), index.column(), index.row() == m_atual).texto));
+        return QBrush(
+            QColor::fromRgb(m_pintura(index.row(), index.column(), index.row() == m_atual).texto));
     case Qt::FontRole: {
         QFont f;
         f.setBold(m_pintura(index.row(), index.column(), index.row() == m_atual).negrito);
@@ -87,7 +92,9 @@ void prepararGrade(QTableView *grade, ModeloGrade *modelo)
     grade->horizontalHeader()->setSectionsClickable(true);
     grade->horizontalHeader()->setStretchLastSection(true);
     QObject::connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, modelo,
-                     [modelo](const QModelIndex &atual) { modelo->setLinhaAtual(atual.isValid() ? atual.row() : -1); });
+                     [modelo](const QModelIndex &atual) {
+                         modelo->setLinhaAtual(atual.isValid() ? atual.row() : -1);
+                     });
     QObject::connect(modelo, &QAbstractItemModel::modelReset, grade, [grade, modelo] {
         modelo->setLinhaAtual(grade->currentIndex().isValid() ? grade->currentIndex().row() : -1);
     });

@@ -9,7 +9,8 @@
 
 class QTableView;
 
-namespace desktop {
+namespace desktop
+{
 
 // A read-only grid over an in-memory table painted cell by cell: the
 // colours come from a function of the row position, the column and whether
@@ -20,7 +21,7 @@ class ModeloGrade : public QAbstractTableModel
 {
     Q_OBJECT
 
-public:
+  public:
     using Pintura = std::function<relacionamento::Celula(int posicao, int coluna, bool atual)>;
 
     ModeloGrade(const ds::Table &tabela, QList<relacionamento::Coluna> colunas, Pintura pintura,
@@ -35,7 +36,7 @@ public:
     void setLinhaAtual(int linha);
     void recarregar();
 
-private:
+  private:
     const ds::Table &m_tabela;
     QList<relacionamento::Coluna> m_colunas;
     Pintura m_pintura;

@@ -15,7 +15,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 const QString CHAVE = QStringLiteral("CHAVE");
 }
 
@@ -27,12 +28,14 @@ TFLista::TFLista(QWidget *parent) : QDialog(parent)
     pNome = new QLabel(this);
     pNome->setObjectName(QStringLiteral("pNome"));
     pNome->setAlignment(Qt::AlignCenter);
-    pNome->setStyleSheet(QStringLiteral("background:#4A6D8C;color:white;font-weight:bold;font-size:13px;padding:6px"));
+    pNome->setStyleSheet(QStringLiteral(
+        "background:#4A6D8C;color:white;font-weight:bold;font-size:13px;padding:6px"));
 
     edCodigo = new QLineEdit(this);
     edCodigo->setObjectName(QStringLiteral("edCodigo"));
     edCodigo->setMaxLength(10);
-    edCodigo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), edCodigo));
+    edCodigo->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,10}")), edCodigo));
     edDescricao = new QLineEdit(this);
     edDescricao->setObjectName(QStringLiteral("edDescricao"));
     btnPesquisa = new QPushButton(QStringLiteral("Pesquisa"), this);
@@ -41,10 +44,12 @@ TFLista::TFLista(QWidget *parent) : QDialog(parent)
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_modelo = new desktop::ModeloGrade(
-        m_lista.tabela(), {{QStringLiteral("CODIGO"), QStringLiteral("Código")}, {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
+        m_lista.tabela(),
+        {{QStringLiteral("CODIGO"), QStringLiteral("Código")},
+         {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")}},
         [this](int posicao, int, bool atual) {
-            return relacionamento::celulaLista(posicao, relacionamento::ehTitulo(m_lista.tabela().text(posicao, CHAVE)),
-                                               atual);
+            return relacionamento::celulaLista(
+                posicao, relacionamento::ehTitulo(m_lista.tabela().text(posicao, CHAVE)), atual);
         },
         this);
     desktop::prepararGrade(DBGrid1, m_modelo);
@@ -119,7 +124,8 @@ std::optional<relacionamento::EntradaLista> TFLista::entradaAtual() const
     if (!t.isOpen() || t.rowCount() == 0)
         return std::nullopt;
     const int linha = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : 0;
-    return relacionamento::EntradaLista{t.text(linha, QStringLiteral("CODIGO")), t.text(linha, CHAVE)};
+    return relacionamento::EntradaLista{t.text(linha, QStringLiteral("CODIGO")),
+                                        t.text(linha, CHAVE)};
 }
 
 void TFLista::DBGrid1DblClick()
@@ -136,9 +142,10 @@ void TFLista::DBGrid1DblClick()
 
 void TFLista::btnAjudaClick()
 {
-    ui::ports().messages->inform(QStringLiteral("Atulize o Arquivo XML, faça o Download do Módulo:\r\n\r\n"
-                                                "Arquivos Auxiliares (Tabdef)\r\n\r\nInstale o Aplicativo "),
-                                 QStringLiteral("ATENÇÃO"));
+    ui::ports().messages->inform(
+        QStringLiteral("Atulize o Arquivo XML, faça o Download do Módulo:\r\n\r\n"
+                       "Arquivos Auxiliares (Tabdef)\r\n\r\nInstale o Aplicativo "),
+        QStringLiteral("ATENÇÃO"));
 }
 
 void TFLista::showEvent(QShowEvent *event)

@@ -11,7 +11,8 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-namespace desktop {
+namespace desktop
+{
 class ModeloGrade;
 }
 
@@ -22,7 +23,7 @@ class TFLista : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     explicit TFLista(QWidget *parent = nullptr);
     ~TFLista() override;
 
@@ -48,11 +49,11 @@ public:
     QPushButton *btnOK;
     QPushButton *btnVoltar;
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void irParaPrimeira();
 
     relacionamento::ListaSiope m_lista;

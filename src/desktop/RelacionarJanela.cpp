@@ -23,15 +23,17 @@
 using relacionamento::Exercicio;
 using relacionamento::Tipo;
 
-namespace {
+namespace
+{
 
 // The picker that F2 opens: TFLista, modal over the editor.
 class EscolhaNaJanela : public relacionamento::EscolhaLista
 {
-public:
+  public:
     explicit EscolhaNaJanela(QWidget *dono) : m_dono(dono) {}
 
-    std::optional<relacionamento::EntradaLista> escolher(const relacionamento::PedidoLista &pedido) override
+    std::optional<relacionamento::EntradaLista>
+    escolher(const relacionamento::PedidoLista &pedido) override
     {
         TFLista lista(m_dono);
         lista.Arquivo = pedido.arquivo;
@@ -43,7 +45,7 @@ public:
         return lista.entradaAtual();
     }
 
-private:
+  private:
     QWidget *m_dono;
 };
 
@@ -70,7 +72,8 @@ TFRelacionar::TFRelacionar(Tdm &dm, Tipo tipo, QWidget *parent)
     lblTitulo = new QLabel(barraTitulo);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     lblTitulo->setStyleSheet(QStringLiteral("color:white;font-weight:bold;font-size:15px"));
-    BitRelacionar = botao(QStringLiteral("Executar o Relacionamento Automático"), "BitRelacionar", barraTitulo);
+    BitRelacionar =
+        botao(QStringLiteral("Executar o Relacionamento Automático"), "BitRelacionar", barraTitulo);
     BitRelacionar->setStyleSheet(QStringLiteral("background:#F0F0F0"));
     auto *lt = new QHBoxLayout(barraTitulo);
     lt->addWidget(lblTitulo, 1);
@@ -153,7 +156,8 @@ QWidget *TFRelacionar::montarPagina(Tipo tipo, QTabWidget *&abas)
             continue;
         const int i = int(ex);
         relacionamento::Conjunto &conjunto = m_logica->conjunto(ex);
-        grade->setObjectName(conjunto.tabela().name().replace(QStringLiteral("cds"), QStringLiteral("DBGrid")));
+        grade->setObjectName(
+            conjunto.tabela().name().replace(QStringLiteral("cds"), QStringLiteral("DBGrid")));
         m_grades[i] = grade;
         m_modelos[i] = new desktop::ModeloGrade(
             conjunto.tabela(), conjunto.colunas(),
@@ -166,11 +170,14 @@ QWidget *TFRelacionar::montarPagina(Tipo tipo, QTabWidget *&abas)
         grade->setColumnWidth(0, 150);
         grade->setContextMenuPolicy(Qt::CustomContextMenu);
         grade->installEventFilter(this);
-        connect(grade, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) { mostrarMenu(p); });
-        connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { tituloClick(c); });
+        connect(grade, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &p) { mostrarMenu(p); });
+        connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this](int c) { tituloClick(c); });
     }
     if (tipo == m_logica->tipo())
-        connect(abas, &QTabWidget::currentChanged, this, [this](int indice) { subAbaChange(indice); });
+        connect(abas, &QTabWidget::currentChanged, this,
+                [this](int indice) { subAbaChange(indice); });
     return pagina;
 }
 
@@ -235,10 +242,11 @@ void TFRelacionar::atualizar(int linha)
 void TFRelacionar::atualizarStatus()
 {
     const int pendentes = m_logica->conjunto(exercicioVisivel()).pendentes();
-    lblPendentes->setText(pendentes == 0 ? QStringLiteral("Nenhuma alteração pendente")
-                                         : QString::number(pendentes)
-                                               + (pendentes == 1 ? QStringLiteral(" alteração pendente (*)")
-                                                                 : QStringLiteral(" alterações pendentes (*)")));
+    lblPendentes->setText(pendentes == 0
+                              ? QStringLiteral("Nenhuma alteração pendente")
+                              : QString::number(pendentes) +
+                                    (pendentes == 1 ? QStringLiteral(" alteração pendente (*)")
+                                                    : QStringLiteral(" alterações pendentes (*)")));
 }
 
 void TFRelacionar::subAbaChange(int indice)
@@ -353,8 +361,8 @@ void TFRelacionar::mostrarMenu(const QPoint &onde)
 
 bool TFRelacionar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2
-        && watched == gradeVisivel()) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2 &&
+        watched == gradeVisivel()) {
         gradeKeyF2();
         return true;
     }

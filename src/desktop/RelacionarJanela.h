@@ -12,7 +12,8 @@ class QTableView;
 class QWidget;
 class Tdm;
 
-namespace desktop {
+namespace desktop
+{
 class ModeloGrade;
 }
 
@@ -24,7 +25,7 @@ class TFRelacionar : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     TFRelacionar(Tdm &dm, relacionamento::Tipo tipo, QWidget *parent = nullptr);
     ~TFRelacionar() override;
 
@@ -65,17 +66,17 @@ public:
     QLabel *lblRegistros;
     QLabel *lblPendentes;
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void done(int resultado) override;
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     QWidget *montarPagina(relacionamento::Tipo tipo, QTabWidget *&abas);
     QTabWidget *abasVisiveis() const;
-    void atualizar(int linha);        // repaint the grid, keep `linha` current
+    void atualizar(int linha); // repaint the grid, keep `linha` current
     void atualizarStatus();
     void mostrarMenu(const QPoint &onde);
 

@@ -1,8 +1,10 @@
 #include "relationships/CoresGrade.h"
 
-namespace relacionamento {
+namespace relacionamento
+{
 
-namespace {
+namespace
+{
 // Row 1 of the dataset is odd: position 0.
 bool linhaImpar(int posicao)
 {

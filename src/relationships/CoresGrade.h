@@ -4,11 +4,11 @@
 
 // How the relationship grids and the code list picker paint a cell. No
 // widget here: the grids ask these functions and only draw the answer.
-namespace relacionamento {
+namespace relacionamento
+{
 
 // Colours as 0xRRGGBB.
-struct Celula
-{
+struct Celula {
     quint32 fundo;
     quint32 texto = 0x000000;
     bool negrito = false;

@@ -6,14 +6,16 @@
 #include <QStringList>
 #include <optional>
 
-namespace relacionamento {
+namespace relacionamento
+{
 
-namespace {
+namespace
+{
 
 // Keeps the texts of the boxes asked for instead of showing them.
 class Coletor : public ui::MessagePort
 {
-public:
+  public:
     ui::Button show(const ui::MessageBox &box) override
     {
         textos << box.text;
@@ -25,7 +27,7 @@ public:
 // Installs the collector for one translation and puts the ports back.
 class PortaTemporaria
 {
-public:
+  public:
     explicit PortaTemporaria(ui::MessagePort *mensagens) : m_anteriores(ui::ports())
     {
         ui::Ports p = m_anteriores;
@@ -34,7 +36,7 @@ public:
     }
     ~PortaTemporaria() { ui::installPorts(m_anteriores); }
 
-private:
+  private:
     ui::Ports m_anteriores;
 };
 
@@ -56,8 +58,8 @@ QList<Falha> traduzirFalhas(const ds::Table &tabela, const QList<ds::ApplyError>
                 fim = e;
             }
         }
-        const QString texto = coletor.textos.isEmpty() ? erro.message
-                                                       : coletor.textos.join(QStringLiteral("\r\n"));
+        const QString texto =
+            coletor.textos.isEmpty() ? erro.message : coletor.textos.join(QStringLiteral("\r\n"));
         falhas.append({erro.rowId, tabela.storageValue(erro.rowId, campo).toString(), texto});
     }
     if (fim)
@@ -67,16 +69,17 @@ QList<Falha> traduzirFalhas(const ds::Table &tabela, const QList<ds::ApplyError>
 
 QString textoFalhas(const QList<Falha> &falhas)
 {
-    QString texto = QStringLiteral("Nenhuma alteração foi gravada: ") + QString::number(falhas.size())
-                    + (falhas.size() == 1 ? QStringLiteral(" registro foi recusado pela base de dados.")
-                                          : QStringLiteral(" registros foram recusados pela base de dados."))
-                    + QStringLiteral("\r\nAs alterações continuam pendentes.\r\n");
+    QString texto =
+        QStringLiteral("Nenhuma alteração foi gravada: ") + QString::number(falhas.size()) +
+        (falhas.size() == 1 ? QStringLiteral(" registro foi recusado pela base de dados.")
+                            : QStringLiteral(" registros foram recusados pela base de dados.")) +
+        QStringLiteral("\r\nAs alterações continuam pendentes.\r\n");
     for (const Falha &f : falhas) {
         QString mensagem = f.mensagem;
         mensagem.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         mensagem.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        texto += QStringLiteral("\r\n") + f.codigo + QStringLiteral(": ")
-                 + mensagem.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        texto += QStringLiteral("\r\n") + f.codigo + QStringLiteral(": ") +
+                 mensagem.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
     }
     return texto;
 }

@@ -8,10 +8,10 @@
 // The rows a save could not write, each named by its code and worded as the
 // error handler words a rejected change, for one message instead of one
 // box per row.
-namespace relacionamento {
-
-struct Falha
+namespace relacionamento
 {
+
+struct Falha {
     int rowId;
     QString codigo;
     QString mensagem; // translated

@@ -4,9 +4,11 @@
 
 #include <QFile>
 
-namespace relacionamento {
+namespace relacionamento
+{
 
-namespace {
+namespace
+{
 const QString CODIGO = QStringLiteral("CODIGO");
 const QString CHAVE = QStringLiteral("CHAVE");
 const QString DESCRICAO = QStringLiteral("DESCRICAO");
@@ -14,8 +16,9 @@ const QString DESCRICAO = QStringLiteral("DESCRICAO");
 
 QString mensagemListaAusente()
 {
-    return QStringLiteral("Tabdef está desatualizado! Atualize o Modulo \"Definição das Tabelas\"!\r\n"
-                          "O seguinte erro ocorreu: Arquivo XML não Encontrado");
+    return QStringLiteral(
+        "Tabdef está desatualizado! Atualize o Modulo \"Definição das Tabelas\"!\r\n"
+        "O seguinte erro ocorreu: Arquivo XML não Encontrado");
 }
 
 bool ehTitulo(const QString &chave)

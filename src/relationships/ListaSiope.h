@@ -9,7 +9,8 @@
 // A SIOPE code list file (TIPO, CODIGO, DESCRICAO, CHAVE, TAG) in memory,
 // ordered by CODIGO, with the prefix look-ups that relating and colouring
 // need at the cost of one hash look-up each.
-namespace relacionamento {
+namespace relacionamento
+{
 
 inline const QString ARQ_LISTA_RECEITA = QStringLiteral("SIOPE_RECEITA_2016.XML");
 inline const QString ARQ_LISTA_DESPESA = QStringLiteral("SIOPE_DESPESA_2017.XML");
@@ -26,7 +27,7 @@ QSet<QString> prefixosImportaveis(const ds::Table &lista);
 
 class ListaSiope
 {
-public:
+  public:
     ListaSiope();
 
     // Reads the file again (filter removed); false when it does not exist.
@@ -48,7 +49,7 @@ public:
     // whose CHAVE is not "N" (an empty CHAVE counts), or an empty text.
     QString primeiraRelacionavel(const QString &prefixo) const;
 
-private:
+  private:
     ds::Table m_tabela;
     QString m_arquivo;
     bool m_carregada = false;

@@ -4,36 +4,19 @@
 #include "data/BaseDados.h"
 #include "platform/dataset/Provider.h"
 #include "platform/ui/Ports.h"
+#include "platform/ui/WaitScope.h"
 
 #include <QFile>
 
-namespace relacionamento {
+namespace relacionamento
+{
 
-namespace {
+namespace
+{
 
 const QString ATENCAO = QStringLiteral("Atenção");
-const QString PERGUNTA_GRAVAR = QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
-
-// The waiting window around one action, when the front door has one.
-class Espera
-{
-public:
-    explicit Espera(const QString &caption = {}) : m_porta(ui::ports().wait)
-    {
-        if (m_porta)
-            m_porta->show(caption);
-    }
-    ~Espera()
-    {
-        if (m_porta)
-            m_porta->hide();
-    }
-    Espera(const Espera &) = delete;
-    Espera &operator=(const Espera &) = delete;
-
-private:
-    ui::WaitPort *m_porta;
-};
+const QString PERGUNTA_GRAVAR =
+    QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
 
 // The row ids of the view now: positions move when a post reorders the
 // view (a grid re-indexed on the SIOPE code), row ids do not.
@@ -63,7 +46,8 @@ QString semPontos(QString codigo)
 
 // ---------------------------------------------------------------------------
 
-Conjunto::Conjunto(Tdm &dm, Tipo tipo, Exercicio exercicio) : m_dm(dm), m_tipo(tipo), m_exercicio(exercicio)
+Conjunto::Conjunto(Tdm &dm, Tipo tipo, Exercicio exercicio)
+    : m_dm(dm), m_tipo(tipo), m_exercicio(exercicio)
 {
     static const char *const nomes[3][2] = {
         {"cdsRECEITA", "cdsRECEITA_S"}, {"cdsDEDUZ", "cdsDEDUZ_S"}, {"cdsDESPESA", "cdsDESPESA_S"}};
@@ -75,18 +59,20 @@ QString Conjunto::sql() const
     const bool atual = m_exercicio == Exercicio::Atual;
     switch (m_tipo) {
     case Tipo::Receita:
-        return QStringLiteral("SELECT   RECDIS.CONTA_SIOPE,   RECDIS.FICHA,   RECDIS.CODRE,   RECTAB.NOMRE "
-                              "FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE WHERE         "
-                              "(RECDIS.EXTRA='N') AND ")
-               + (atual ? m_dm.RETORNA_FILTROCONTAS_RE(m_dm.est)
-                        : QStringLiteral("(SUBSTRING(RECDIS.CODRE FROM 1 FOR 4) <> '9510') "))
-               + QStringLiteral("order by RECDIS.CODRE");
+        return QStringLiteral(
+                   "SELECT   RECDIS.CONTA_SIOPE,   RECDIS.FICHA,   RECDIS.CODRE,   RECTAB.NOMRE "
+                   "FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE WHERE         "
+                   "(RECDIS.EXTRA='N') AND ") +
+               (atual ? m_dm.RETORNA_FILTROCONTAS_RE(m_dm.est)
+                      : QStringLiteral("(SUBSTRING(RECDIS.CODRE FROM 1 FOR 4) <> '9510') ")) +
+               QStringLiteral("order by RECDIS.CODRE");
     case Tipo::Deducao:
-        return QStringLiteral("SELECT    D.CONTA_SIOPE,    D.FICHA,    D.CODRE_REF,    T.NOMRE "
-                              "FROM RECORC_DEDUCOES D INNER JOIN RECDIS R ON R.FICHA  = D.FICHA "
-                              "INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE     (R.EXTRA = 'N') AND ")
-               + (atual ? m_dm.RETORNA_FILTROCONTAS_REF(m_dm.est)
-                        : QStringLiteral("(SUBSTRING(D.CODRE_REF FROM 1 FOR 4) = '9510') "));
+        return QStringLiteral(
+                   "SELECT    D.CONTA_SIOPE,    D.FICHA,    D.CODRE_REF,    T.NOMRE "
+                   "FROM RECORC_DEDUCOES D INNER JOIN RECDIS R ON R.FICHA  = D.FICHA "
+                   "INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE     (R.EXTRA = 'N') AND ") +
+               (atual ? m_dm.RETORNA_FILTROCONTAS_REF(m_dm.est)
+                      : QStringLiteral("(SUBSTRING(D.CODRE_REF FROM 1 FOR 4) = '9510') "));
     case Tipo::Despesa:
         break;
     }
@@ -95,15 +81,20 @@ QString Conjunto::sql() const
     auto mesmaClassificacao = [](const QString &x) {
         QStringList termos;
         for (const char *coluna : {"CATEGORIA", "GRUPO", "MODALIDADE", "ELEMENTO", "DESDOBRO"})
-            termos << x + QLatin1Char('.') + QLatin1String(coluna) + QStringLiteral(" = T.") + QLatin1String(coluna);
+            termos << x + QLatin1Char('.') + QLatin1String(coluna) + QStringLiteral(" = T.") +
+                          QLatin1String(coluna);
         return termos.join(QStringLiteral(" AND "));
     };
-    const QString educacao = QStringLiteral(" AND (D.EXTRA IS NULL OR D.EXTRA <> 'S') AND D.FUNCAO = '12'");
-    return QStringLiteral("SELECT T.CONTA_SIOPE, T.CATEC, UPPER(T.NOME) AS NOME FROM TABCATEC AS T WHERE "
-                          "EXISTS (SELECT 1 FROM DESDIS D WHERE ")
-           + mesmaClassificacao(QStringLiteral("D")) + educacao
-           + QStringLiteral(") OR EXISTS (SELECT 1 FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA WHERE ")
-           + mesmaClassificacao(QStringLiteral("P")) + educacao + QStringLiteral(") ORDER BY T.CATEC");
+    const QString educacao =
+        QStringLiteral(" AND (D.EXTRA IS NULL OR D.EXTRA <> 'S') AND D.FUNCAO = '12'");
+    return QStringLiteral(
+               "SELECT T.CONTA_SIOPE, T.CATEC, UPPER(T.NOME) AS NOME FROM TABCATEC AS T WHERE "
+               "EXISTS (SELECT 1 FROM DESDIS D WHERE ") +
+           mesmaClassificacao(QStringLiteral("D")) + educacao +
+           QStringLiteral(") OR EXISTS (SELECT 1 FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = "
+                          "P.FICHA WHERE ") +
+           mesmaClassificacao(QStringLiteral("P")) + educacao +
+           QStringLiteral(") ORDER BY T.CATEC");
 }
 
 fb::Connection &Conjunto::conexao() const
@@ -195,9 +186,7 @@ QList<Falha> Conjunto::gravar()
 // ---------------------------------------------------------------------------
 
 Relacionar::Relacionar(Tdm &dm, Tipo tipo)
-    : m_dm(dm),
-      m_tipo(tipo),
-      m_atual(std::make_unique<Conjunto>(dm, tipo, Exercicio::Atual)),
+    : m_dm(dm), m_tipo(tipo), m_atual(std::make_unique<Conjunto>(dm, tipo, Exercicio::Atual)),
       m_seguinte(std::make_unique<Conjunto>(dm, tipo, Exercicio::Seguinte))
 {
     m_dm.Conexao.close();
@@ -243,7 +232,8 @@ Conjunto &Relacionar::conjunto(Exercicio exercicio)
 QString Relacionar::arquivoLista() const
 {
     const QString pasta = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("TD")));
-    return config::localizarArquivo(pasta, m_tipo == Tipo::Despesa ? ARQ_LISTA_DESPESA : ARQ_LISTA_RECEITA);
+    return config::localizarArquivo(pasta, m_tipo == Tipo::Despesa ? ARQ_LISTA_DESPESA
+                                                                   : ARQ_LISTA_RECEITA);
 }
 
 void Relacionar::carregarLista()
@@ -253,10 +243,11 @@ void Relacionar::carregarLista()
 
 QString Relacionar::FormShow()
 {
-    m_temSeguinte = config::TestaConexao(QStringLiteral("TAVU") + anoSeguinte() + QStringLiteral(".FDB"),
-                                         QStringLiteral("DS"));
+    m_temSeguinte = config::TestaConexao(
+        QStringLiteral("TAVU") + anoSeguinte() + QStringLiteral(".FDB"), QStringLiteral("DS"));
     m_atual->abrir();
-    const QString status = QString::number(m_atual->tabela().rowCount()) + QStringLiteral(" Registros Encontrados...");
+    const QString status =
+        QString::number(m_atual->tabela().rowCount()) + QStringLiteral(" Registros Encontrados...");
     carregarLista();
     if (!m_lista.carregada())
         ui::ports().messages->warn(mensagemListaAusente());
@@ -277,7 +268,7 @@ bool Relacionar::perguntarGravar(Exercicio exercicio)
 QString Relacionar::trocarAba(Exercicio sai, Exercicio entra)
 {
     perguntarGravar(sai);
-    Espera espera;
+    ui::WaitScope espera;
     Conjunto &c = conjunto(entra);
     c.abrir();
     return QString::number(c.tabela().rowCount()) + QStringLiteral(" Registro Encontrados...");
@@ -298,7 +289,8 @@ std::optional<PedidoLista> Relacionar::pedidoF2(Exercicio exercicio, int posicao
     const QString descricao = temLinha ? t.text(posicao, c.campoDescricao()) : QString();
     switch (m_tipo) {
     case Tipo::Receita:
-        pedido.codigo = codigo.startsWith(QLatin1Char('9')) ? QStringLiteral("49") : QLatin1Char('4') + codigo.left(4);
+        pedido.codigo = codigo.startsWith(QLatin1Char('9')) ? QStringLiteral("49")
+                                                            : QLatin1Char('4') + codigo.left(4);
         break;
     case Tipo::Deducao:
         pedido.codigo = QStringLiteral("49");
@@ -307,8 +299,9 @@ std::optional<PedidoLista> Relacionar::pedidoF2(Exercicio exercicio, int posicao
         pedido.codigo = QLatin1Char('3') + semPontos(codigo).left(6);
         break;
     }
-    pedido.titulo = m_tipo == Tipo::Despesa ? QStringLiteral("Lista de Códigos da Despesa do SIOPE")
-                                            : QStringLiteral("Lista de Códigos da Receita do SIOPE");
+    pedido.titulo = m_tipo == Tipo::Despesa
+                        ? QStringLiteral("Lista de Códigos da Despesa do SIOPE")
+                        : QStringLiteral("Lista de Códigos da Receita do SIOPE");
     pedido.status = temLinha ? codigo + QStringLiteral(" - ") + descricao : QString();
     return pedido;
 }
@@ -331,11 +324,13 @@ int Relacionar::aplicarEscolha(Exercicio exercicio, int posicao, const EntradaLi
     if (!t.isOpen() || posicao < 0 || posicao >= t.rowCount())
         return 0;
     if (ehTitulo(escolha.chave)) {
-        ui::ports().messages->inform(QStringLiteral("A Conta Relacionada Não Pode Ser Título!"), ATENCAO);
+        ui::ports().messages->inform(QStringLiteral("A Conta Relacionada Não Pode Ser Título!"),
+                                     ATENCAO);
         return 0;
     }
     if (m_tipo == Tipo::Deducao && !escolha.codigo.startsWith(QLatin1String("49"))) {
-        ui::ports().messages->inform(QStringLiteral("A Conta Relacionada Não é um Conta de Dedução!"), ATENCAO);
+        ui::ports().messages->inform(
+            QStringLiteral("A Conta Relacionada Não é um Conta de Dedução!"), ATENCAO);
         return 0;
     }
     const int atual = t.rowId(posicao);
@@ -344,7 +339,7 @@ int Relacionar::aplicarEscolha(Exercicio exercicio, int posicao, const EntradaLi
         return 1;
     }
 
-    Espera espera;
+    ui::WaitScope espera;
     // The current year's revenue only fills the sub-accounts still empty;
     // the following year's revenue and the expense overwrite them.
     const bool sobrescreve = !(m_tipo == Tipo::Receita && exercicio == Exercicio::Atual);
@@ -378,7 +373,7 @@ void Relacionar::limparTodos(Exercicio exercicio)
     ds::Table &t = conjunto(exercicio).tabela();
     if (!t.isOpen())
         return;
-    Espera espera;
+    ui::WaitScope espera;
     for (int id : linhas(t))
         escrever(t, id, QVariant());
 }
@@ -392,8 +387,9 @@ std::optional<QList<int>> Relacionar::relacionarAutomatico(Exercicio exercicio)
     }
     QList<int> relacionadas;
     {
-        Espera espera(m_tipo == Tipo::Receita ? QStringLiteral(" Aguarde... Verificando Relacionamentos ")
-                                              : QString());
+        ui::WaitScope espera(m_tipo == Tipo::Receita
+                                 ? QStringLiteral(" Aguarde... Verificando Relacionamentos ")
+                                 : QString());
         Conjunto &c = conjunto(exercicio);
         ds::Table &t = c.tabela();
         const QChar digito = m_tipo == Tipo::Despesa ? QLatin1Char('3') : QLatin1Char('4');
@@ -406,7 +402,8 @@ std::optional<QList<int>> Relacionar::relacionarAutomatico(Exercicio exercicio)
             // of zero or less is the empty prefix: any code of the kind.
             for (int i = 0; i <= 8; ++i) {
                 const qsizetype n = codigo.size() - i;
-                const QString achado = m_lista.primeiraRelacionavel(digito + (n > 0 ? codigo.left(n) : QString()));
+                const QString achado =
+                    m_lista.primeiraRelacionavel(digito + (n > 0 ? codigo.left(n) : QString()));
                 if (!achado.isEmpty()) {
                     escrever(t, id, achado);
                     relacionadas.append(id);
@@ -417,10 +414,12 @@ std::optional<QList<int>> Relacionar::relacionarAutomatico(Exercicio exercicio)
     }
     const qsizetype n = relacionadas.size();
     ui::ports().messages->inform(
-        QStringLiteral("Relacionamento Automático Executado com Sucesso!\r\n\r\n")
-        + (n == 0   ? QStringLiteral("Nenhum código foi relacionado.")
-           : n == 1 ? QStringLiteral("1 código foi relacionado; confira-o antes de salvar.")
-                    : QString::number(n) + QStringLiteral(" códigos foram relacionados; confira-os antes de salvar.")),
+        QStringLiteral("Relacionamento Automático Executado com Sucesso!\r\n\r\n") +
+            (n == 0 ? QStringLiteral("Nenhum código foi relacionado.")
+             : n == 1
+                 ? QStringLiteral("1 código foi relacionado; confira-o antes de salvar.")
+                 : QString::number(n) +
+                       QStringLiteral(" códigos foram relacionados; confira-os antes de salvar.")),
         ATENCAO);
     return relacionadas;
 }
@@ -429,17 +428,18 @@ QList<Falha> Relacionar::gravar(Exercicio exercicio, bool comMensagem)
 {
     QList<Falha> falhas;
     {
-        Espera espera;
+        ui::WaitScope espera;
         falhas = conjunto(exercicio).gravar();
     }
     PENDENTES = false;
     if (!falhas.isEmpty())
         ui::ports().messages->warn(textoFalhas(falhas), ATENCAO);
     else if (comMensagem)
-        ui::ports().messages->inform(exercicio == Exercicio::Atual
-                                         ? QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]")
-                                         : QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]"),
-                                     ATENCAO);
+        ui::ports().messages->inform(
+            exercicio == Exercicio::Atual
+                ? QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]")
+                : QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]"),
+            ATENCAO);
     return falhas;
 }
 

@@ -10,7 +10,8 @@
 #include <optional>
 
 class Tdm;
-namespace fb {
+namespace fb
+{
 class Connection;
 }
 
@@ -18,15 +19,15 @@ class Connection;
 // the revenue, deduction and expense codes with their SIOPE code
 // (CONTA_SIOPE), F2 with the code list picker, the clear actions, the
 // automatic relationship and the save. The window only forwards to it.
-namespace relacionamento {
+namespace relacionamento
+{
 
 enum class Tipo { Receita, Deducao, Despesa };
 enum class Exercicio { Atual, Seguinte };
 
 inline const QString CONTA_SIOPE = QStringLiteral("CONTA_SIOPE");
 
-struct Coluna
-{
+struct Coluna {
     QString campo;
     QString titulo;
 };
@@ -35,7 +36,7 @@ struct Coluna
 // of its change log by key on its year's connection.
 class Conjunto
 {
-public:
+  public:
     Conjunto(Tdm &dm, Tipo tipo, Exercicio exercicio);
 
     Tipo tipo() const { return m_tipo; }
@@ -59,7 +60,7 @@ public:
     // pending and the failed rows returned.
     QList<Falha> gravar();
 
-private:
+  private:
     Tdm &m_dm;
     Tipo m_tipo;
     Exercicio m_exercicio;
@@ -67,17 +68,15 @@ private:
 };
 
 // What F2 hands the code list picker.
-struct PedidoLista
-{
+struct PedidoLista {
     QString arquivo;
-    QString titulo;       // title panel
-    QString codigo;       // initial code filter
-    QString status;       // status line
+    QString titulo; // title panel
+    QString codigo; // initial code filter
+    QString status; // status line
 };
 
 // The entry the user chose in the picker.
-struct EntradaLista
-{
+struct EntradaLista {
     QString codigo;
     QString chave;
 };
@@ -85,7 +84,7 @@ struct EntradaLista
 // The picker, shown by the window (TFLista) or scripted by tests.
 class EscolhaLista
 {
-public:
+  public:
     virtual ~EscolhaLista() = default;
     // The chosen entry on OK; nothing on cancel.
     virtual std::optional<EntradaLista> escolher(const PedidoLista &pedido) = 0;
@@ -93,14 +92,14 @@ public:
 
 class Relacionar
 {
-public:
+  public:
     // Disconnects Conexao: the first statement reconnects it.
     Relacionar(Tdm &dm, Tipo tipo);
     ~Relacionar();
 
     Tipo tipo() const { return m_tipo; }
-    QString titulo() const;                       // the title label
-    bool automaticoDisponivel() const;            // revenue and expense
+    QString titulo() const;            // the title label
+    bool automaticoDisponivel() const; // revenue and expense
     QString legendaAba(Exercicio exercicio) const;
     QString anoSeguinte() const;
 
@@ -147,7 +146,7 @@ public:
 
     bool PENDENTES = false;
 
-private:
+  private:
     bool perguntarGravar(Exercicio exercicio);
     void carregarLista();
 

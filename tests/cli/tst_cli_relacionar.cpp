@@ -11,8 +11,7 @@ class TestComandoRelacionar : public QObject
 {
     Q_OBJECT
 
-    struct Saida
-    {
+    struct Saida {
         int status;
         QString texto; // stdout and stderr
     };
@@ -34,7 +33,8 @@ class TestComandoRelacionar : public QObject
         fb::Connection c;
         c.open(testsupport::parametrosSuite(dir + QStringLiteral("/ARQ2017/TAVU2017.FDB")));
         QStringList r;
-        for (const QList<QVariant> &linha : c.query(QStringLiteral("SELECT CONTA_SIOPE FROM RECDIS ORDER BY FICHA")).rows)
+        for (const QList<QVariant> &linha :
+             c.query(QStringLiteral("SELECT CONTA_SIOPE FROM RECDIS ORDER BY FICHA")).rows)
             r << linha.first().toString();
         return r;
     }
@@ -46,7 +46,7 @@ class TestComandoRelacionar : public QObject
         c.execute(sql);
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void automatico_data()
     {
         QTest::addColumn<bool>("gravar");
@@ -58,11 +58,13 @@ private Q_SLOTS:
         QFETCH(bool, gravar);
         testsupport::TempFolder pasta;
         const QString dir = testsupport::criarAmostra(pasta);
-        executar(dir, QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA IN (7, 15)"));
+        executar(dir,
+                 QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA IN (7, 15)"));
         const QStringList antes = contas(dir);
 
-        QStringList args{QStringLiteral("--pasta"), dir, QStringLiteral("relacionar"), QStringLiteral("--tipo"),
-                         QStringLiteral("receita"), QStringLiteral("--automatico")};
+        QStringList args{QStringLiteral("--pasta"),    dir,
+                         QStringLiteral("relacionar"), QStringLiteral("--tipo"),
+                         QStringLiteral("receita"),    QStringLiteral("--automatico")};
         if (gravar)
             args << QStringLiteral("--gravar");
         const Saida s = rodar(args);
@@ -74,12 +76,14 @@ private Q_SLOTS:
 
         QStringList esperadas = antes;
         if (gravar) {
-            QVERIFY(s.texto.contains(QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]")));
+            QVERIFY(s.texto.contains(
+                QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]")));
             // Fichas 7 and 15 are the 7th and the 15th row in FICHA order.
             esperadas[6] = QStringLiteral("41721010500");
             esperadas[14] = QStringLiteral("41721350100");
         } else {
-            QVERIFY(s.texto.contains(QStringLiteral("2 alteração(ões) não gravada(s): use --gravar")));
+            QVERIFY(
+                s.texto.contains(QStringLiteral("2 alteração(ões) não gravada(s): use --gravar")));
         }
         QCOMPARE(contas(dir), esperadas);
     }
@@ -89,11 +93,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("opcoes");
         QTest::addColumn<QString>("mostra");
         QTest::newRow("sem tipo") << QStringList{} << "Informe --tipo receita, deducao ou despesa.";
-        QTest::newRow("exercício errado") << QStringList{QStringLiteral("--tipo"), QStringLiteral("despesa"),
-                                                          QStringLiteral("--exercicio"), QStringLiteral("2019")}
-                                          << "Informe --exercicio atual ou seguinte.";
+        QTest::newRow("exercício errado")
+            << QStringList{QStringLiteral("--tipo"), QStringLiteral("despesa"),
+                           QStringLiteral("--exercicio"), QStringLiteral("2019")}
+            << "Informe --exercicio atual ou seguinte.";
         QTest::newRow("automático de dedução")
-            << QStringList{QStringLiteral("--tipo"), QStringLiteral("deducao"), QStringLiteral("--automatico")}
+            << QStringList{QStringLiteral("--tipo"), QStringLiteral("deducao"),
+                           QStringLiteral("--automatico")}
             << "O relacionamento automático é só da receita e da despesa.";
     }
     void opcoesInvalidas()

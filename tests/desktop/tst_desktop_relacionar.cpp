@@ -28,8 +28,7 @@ class TestRelacionarJanela : public QObject
     Q_OBJECT
 
     // Runs `acao` on the modal window of class T once it is shown.
-    template <class T>
-    static void quandoAbrir(std::function<void(T &)> acao)
+    template <class T> static void quandoAbrir(std::function<void(T &)> acao)
     {
         QTimer::singleShot(0, [acao] {
             auto *janela = qobject_cast<T *>(QApplication::activeModalWidget());
@@ -46,7 +45,7 @@ class TestRelacionarJanela : public QObject
         return c.tabela().find(c.campoCodigo(), codigo);
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void menu_data()
     {
         QTest::addColumn<QString>("item");
@@ -54,13 +53,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("pagina");
         QTest::addColumn<bool>("botoes");
         QTest::addColumn<QString>("status");
-        QTest::newRow("receita") << "RelacionamentodaReceitaAdmDireta1" << "Relacionamento dos Códigos SIOPE [RECEITA]"
-                                 << 0 << true << "21 Registros Encontrados...";
-        QTest::newRow("despesa") << "RelacionamentodaDespesaAdmDireta1" << "Relacionamento dos Códigos SIOPE [DESPESA]"
-                                 << 1 << true << "11 Registros Encontrados...";
+        QTest::newRow("receita") << "RelacionamentodaReceitaAdmDireta1"
+                                 << "Relacionamento dos Códigos SIOPE [RECEITA]" << 0 << true
+                                 << "21 Registros Encontrados...";
+        QTest::newRow("despesa") << "RelacionamentodaDespesaAdmDireta1"
+                                 << "Relacionamento dos Códigos SIOPE [DESPESA]" << 1 << true
+                                 << "11 Registros Encontrados...";
         QTest::newRow("dedução") << "RelacionamentodaReceitadeDeduoAdmDireta1"
-                                 << "Relacionamento dos Códigos SIOPE [RECEITA DEDUÇÃO]" << 2 << false
-                                 << "5 Registros Encontrados...";
+                                 << "Relacionamento dos Códigos SIOPE [RECEITA DEDUÇÃO]" << 2
+                                 << false << "5 Registros Encontrados...";
     }
     void menu()
     {
@@ -80,14 +81,16 @@ private Q_SLOTS:
             QCOMPARE(j.lblTitulo->text(), titulo);
             QCOMPARE(j.RzPageControlTipo->currentIndex(), pagina);
             QVERIFY(!j.RzPageControlTipo->tabBar()->isVisible());
-            for (QWidget *b : {static_cast<QWidget *>(j.BitRelacionar), static_cast<QWidget *>(j.BntExportar),
-                               static_cast<QWidget *>(j.BntImportar)})
+            for (QWidget *b :
+                 {static_cast<QWidget *>(j.BitRelacionar), static_cast<QWidget *>(j.BntExportar),
+                  static_cast<QWidget *>(j.BntImportar)})
                 QCOMPARE(b->isVisible(), botoes);
             QVERIFY(j.BitImprimir->isVisible());
             QCOMPARE(j.lblRegistros->text(), status);
             QTabWidget *abas = pagina == 0 ? j.pcReceita : pagina == 1 ? j.pcDespesa : j.pcDeduz;
             QCOMPARE(abas->tabText(0), QStringLiteral("Bimestral/Anual - Exercicio Atual - 2017"));
-            QCOMPARE(abas->tabText(1), QStringLiteral("Anual - Exercicio Seguinte (Valores Orçados) - 2018"));
+            QCOMPARE(abas->tabText(1),
+                     QStringLiteral("Anual - Exercicio Seguinte (Valores Orçados) - 2018"));
             QVERIFY(abas->isTabVisible(1)); // the sample has the 2018 database
             QCOMPARE(j.gradeVisivel()->model()->headerData(0, Qt::Horizontal).toString(),
                      QStringLiteral("Código SIOPE [F2]"));
@@ -132,18 +135,24 @@ private Q_SLOTS:
         QTest::keyClick(grade, Qt::Key_F2);
         QVERIFY(viu);
 
-        QCOMPARE(grade->model()->data(grade->model()->index(linha, 0)).toString(), QStringLiteral("41721010500"));
+        QCOMPARE(grade->model()->data(grade->model()->index(linha, 0)).toString(),
+                 QStringLiteral("41721010500"));
         QCOMPARE(grade->model()->headerData(linha, Qt::Vertical).toString(), QStringLiteral("*"));
         QCOMPARE(j.lblPendentes->text(), QStringLiteral("1 alteração pendente (*)"));
         QCOMPARE(grade->currentIndex().row(), linha);
-        QCOMPARE(dm.Conexao.query(QStringLiteral("SELECT CONTA_SIOPE FROM RECDIS WHERE FICHA = 7")).rows.first().first(),
+        QCOMPARE(dm.Conexao.query(QStringLiteral("SELECT CONTA_SIOPE FROM RECDIS WHERE FICHA = 7"))
+                     .rows.first()
+                     .first(),
                  QVariant());
 
         apoio.mensagens.clear();
         j.BitSalvar->click();
         QCOMPARE(apoio.mensagens.texts(),
-                 QStringList{QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]")});
-        QCOMPARE(dm.Conexao.query(QStringLiteral("SELECT CONTA_SIOPE FROM RECDIS WHERE FICHA = 7")).rows.first().first()
+                 QStringList{QStringLiteral(
+                     "Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]")});
+        QCOMPARE(dm.Conexao.query(QStringLiteral("SELECT CONTA_SIOPE FROM RECDIS WHERE FICHA = 7"))
+                     .rows.first()
+                     .first()
                      .toString(),
                  QStringLiteral("41721010500"));
         QCOMPARE(grade->model()->headerData(linha, Qt::Vertical).toString(), QString());
@@ -221,13 +230,15 @@ private Q_SLOTS:
         const QRect celula = lista.DBGrid1->visualRect(lista.DBGrid1->model()->index(0, 0));
         QTest::mouseClick(lista.DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
         QTest::mouseDClick(lista.DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
-        QCOMPARE(apoio.mensagens.texts(), QStringList{QStringLiteral("A Conta Relacionada Não Pode Ser Título!")});
+        QCOMPARE(apoio.mensagens.texts(),
+                 QStringList{QStringLiteral("A Conta Relacionada Não Pode Ser Título!")});
         QVERIFY(lista.isVisible());
         QCOMPARE(lista.result(), 0);
 
         lista.btnAjuda->click();
         QCOMPARE(apoio.mensagens.last().caption, QStringLiteral("ATENÇÃO"));
-        QVERIFY(apoio.mensagens.last().text.contains(QStringLiteral("Arquivos Auxiliares (Tabdef)")));
+        QVERIFY(
+            apoio.mensagens.last().text.contains(QStringLiteral("Arquivos Auxiliares (Tabdef)")));
 
         // Enter in the grid is OK, title or not: the editor refuses it.
         lista.DBGrid1->setFocus();

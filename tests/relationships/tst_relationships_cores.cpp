@@ -9,7 +9,7 @@ class TestCores : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void relacionamento_data()
     {
         QTest::addColumn<int>("posicao");
@@ -22,12 +22,18 @@ private Q_SLOTS:
         // paint the first row #F9F9F7.
         QTest::newRow("1ª linha, ímpar") << 0 << 2 << false << false << 0xDFDFCEu << false;
         QTest::newRow("2ª linha, par") << 1 << 2 << false << false << 0xF9F9F7u << false;
-        QTest::newRow("código preenchido e importável") << 1 << 0 << false << false << 0xF9F9F7u << false;
-        QTest::newRow("código em falta: só a 1ª coluna") << 1 << 0 << false << true << 0xFF8080u << false;
-        QTest::newRow("código em falta não pinta as outras") << 1 << 1 << false << true << 0xF9F9F7u << false;
-        QTest::newRow("linha atual, outras colunas laranja") << 2 << 3 << true << false << 0xFFB164u << true;
-        QTest::newRow("linha atual, 1ª coluna fica na cor da linha") << 2 << 0 << true << false << 0xDFDFCEu << true;
-        QTest::newRow("linha atual com código em falta fica vermelha") << 3 << 0 << true << true << 0xFF8080u << true;
+        QTest::newRow("código preenchido e importável")
+            << 1 << 0 << false << false << 0xF9F9F7u << false;
+        QTest::newRow("código em falta: só a 1ª coluna")
+            << 1 << 0 << false << true << 0xFF8080u << false;
+        QTest::newRow("código em falta não pinta as outras")
+            << 1 << 1 << false << true << 0xF9F9F7u << false;
+        QTest::newRow("linha atual, outras colunas laranja")
+            << 2 << 3 << true << false << 0xFFB164u << true;
+        QTest::newRow("linha atual, 1ª coluna fica na cor da linha")
+            << 2 << 0 << true << false << 0xDFDFCEu << true;
+        QTest::newRow("linha atual com código em falta fica vermelha")
+            << 3 << 0 << true << true << 0xFF8080u << true;
     }
     void relacionamento()
     {

@@ -11,11 +11,12 @@
 
 using namespace relacionamento;
 
-namespace {
+namespace
+{
 
 class PickerRoteiro : public EscolhaLista
 {
-public:
+  public:
     std::optional<EntradaLista> escolher(const PedidoLista &p) override
     {
         pedidos.append(p);
@@ -28,7 +29,7 @@ public:
 // The waiting window's captions, and whether every show was hidden again.
 class EsperaGravada : public ui::WaitPort
 {
-public:
+  public:
     void show(const QString &caption, const QString &) override
     {
         captions.append(caption);
@@ -39,11 +40,12 @@ public:
     int abertas = 0;
 };
 
-const QString NOVA_CONTA_RECEITA = QStringLiteral(
-    "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('%1', 'Conta de teste')");
-const QString NOVA_FICHA_RECEITA = QStringLiteral(
-    "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, VINGRUPO, VINCODIGO, FONCODIGO, PREVISAO, CONTA_SIOPE) "
-    "VALUES (%1, 1, '%2', 'N', '110', '000', '01', 0, NULL)");
+const QString NOVA_CONTA_RECEITA =
+    QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('%1', 'Conta de teste')");
+const QString NOVA_FICHA_RECEITA =
+    QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, VINGRUPO, VINCODIGO, "
+                   "FONCODIGO, PREVISAO, CONTA_SIOPE) "
+                   "VALUES (%1, 1, '%2', 'N', '110', '000', '01', 0, NULL)");
 
 } // namespace
 
@@ -68,7 +70,9 @@ class TestRelacionar : public QObject
     }
     static QString contaDaFicha(Ambiente &a, int ficha, bool seguinte = false)
     {
-        return valor(a, QStringLiteral("SELECT CONTA_SIOPE FROM RECDIS WHERE FICHA = %1").arg(ficha), seguinte)
+        return valor(a,
+                     QStringLiteral("SELECT CONTA_SIOPE FROM RECDIS WHERE FICHA = %1").arg(ficha),
+                     seguinte)
             .toString();
     }
     static int linha(Conjunto &c, const QString &codigo)
@@ -76,7 +80,7 @@ class TestRelacionar : public QObject
         return c.tabela().find(c.campoCodigo(), codigo);
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     // What each sub-tab lists: education expense codes only (fichas of
     // function 12 not extra-budgetary, directly or through a commitment's
     // breakdown), revenue without deductions, deductions of the state.
@@ -91,16 +95,19 @@ private Q_SLOTS:
             << int(Tipo::Despesa) << false << 11
             << QStringList{"3.1.90.04.00", "3.3.90.39.05", "4.4.90.51.00", "4.4.90.52.00"}
             << QStringList{"3.3.90.14.00", "3.3.90.40.00", "3.3.90.47.00", "3.1.90.16.00"};
-        QTest::newRow("despesa seguinte") << int(Tipo::Despesa) << true << 10 << QStringList{"3.1.90.16.00"}
-                                          << QStringList{"4.4.90.51.00", "3.3.90.39.05"};
-        QTest::newRow("receita atual") << int(Tipo::Receita) << false << 21 << QStringList{"1112.01.00", "2421.01.00"}
-                                       << QStringList{"1990.99.00", "9510.21.01.02", "1721.99.01"};
-        QTest::newRow("receita seguinte") << int(Tipo::Receita) << true << 21 << QStringList{"1721.99.01"}
-                                          << QStringList{"2421.01.00", "9510.21.01.02"};
-        QTest::newRow("dedução atual") << int(Tipo::Deducao) << false << 5 << QStringList{"9510.22.01.04.00"}
-                                       << QStringList{};
-        QTest::newRow("dedução seguinte") << int(Tipo::Deducao) << true << 5 << QStringList{"9510.21.01.02.00"}
-                                          << QStringList{};
+        QTest::newRow("despesa seguinte")
+            << int(Tipo::Despesa) << true << 10 << QStringList{"3.1.90.16.00"}
+            << QStringList{"4.4.90.51.00", "3.3.90.39.05"};
+        QTest::newRow("receita atual")
+            << int(Tipo::Receita) << false << 21 << QStringList{"1112.01.00", "2421.01.00"}
+            << QStringList{"1990.99.00", "9510.21.01.02", "1721.99.01"};
+        QTest::newRow("receita seguinte")
+            << int(Tipo::Receita) << true << 21 << QStringList{"1721.99.01"}
+            << QStringList{"2421.01.00", "9510.21.01.02"};
+        QTest::newRow("dedução atual")
+            << int(Tipo::Deducao) << false << 5 << QStringList{"9510.22.01.04.00"} << QStringList{};
+        QTest::newRow("dedução seguinte")
+            << int(Tipo::Deducao) << true << 5 << QStringList{"9510.21.01.02.00"} << QStringList{};
     }
     void conjuntos()
     {
@@ -138,13 +145,17 @@ private Q_SLOTS:
             << int(Tipo::Receita)
             << QStringList{NOVA_CONTA_RECEITA.arg(QStringLiteral("9720.01.00")),
                            NOVA_FICHA_RECEITA.arg(901).arg(QStringLiteral("9720.01.00"))}
-            << "9720.01.00" << "49" << receita << ARQ_LISTA_RECEITA;
-        QTest::newRow("receita: 4 e os quatro primeiros") << int(Tipo::Receita) << QStringList{} << "1112.01.00"
-                                                          << "41112" << receita << ARQ_LISTA_RECEITA;
-        QTest::newRow("dedução: sempre 49") << int(Tipo::Deducao) << QStringList{} << "9510.22.01.01.00" << "49"
-                                            << receita << ARQ_LISTA_RECEITA;
+            << "9720.01.00"
+            << "49" << receita << ARQ_LISTA_RECEITA;
+        QTest::newRow("receita: 4 e os quatro primeiros")
+            << int(Tipo::Receita) << QStringList{} << "1112.01.00"
+            << "41112" << receita << ARQ_LISTA_RECEITA;
+        QTest::newRow("dedução: sempre 49")
+            << int(Tipo::Deducao) << QStringList{} << "9510.22.01.01.00"
+            << "49" << receita << ARQ_LISTA_RECEITA;
         QTest::newRow("despesa: 3 e seis dígitos sem pontos")
-            << int(Tipo::Despesa) << QStringList{} << "3.3.90.39.05" << "3339039"
+            << int(Tipo::Despesa) << QStringList{} << "3.3.90.39.05"
+            << "3339039"
             << "Lista de Códigos da Despesa do SIOPE" << ARQ_LISTA_DESPESA;
     }
     void pedidoF2()
@@ -169,8 +180,10 @@ private Q_SLOTS:
         const PedidoLista &pedido = picker.pedidos.first();
         QCOMPARE(pedido.codigo, filtro);
         QCOMPARE(pedido.titulo, titulo);
-        QCOMPARE(pedido.status, codigo + QStringLiteral(" - ") + c.tabela().text(p, c.campoDescricao()));
-        QVERIFY2(pedido.arquivo.endsWith(QStringLiteral("/TABDEF/") + arquivo), qPrintable(pedido.arquivo));
+        QCOMPARE(pedido.status,
+                 codigo + QStringLiteral(" - ") + c.tabela().text(p, c.campoDescricao()));
+        QVERIFY2(pedido.arquivo.endsWith(QStringLiteral("/TABDEF/") + arquivo),
+                 qPrintable(pedido.arquivo));
         QVERIFY(QFile::exists(pedido.arquivo));
         QCOMPARE(c.pendentes(), 0);
     }
@@ -183,8 +196,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("esperadas"); // fichas 900, 5, 6, 7
         const QString nova = QStringLiteral("41721990100");
         QTest::newRow("exercício atual: só as vazias")
-            << false << QStringList{nova, QStringLiteral("41721010200"), nova, QStringLiteral("41721010500")};
-        QTest::newRow("exercício seguinte: sobrescreve") << true << QStringList{nova, nova, nova, nova};
+            << false
+            << QStringList{nova, QStringLiteral("41721010200"), nova,
+                           QStringLiteral("41721010500")};
+        QTest::newRow("exercício seguinte: sobrescreve")
+            << true << QStringList{nova, nova, nova, nova};
     }
     void prefixoReceita()
     {
@@ -210,13 +226,19 @@ private Q_SLOTS:
         QCOMPARE(escritas, seguinte ? 4 : 2);
         QCOMPARE(c.pendentes(), seguinte ? 4 : 2);
         for (int i = 0; i < fichas.size(); ++i)
-            QCOMPARE(c.tabela().text(c.tabela().find(QStringLiteral("FICHA"), fichas[i]), CONTA_SIOPE), esperadas[i]);
+            QCOMPARE(
+                c.tabela().text(c.tabela().find(QStringLiteral("FICHA"), fichas[i]), CONTA_SIOPE),
+                esperadas[i]);
 
         a.mensagens.clear();
         QVERIFY(r.gravar(ex).isEmpty());
-        QCOMPARE(a.mensagens.texts(),
-                 QStringList{seguinte ? QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]")
-                                      : QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]")});
+        QCOMPARE(
+            a.mensagens.texts(),
+            QStringList{
+                seguinte
+                    ? QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]")
+                    : QStringLiteral(
+                          "Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]")});
         QCOMPARE(c.pendentes(), 0);
         for (int i = 0; i < fichas.size(); ++i)
             QCOMPARE(contaDaFicha(a, fichas[i], seguinte), esperadas[i]);
@@ -227,8 +249,10 @@ private Q_SLOTS:
     void prefixoDespesa()
     {
         Ambiente a;
-        sql(a, QStringLiteral("INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, "
-                              "CONTA_SIOPE) VALUES ('3.3.90.39', 'Serviços PJ', '3', '3', '90', '39', '00', NULL)"));
+        sql(a, QStringLiteral("INSERT INTO TABCATEC (CATEC, NOME, CATEGORIA, GRUPO, MODALIDADE, "
+                              "ELEMENTO, DESDOBRO, "
+                              "CONTA_SIOPE) VALUES ('3.3.90.39', 'Serviços PJ', '3', '3', '90', "
+                              "'39', '00', NULL)"));
         Relacionar r(*a.dm, Tipo::Despesa);
         r.FormShow();
         Conjunto &c = r.conjunto(Exercicio::Atual);
@@ -237,8 +261,10 @@ private Q_SLOTS:
         QCOMPARE(r.F2(Exercicio::Atual, linha(c, QStringLiteral("3.3.90.39")), picker), 3);
         QCOMPARE(picker.pedidos.first().codigo, QStringLiteral("3339039"));
         for (const char *catec : {"3.3.90.39", "3.3.90.39.00", "3.3.90.39.05"})
-            QCOMPARE(c.tabela().text(linha(c, QString::fromLatin1(catec)), CONTA_SIOPE), QStringLiteral("333903600"));
-        QCOMPARE(c.tabela().text(linha(c, QStringLiteral("3.3.90.30.00")), CONTA_SIOPE), QStringLiteral("333903000"));
+            QCOMPARE(c.tabela().text(linha(c, QString::fromLatin1(catec)), CONTA_SIOPE),
+                     QStringLiteral("333903600"));
+        QCOMPARE(c.tabela().text(linha(c, QStringLiteral("3.3.90.30.00")), CONTA_SIOPE),
+                 QStringLiteral("333903000"));
         QCOMPARE(c.pendentes(), 3);
     }
 
@@ -249,11 +275,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chave");
         QTest::addColumn<QString>("mensagem");
         const QString titulo = QStringLiteral("A Conta Relacionada Não Pode Ser Título!");
-        QTest::newRow("dedução fora de 49") << int(Tipo::Deducao) << "41112010000" << "#R01"
+        QTest::newRow("dedução fora de 49") << int(Tipo::Deducao) << "41112010000"
+                                            << "#R01"
                                             << "A Conta Relacionada Não é um Conta de Dedução!";
-        QTest::newRow("título N") << int(Tipo::Receita) << "41100000000" << "N" << titulo;
-        QTest::newRow("título de chave vazia") << int(Tipo::Despesa) << "331900000" << "" << titulo;
-        QTest::newRow("título de dedução: título primeiro") << int(Tipo::Deducao) << "49510000000" << "N" << titulo;
+        QTest::newRow("título N") << int(Tipo::Receita) << "41100000000"
+                                  << "N" << titulo;
+        QTest::newRow("título de chave vazia") << int(Tipo::Despesa) << "331900000"
+                                               << "" << titulo;
+        QTest::newRow("título de dedução: título primeiro") << int(Tipo::Deducao) << "49510000000"
+                                                            << "N" << titulo;
     }
     void recusas()
     {
@@ -284,14 +314,19 @@ private Q_SLOTS:
             << int(Tipo::Receita)
             << QStringList{NOVA_CONTA_RECEITA.arg(QStringLiteral("7000.00.00")),
                            NOVA_FICHA_RECEITA.arg(902).arg(QStringLiteral("7000.00.00"))}
-            << "7000.00.00" << "41110000000";
+            << "7000.00.00"
+            << "41110000000";
         QTest::newRow("receita com entrada: a mais próxima")
-            << int(Tipo::Receita) << QStringList{QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 7")}
-            << "1721.01.05" << "41721010500";
+            << int(Tipo::Receita)
+            << QStringList{QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 7")}
+            << "1721.01.05"
+            << "41721010500";
         QTest::newRow("despesa: o desdobro")
             << int(Tipo::Despesa)
-            << QStringList{QStringLiteral("UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CATEC = '3.3.90.39.05'")}
-            << "3.3.90.39.05" << "333903905";
+            << QStringList{QStringLiteral(
+                   "UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CATEC = '3.3.90.39.05'")}
+            << "3.3.90.39.05"
+            << "333903905";
     }
     void automatico()
     {
@@ -311,17 +346,19 @@ private Q_SLOTS:
         a.mensagens.clear();
         espera.captions.clear();
         const std::optional<QList<int>> relacionadas = r.relacionarAutomatico(Exercicio::Atual);
-        QCOMPARE(espera.captions, QStringList{Tipo(tipo) == Tipo::Receita
-                                                  ? QStringLiteral(" Aguarde... Verificando Relacionamentos ")
-                                                  : QString()});
+        QCOMPARE(espera.captions,
+                 QStringList{Tipo(tipo) == Tipo::Receita
+                                 ? QStringLiteral(" Aguarde... Verificando Relacionamentos ")
+                                 : QString()});
         QCOMPARE(espera.abertas, 0);
         QVERIFY(relacionadas);
         QCOMPARE(relacionadas->size(), 1);
-        QCOMPARE(c.tabela().text(c.tabela().position(relacionadas->first()), c.campoCodigo()), codigo);
+        QCOMPARE(c.tabela().text(c.tabela().position(relacionadas->first()), c.campoCodigo()),
+                 codigo);
         QCOMPARE(c.tabela().text(linha(c, codigo), CONTA_SIOPE), esperada);
-        QCOMPARE(a.mensagens.texts(),
-                 QStringList{QStringLiteral("Relacionamento Automático Executado com Sucesso!\r\n\r\n"
-                                            "1 código foi relacionado; confira-o antes de salvar.")});
+        QCOMPARE(a.mensagens.texts(), QStringList{QStringLiteral(
+                                          "Relacionamento Automático Executado com Sucesso!\r\n\r\n"
+                                          "1 código foi relacionado; confira-o antes de salvar.")});
         // Related rows are never changed, even with a code the list lacks
         // (revenue 1699.01.00) or a prefix of an entry (expense 3.3.90.36.00).
         QCOMPARE(c.pendentes(), 1);
@@ -347,9 +384,11 @@ private Q_SLOTS:
                              .isValid());
         }
         a.mensagens.clear();
-        QVERIFY(a.gerar(a.escolhas(1, true, false)) != geracao::GeracaoBimestral::Resultado::Gerado);
+        QVERIFY(a.gerar(a.escolhas(1, true, false)) !=
+                geracao::GeracaoBimestral::Resultado::Gerado);
         QVERIFY2(a.mensagens.texts().contains(
-                     QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Anterior.")),
+                     QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do "
+                                    "Exercicio Anterior.")),
                  qPrintable(a.mensagens.texts().join(QLatin1Char('|'))));
     }
 
@@ -371,7 +410,8 @@ private Q_SLOTS:
         a.mensagens.answer(sim ? ui::Button::Yes : ui::Button::No);
         r.fechar(Exercicio::Atual);
         QCOMPARE(a.mensagens.texts(),
-                 QStringList{QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?")});
+                 QStringList{
+                     QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?")});
         QCOMPARE(a.mensagens.last().icon, ui::Icon::Question);
         QCOMPARE(contaDaFicha(a, 1), sim ? QString() : QStringLiteral("41112010000"));
     }
@@ -395,12 +435,15 @@ private Q_SLOTS:
         a.mensagens.clear();
         a.mensagens.answer(sim ? ui::Button::Yes : ui::Button::No);
         const QString status = r.trocarAba(Exercicio::Atual, Exercicio::Seguinte);
-        QCOMPARE(status, QString::number(r.conjunto(Exercicio::Seguinte).tabela().rowCount())
-                             + QStringLiteral(" Registro Encontrados..."));
+        QCOMPARE(status, QString::number(r.conjunto(Exercicio::Seguinte).tabela().rowCount()) +
+                             QStringLiteral(" Registro Encontrados..."));
         QCOMPARE(a.mensagens.texts(),
-                 QStringList{QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?")});
+                 QStringList{
+                     QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?")});
         QCOMPARE(r.PENDENTES, !sim); // set by the question, cleared by the save
-        QCOMPARE(valor(a, QStringLiteral("SELECT CONTA_SIOPE FROM TABCATEC WHERE CATEC = '3.3.90.30.00'")).toString(),
+        QCOMPARE(valor(a, QStringLiteral(
+                              "SELECT CONTA_SIOPE FROM TABCATEC WHERE CATEC = '3.3.90.30.00'"))
+                     .toString(),
                  sim ? QString() : QStringLiteral("333903000"));
         r.trocarAba(Exercicio::Seguinte, Exercicio::Atual);
         QCOMPARE(atual.pendentes(), 0);
@@ -417,9 +460,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("trecho");
         QTest::newRow("linha apagada por outro usuário")
             << "DELETE FROM RECORC_DEDUCOES WHERE FICHA = 35" << 1
-            << "9510.22.01.04.00: Ocorreram Problemas... Record not found or changed by another user";
-        QTest::newRow("base bloqueada") << "UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'Fulano'" << 2
-                                        << "Operação não permitida, banco de dados bloqueado para manutenção!";
+            << "9510.22.01.04.00: Ocorreram Problemas... Record not found or changed by another "
+               "user";
+        QTest::newRow("base bloqueada")
+            << "UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'Fulano'" << 2
+            << "Operação não permitida, banco de dados bloqueado para manutenção!";
     }
     void gravacaoComFalha()
     {
@@ -438,10 +483,13 @@ private Q_SLOTS:
         QCOMPARE(f.size(), falhas);
         QCOMPARE(a.mensagens.boxes().size(), 1); // one box, no success message
         QVERIFY2(a.mensagens.last().text.contains(trecho), qPrintable(a.mensagens.last().text));
-        QVERIFY(a.mensagens.last().text.startsWith(QStringLiteral("Nenhuma alteração foi gravada")));
+        QVERIFY(
+            a.mensagens.last().text.startsWith(QStringLiteral("Nenhuma alteração foi gravada")));
         QCOMPARE(c.pendentes(), 2);
-        QCOMPARE(valor(a, QStringLiteral("SELECT CONTA_SIOPE FROM RECORC_DEDUCOES WHERE FICHA = 31")).toString(),
-                 QStringLiteral("49510210102"));
+        QCOMPARE(
+            valor(a, QStringLiteral("SELECT CONTA_SIOPE FROM RECORC_DEDUCOES WHERE FICHA = 31"))
+                .toString(),
+            QStringLiteral("49510210102"));
         QVERIFY(!a.dm->Conexao.inTransaction());
     }
 
@@ -451,8 +499,9 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(a.pastaTabdef() + QLatin1Char('/') + ARQ_LISTA_RECEITA));
         Relacionar r(*a.dm, Tipo::Receita);
         r.FormShow();
-        const QString mensagem = QStringLiteral("Tabdef está desatualizado! Atualize o Modulo \"Definição das Tabelas\"!"
-                                                "\r\nO seguinte erro ocorreu: Arquivo XML não Encontrado");
+        const QString mensagem =
+            QStringLiteral("Tabdef está desatualizado! Atualize o Modulo \"Definição das Tabelas\"!"
+                           "\r\nO seguinte erro ocorreu: Arquivo XML não Encontrado");
         QCOMPARE(a.mensagens.texts(), QStringList{mensagem});
         PickerRoteiro picker;
         QCOMPARE(r.F2(Exercicio::Atual, 0, picker), 0);
@@ -491,10 +540,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("descricao");
         QTest::addColumn<int>("entradas");
-        QTest::newRow("tudo") << "" << "" << 36;
-        QTest::newRow("prefixo do código") << "4172" << "" << 12;
-        QTest::newRow("descrição sem caixa, em qualquer lugar") << "" << "fundeb" << 8;
-        QTest::newRow("os dois") << "49" << "fpm" << 1;
+        QTest::newRow("tudo") << ""
+                              << "" << 36;
+        QTest::newRow("prefixo do código") << "4172"
+                                           << "" << 12;
+        QTest::newRow("descrição sem caixa, em qualquer lugar") << ""
+                                                                << "fundeb" << 8;
+        QTest::newRow("os dois") << "49"
+                                 << "fpm" << 1;
     }
     void pesquisaLista()
     {
@@ -508,7 +561,8 @@ private Q_SLOTS:
         lista.pesquisar(codigo, descricao);
         QCOMPARE(lista.tabela().rowCount(), entradas);
         for (int i = 1; i < lista.tabela().rowCount(); ++i)
-            QVERIFY(lista.tabela().text(i - 1, QStringLiteral("CODIGO")) < lista.tabela().text(i, QStringLiteral("CODIGO")));
+            QVERIFY(lista.tabela().text(i - 1, QStringLiteral("CODIGO")) <
+                    lista.tabela().text(i, QStringLiteral("CODIGO")));
     }
 };
 

@@ -83,6 +83,11 @@ void relatarFalhas(const QList<ds::ApplyError> &falhas)
 
 } // namespace
 
+const QString &RelacionaSiope::sqlFichas()
+{
+    return SQL_FICHAS;
+}
+
 RelacionaSiope::RelacionaSiope(Tdm &dm) : m_dm(dm), m_provider(dm.Conexao)
 {
     m_cds.setName(QStringLiteral("cdsRelaciona"));

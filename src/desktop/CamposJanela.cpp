@@ -24,13 +24,8 @@ TFCampos::~TFCampos() = default;
 
 void TFCampos::montar()
 {
-    pNome = new QLabel(QStringLiteral("Listagem dos Campos do SIOPE"), this);
-    pNome->setObjectName(QStringLiteral("pNome"));
-    pNome->setAlignment(Qt::AlignCenter);
-    pNome->setMinimumHeight(34);
-    pNome->setStyleSheet(QStringLiteral(
-        "#pNome { color: white; font-size: 15px; font-weight: bold;"
-        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #24603a, stop:1 #4f8f5f); }"));
+    pNome = desktop::faixaDeTitulo(QStringLiteral("Listagem dos Campos do SIOPE"), QStringLiteral("pNome"), 34, 15,
+                                   this);
 
     auto *grupos = new QVBoxLayout;
     grupos->setSpacing(2);
@@ -65,22 +60,12 @@ void TFCampos::montar()
          {QStringLiteral("SUBFUNCAO"), QStringLiteral("SUBFUNCAO SIOPE")},
          {QStringLiteral("CRECHE_PREESCOLA"), QStringLiteral("CRECHE(C) ou PRE-ESCOLA(P)")}},
         DBGrid1);
-    DBGrid1->setModel(m_modelo);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The row colours are the model's: no selection colour over them.
-    DBGrid1->setStyleSheet(QStringLiteral("QTableView { selection-background-color: transparent;"
-                                          " selection-color: black; }"));
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    desktop::prepararGrade(DBGrid1, m_modelo);
     DBGrid1->horizontalHeader()->setSectionResizeMode(ColDescricao, QHeaderView::Stretch);
     DBGrid1->setColumnWidth(ColExcetoFundeb, 120);
     DBGrid1->setColumnWidth(ColSubfuncao, 140);
     DBGrid1->setColumnWidth(ColCreche, 210);
     mostrarColunas();
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &atual) { m_modelo->definirLinhaAtual(atual.row()); });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { accept(); });
 
     lblStatus = new QLabel(this);

@@ -1,6 +1,9 @@
 #include "desktop/GradeRelacao.h"
 
 #include <QFont>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
 
 namespace desktop {
 
@@ -68,6 +71,35 @@ QVariant ModeloGradeRelacao::headerData(int section, Qt::Orientation orientation
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && m_titulos.contains(section))
         return m_titulos.value(section);
     return ModeloTabela::headerData(section, orientation, role);
+}
+
+QLabel *faixaDeTitulo(const QString &texto, const QString &nome, int altura, int pixelsFonte, QWidget *pai)
+{
+    auto *faixa = new QLabel(texto, pai);
+    faixa->setObjectName(nome);
+    faixa->setAlignment(Qt::AlignCenter);
+    faixa->setMinimumHeight(altura);
+    faixa->setStyleSheet(QStringLiteral("#%1 { color: white; font-size: %2px; font-weight: bold;"
+                                        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+                                        " stop:0 #24603a, stop:1 #4f8f5f); }")
+                             .arg(nome)
+                             .arg(pixelsFonte));
+    return faixa;
+}
+
+void prepararGrade(QTableView *grade, ModeloGradeRelacao *modelo)
+{
+    grade->setModel(modelo);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The current row's colour is the model's: no selection colour over it.
+    grade->setStyleSheet(QStringLiteral("QTableView { selection-background-color: transparent;"
+                                        " selection-color: black; }"));
+    grade->verticalHeader()->hide();
+    grade->verticalHeader()->setDefaultSectionSize(20);
+    QObject::connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, modelo,
+                     [modelo](const QModelIndex &atual) { modelo->definirLinhaAtual(atual.row()); });
 }
 
 } // namespace desktop

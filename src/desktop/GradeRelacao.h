@@ -7,6 +7,9 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
+class QTableView;
+
 namespace desktop {
 
 // The colours of the relationship grids: rows alternate #DFDFCE (the
@@ -51,5 +54,12 @@ private:
     int m_atual = -1;
     bool m_primeiraFora = false;
 };
+
+// The green title band of the relationship windows.
+QLabel *faixaDeTitulo(const QString &texto, const QString &nome, int altura, int pixelsFonte, QWidget *pai);
+
+// A grid as the relationship windows use it: read only, one whole row
+// current at a time, drawn only in the model's colours.
+void prepararGrade(QTableView *grade, ModeloGradeRelacao *modelo);
 
 } // namespace desktop

@@ -80,13 +80,8 @@ TFRelacionaSIOPE::~TFRelacionaSIOPE() = default;
 
 void TFRelacionaSIOPE::montar()
 {
-    lblTitulo = new QLabel(QStringLiteral("Relacionamento dos Campos do SIOPE [DESPESA]"), this);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    lblTitulo->setAlignment(Qt::AlignCenter);
-    lblTitulo->setMinimumHeight(38);
-    lblTitulo->setStyleSheet(QStringLiteral(
-        "#lblTitulo { color: white; font-size: 16px; font-weight: bold;"
-        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #24603a, stop:1 #4f8f5f); }"));
+    lblTitulo = desktop::faixaDeTitulo(QStringLiteral("Relacionamento dos Campos do SIOPE [DESPESA]"),
+                                       QStringLiteral("lblTitulo"), 38, 16, this);
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -98,14 +93,7 @@ void TFRelacionaSIOPE::montar()
             return desktop::coresGrade::SemRelacao;
         return std::nullopt;
     });
-    DBGrid1->setModel(m_modelo);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setStyleSheet(QStringLiteral("QTableView { selection-background-color: transparent;"
-                                          " selection-color: black; }"));
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    desktop::prepararGrade(DBGrid1, m_modelo);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->horizontalHeader()->setHighlightSections(false);
     DBGrid1->installEventFilter(this);
@@ -113,10 +101,7 @@ void TFRelacionaSIOPE::montar()
     for (int i = 0; i < int(std::size(larguras)); ++i)
         DBGrid1->setColumnWidth(i, larguras[i]);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &atual) {
-                m_modelo->definirLinhaAtual(atual.row());
-                mostrarInformacoes();
-            });
+            [this] { mostrarInformacoes(); });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int coluna) {
         desktop::tratarEvento(DBGrid1, [this, coluna] { DBGrid1TitleClick(coluna); });
     });

@@ -16,7 +16,10 @@ const QString RelacionaSiope::PERGUNTA =
 
 namespace {
 
-// The group number comes as GRUPOSIOPE and is shown as NOMEGRUPO.
+// The group number comes as GRUPOSIOPE and is shown as NOMEGRUPO. The
+// procedure returns one row per ficha and only its codes matter: joined
+// through its distinct codes, each ficha meets one row instead of one per
+// ficha of the same code (the same result, without sorting the product).
 const QString SQL_FICHAS = QStringLiteral(
     "SELECT DISTINCT D.SIOPE_ID, D.FICHA, D.CFPRO, D.EMPRESA, D.SUBFUNCAO, T.CATEC, T.NOME, D.FONINDUSO, "
     "D.FONCODIGO, D.FONGRUPO, FC.FONCODIGODESC, FG.FONGRUPODESC, "
@@ -24,7 +27,7 @@ const QString SQL_FICHAS = QStringLiteral(
     "D.FUNCAO, D.EDCRECHE, SP.GRUPO AS GRUPOSIOPE, SP.DESCRICAO AS DESCRICAOSIOPE, "
     "SP.SUBFUNCAO AS SUBFUNCAOSIOPE "
     "FROM DESDIS D "
-    "INNER JOIN DESPESA_NIVEL(:DATAINI,:DATAFIM) AS A ON A.CATEC = D.CATEC "
+    "INNER JOIN (SELECT DISTINCT CATEC FROM DESPESA_NIVEL(:DATAINI,:DATAFIM)) AS A ON A.CATEC = D.CATEC "
     "INNER JOIN TABCATEC AS T ON T.CATEC = D.CATEC "
     "INNER JOIN FONCODIGO AS FC ON FC.FONCODIGO = D.FONCODIGO "
     "INNER JOIN FONGRUPO AS FG ON FG.FONGRUPO = D.FONGRUPO "
@@ -79,6 +82,11 @@ void relatarFalhas(const QList<ds::ApplyError> &falhas)
 }
 
 } // namespace
+
+const QString &RelacionaSiope::sqlFichas()
+{
+    return SQL_FICHAS;
+}
 
 RelacionaSiope::RelacionaSiope(Tdm &dm) : m_dm(dm), m_provider(dm.Conexao)
 {

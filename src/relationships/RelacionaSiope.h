@@ -55,6 +55,9 @@ public:
     // false when the window must stay open (the save failed).
     bool perguntarAntesDeFechar();
 
+    // The statement of the fichas (parameters DATAINI and DATAFIM).
+    static const QString &sqlFichas();
+
     static const QString SALVO;    // "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]"
     static const QString PERGUNTA; // "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"
 

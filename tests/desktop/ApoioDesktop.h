@@ -41,6 +41,14 @@ struct ApoioDesktop
         config::definirPastaPrograma({});
     }
 
+    // DESDIS.SIOPE_ID of a ficha, as the database holds it now.
+    QVariant siopeIdNoBanco(int ficha)
+    {
+        return conectar()
+            .Conexao.query(QStringLiteral("SELECT SIOPE_ID FROM DESDIS WHERE FICHA = :F"), {{"F", ficha}})
+            .value(0, QStringLiteral("SIOPE_ID"));
+    }
+
     Tdm &conectar()
     {
         if (!dm)

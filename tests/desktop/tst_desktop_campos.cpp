@@ -95,11 +95,7 @@ class TesteCamposJanela : public QObject
     Tdm &dm() { return *m_apoio->dm; }
     ui::ScriptedMessages &mensagens() { return m_apoio->mensagens; }
 
-    QVariant siopeIdNoBanco(int ficha)
-    {
-        return dm().Conexao.query(QStringLiteral("SELECT SIOPE_ID FROM DESDIS WHERE FICHA = :F"), {{"F", ficha}})
-            .value(0, QStringLiteral("SIOPE_ID"));
-    }
+    QVariant siopeIdNoBanco(int ficha) { return m_apoio->siopeIdNoBanco(ficha); }
 
 private Q_SLOTS:
     void init()
@@ -327,6 +323,22 @@ private Q_SLOTS:
         QCOMPARE(principal.quantidadeDeFilhos(), 0);
         QVERIFY(!siopeIdNoBanco(109).isValid());
         QVERIFY(principal.isVisible());
+
+        // Yes, but the save fails: the window stays with its changes, and
+        // "GERAR SIOPE" does not replace it.
+        mensagens().answer(ui::Button::Yes);
+        principal.este1->trigger();
+        w = principal.FRelacionaSIOPE;
+        QVERIFY(w->dados().definirCampo(linhaDaFicha(*w, 109), 25));
+        dm().Conexao.execute(QStringLiteral("DELETE FROM SIOPE_TIPO WHERE SIOPE_ID = 25"));
+        mensagens().clear();
+        mensagens().answer(ui::Button::Yes);
+        principal.spGera->click();
+        QCOMPARE(mensagens().texts().first(), RelacionaSiope::PERGUNTA);
+        QVERIFY(mensagens().last().text.contains(QStringLiteral("Erro de chave estrangeira")));
+        QCOMPARE(principal.filhoAtivo(), w);
+        QVERIFY(principal.frmGerarBimestral.isNull());
+        QVERIFY(w->dados().pendentes());
     }
 
     // The desktop's box for the picker's questions: the buttons in order,

@@ -35,12 +35,7 @@ class TesteCampos : public QObject
     Tdm &dm() { return *m_apoio->dm; }
     ui::ScriptedMessages &mensagens() { return m_apoio->mensagens; }
 
-    QVariant siopeIdNoBanco(int ficha)
-    {
-        const fb::ResultSet r =
-            dm().Conexao.query(QStringLiteral("SELECT SIOPE_ID FROM DESDIS WHERE FICHA = :F"), {{"F", ficha}});
-        return r.value(0, QStringLiteral("SIOPE_ID"));
-    }
+    QVariant siopeIdNoBanco(int ficha) { return m_apoio->siopeIdNoBanco(ficha); }
 
 private Q_SLOTS:
     void init()

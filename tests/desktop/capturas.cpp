@@ -1,5 +1,6 @@
 // Remakes the screenshots of the README: the main window, then the
-// generation window after a run on a sample installation.
+// generation window as the user sees it after a run on a sample
+// installation, once the closing message is gone.
 //   siope_capturas INSTALACAO PASTA_DAS_IMAGENS
 #include "desktop/GerarBimestral.h"
 #include "desktop/PrincipalSIOPE.h"
@@ -7,6 +8,7 @@
 #include "config/Locais.h"
 #include "data/BaseDados.h"
 #include "platform/ui/NoWait.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/ScriptedMessages.h"
 
 #include <QApplication>
@@ -30,23 +32,6 @@ bool salvar(QWidget *janela, const QString &arquivo)
     return ok;
 }
 
-// Answers as scripted, and photographs the main window behind the closing
-// message: the status list complete, the gauges at their last values.
-class MensagensComCaptura : public ui::ScriptedMessages
-{
-public:
-    QWidget *janela = nullptr;
-    QString arquivo;
-    bool gravou = false;
-
-    ui::Button show(const ui::MessageBox &box) override
-    {
-        if (janela && box.text == QLatin1String("Arquivos Gerados Com Sucesso!"))
-            gravou = salvar(janela, arquivo);
-        return ui::ScriptedMessages::show(box);
-    }
-};
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -54,6 +39,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Gerador de Arquivos - SIOPE"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SIOPE_VERSAO));
+    ui::installQtTranslations();
     if (argc != 3) {
         QTextStream(stderr) << "Uso: siope_capturas INSTALACAO PASTA_DAS_IMAGENS" << Qt::endl;
         return 2;
@@ -62,7 +48,7 @@ int main(int argc, char *argv[])
     const QDir imagens(QString::fromLocal8Bit(argv[2]));
 
     // Unattended: no list preview; every other box takes its default.
-    MensagensComCaptura mensagens;
+    ui::ScriptedMessages mensagens;
     desktop::QtWindows janelas;
     ui::NoWait espera;
     ui::installPorts({&mensagens, &janelas, &espera});
@@ -79,10 +65,10 @@ int main(int argc, char *argv[])
     TfrmGerarBimestral *geracao = principal.frmGerarBimestral;
     geracao->cboReferencia->setCurrentIndex(5);
     geracao->edCaminho->setText(QDir::temp().filePath(QStringLiteral("siope-captura.csv")));
-    mensagens.janela = &principal;
-    mensagens.arquivo = imagens.filePath(QStringLiteral("geracao.png"));
     geracao->btnGeraArq->click();
     for (const QString &texto : mensagens.texts())
         QTextStream(stdout) << "Mensagem: " << QString(texto).replace(QLatin1Char('\r'), QLatin1Char(' ')) << Qt::endl;
-    return mensagens.gravou ? 0 : 1;
+    if (!mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")))
+        return 1;
+    return salvar(&principal, imagens.filePath(QStringLiteral("geracao.png"))) ? 0 : 1;
 }

@@ -41,18 +41,29 @@ start)
   msg=$(find /usr/lib -path '*/firebird/3.0/firebird.msg' -print -quit 2>/dev/null)
   [ -n "$msg" ] || { echo "Firebird 3.0 não instalado (scripts/install-deps.sh)" >&2; exit 1; }
   system_root=$(dirname "$msg")
-  port=${SIOPE_TEST_PORT:-}
+  # A restart keeps its port (tests stop and start the server under a
+  # connection); 3051 stays free for the tests that need a port with no server.
+  port=${SIOPE_TEST_PORT:-$(cat "$DIR/port" 2>/dev/null || true)}
   if [ -z "$port" ]; then
-    for p in $(seq 3051 3199); do answering "$p" || { port=$p; break; }; done
+    for p in $(seq 3100 3199); do answering "$p" || { port=$p; break; }; done
   fi
-  [ -n "$port" ] || { echo "Nenhuma porta livre entre 3051 e 3199" >&2; exit 1; }
+  [ -n "$port" ] || { echo "Nenhuma porta livre entre 3100 e 3199" >&2; exit 1; }
+  echo "$port" >"$DIR/port"
   echo "Servidor Firebird dos testes: porta $port, pasta $DIR" >&2
 
   # Configuration: the system's files, but our own firebird.conf and aliases.
-  mkdir -p "$DIR/root" "$DIR/lock"
-  for f in "$system_root"/*; do
-    case "$(basename "$f")" in firebird.conf|databases.conf) ;; *) ln -sfn "$f" "$DIR/root/";; esac
-  done
+  if [ ! -d "$DIR/root" ]; then
+    mkdir -p "$DIR/root/intl" "$DIR/lock"
+    for f in "$system_root"/*; do
+      case "$(basename "$f")" in
+      firebird.conf|databases.conf|intl) ;;
+      *) ln -s "$f" "$DIR/root/" ;;
+      esac
+    done
+    # The character sets module is looked up under the root by its own
+    # path: a link to it is not found, a copy is.
+    cp "$system_root"/intl/* "$DIR/root/intl/"
+  fi
   cat >"$DIR/root/firebird.conf" <<CONF
 RemoteServicePort = $port
 RemoteBindAddress = 127.0.0.1

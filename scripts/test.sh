@@ -11,7 +11,8 @@ servidor=$(mktemp -d "${TMPDIR:-/tmp}/siope-firebird.XXXXXX")
 trap '"$ROOT/scripts/firebird-server.sh" stop "$servidor"; rm -rf "$servidor"' EXIT
 echo "Iniciando o servidor Firebird dos testes..."
 SIOPE_TEST_SERVER=$(scripts/firebird-server.sh start "$servidor")
-export SIOPE_TEST_SERVER
+# The address, and the folder for the tests that stop and restart that server.
+export SIOPE_TEST_SERVER SIOPE_TEST_SERVER_DIR=$servidor
 echo "Rodando os testes (servidor em $SIOPE_TEST_SERVER)..."
 cd "${BUILD_DIR:-build}"
 ctest --output-on-failure -j 2 "$@"

@@ -2,6 +2,7 @@
 
 #include "platform/firebird/EngineError.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <pwd.h>
@@ -20,12 +21,15 @@ QString usuarioDoProcesso()
 QString causa(const QString &mensagem)
 {
     const auto tem = [&](const char *texto) { return mensagem.contains(QLatin1String(texto), Qt::CaseInsensitive); };
-    if (const QString pasta = pastaDeBloqueio(mensagem); !pasta.isEmpty())
-        return QStringLiteral("o motor do Firebird não pode escrever na pasta de bloqueio ") + pasta
-               + QStringLiteral(", onde coordena o acesso às bases; o usuário ") + usuarioDoProcesso()
-               + QStringLiteral(" precisa de permissão de escrita nela (por exemplo: sudo adduser ")
-               + usuarioDoProcesso()
-               + QStringLiteral(" firebird, e entrar de novo na sessão) ou de uma pasta sua em FIREBIRD_LOCK");
+    if (const QString pasta = pastaDeBloqueio(mensagem); !pasta.isEmpty()) {
+        const QString usuario = usuarioDoProcesso();
+        const QString grupo = QFileInfo(pasta).group();
+        return QStringLiteral("o motor do Firebird não pode usar a pasta de bloqueio ") + pasta
+               + QStringLiteral(", onde coordena o acesso às bases: o usuário ") + usuario
+               + QStringLiteral(" precisa de escrita nela (por exemplo: sudo adduser ") + usuario + u' '
+               + (grupo.isEmpty() ? QStringLiteral("firebird") : grupo)
+               + QStringLiteral(", e entrar de novo na sessão) ou de uma pasta sua em FIREBIRD_LOCK");
+    }
     if (tem("Permission denied"))
         return QStringLiteral("sem permissão de leitura e escrita no arquivo da base ou na sua pasta");
     if (tem("No such file or directory"))
@@ -47,10 +51,23 @@ QString causa(const QString &mensagem)
 QString pastaDeBloqueio(const QString &mensagemDoMotor)
 {
     const QString marca = QStringLiteral("lock files directory ");
-    const qsizetype i = mensagemDoMotor.indexOf(marca, 0, Qt::CaseInsensitive);
-    if (i < 0)
-        return {};
-    return mensagemDoMotor.mid(i + marca.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (const qsizetype i = mensagemDoMotor.indexOf(marca, 0, Qt::CaseInsensitive); i >= 0)
+        return mensagemDoMotor.mid(i + marca.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    // Firebird 3 names the folder alone on a line of its own: "-/tmp/firebird/".
+    QString pasta = qEnvironmentVariable("FIREBIRD_LOCK", QStringLiteral("/tmp/firebird"));
+    while (pasta.endsWith(QLatin1Char('/')))
+        pasta.chop(1);
+    for (QString linha : mensagemDoMotor.split(QLatin1Char('\n'))) {
+        linha = linha.trimmed();
+        if (linha.startsWith(QLatin1Char('-')))
+            linha.remove(0, 1);
+        QString semBarra = linha;
+        while (semBarra.endsWith(QLatin1Char('/')))
+            semBarra.chop(1);
+        if (!pasta.isEmpty() && semBarra == pasta)
+            return linha;
+    }
+    return {};
 }
 
 QString explicarFalhaDoMotor(const fb::EngineError &erro)

@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -28,6 +30,7 @@ private Q_SLOTS:
     void initTestCase();
     void caixaDeMensagem_data();
     void caixaDeMensagem();
+    void dialogoDeArquivo();
     void textoExibido_data();
     void textoExibido();
     void esperaAninhada();
@@ -112,6 +115,24 @@ void TestePortas::caixaDeMensagem()
     textosBotoes.sort();
     textos.sort();
     QCOMPARE(textosBotoes, textos);
+}
+
+// The save dialog of the generation window speaks Portuguese too.
+void TestePortas::dialogoDeArquivo()
+{
+    QFileDialog dialogo(nullptr, QStringLiteral("Salvando Arquivo Texto"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    const auto texto = [&](const char *nome) {
+        const auto *rotulo = dialogo.findChild<QLabel *>(QLatin1String(nome));
+        return rotulo ? rotulo->text().remove(u'&') : QString();
+    };
+    const auto *botoes = dialogo.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QVERIFY(botoes);
+    QCOMPARE(botoes->button(QDialogButtonBox::Save)->text().remove(u'&'), QStringLiteral("Salvar"));
+    QCOMPARE(botoes->button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Cancelar"));
+    QCOMPARE(texto("lookInLabel"), QStringLiteral("Procurar em:"));
+    QCOMPARE(texto("fileNameLabel"), QStringLiteral("Nome do arquivo:"));
 }
 
 void TestePortas::textoExibido_data()

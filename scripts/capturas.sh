@@ -5,11 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
-cmake --build "$BUILD_DIR" --target siope-gerador siope_capturas
+scripts/build.sh siope-gerador siope_capturas
 
 pasta=$(mktemp -d)
 trap 'rm -rf "$pasta"' EXIT
 "$BUILD_DIR/src/app/siope-gerador" amostra "$pasta/TAVU_8" >/dev/null
 mkdir -p docs
+echo "Fotografando as janelas num servidor X virtual..."
 xvfb-run -a -s "-screen 0 1280x800x24" "$BUILD_DIR/tests/desktop/siope_capturas" "$pasta/TAVU_8" docs

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program, its tests and its benchmarks need.
-# Does nothing when they are all present.
+# Installs the Debian packages the program, its tests and its benchmarks need,
+# and generates the locales pt_BR.UTF-8 and en_US.UTF-8 (the tests run the
+# program under both). Does nothing when all are present.
 set -euo pipefail
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
 
 packages=(
   g++ cmake ninja-build
@@ -12,14 +15,26 @@ packages=(
   qt6-translations-l10n poppler-utils ccache locales
 )
 
+echo "Verificando os pacotes Debian necessários..."
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Instalando: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-echo "Instalando: ${missing[*]}"
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO=sudo
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+locales=()
+for l in pt_BR en_US; do
+  locale -a 2>/dev/null | grep -qix "$l.utf-\?8" || locales+=("$l")
+done
+if [ ${#locales[@]} -gt 0 ]; then
+  echo "Gerando as configurações regionais: ${locales[*]/%/.UTF-8}"
+  for l in "${locales[@]}"; do
+    $SUDO sed -i "s/^# *\($l\.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -qx "$l.UTF-8 UTF-8" /etc/locale.gen || echo "$l.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+  done
+  $SUDO locale-gen >/dev/null
+fi

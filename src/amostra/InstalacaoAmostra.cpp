@@ -9,6 +9,7 @@
 #include "platform/firebird/EngineError.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -164,6 +165,16 @@ void gravarLista(const QString &origem, const QString &arquivo)
 }
 
 } // namespace
+
+QString arquivoDeInstalacao(const QString &pasta)
+{
+    const QDir dir(pasta);
+    for (const QFileInfo &f : dir.entryInfoList({QStringLiteral("TAVU.INI")}, QDir::Files | QDir::Hidden))
+        return f.filePath();
+    QDirIterator it(pasta, {QStringLiteral("*.FDB")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
 
 void escreverTavuIni(const QString &pasta, const Opcoes &opcoes)
 {

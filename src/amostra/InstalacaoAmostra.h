@@ -38,6 +38,11 @@ private:
 void criarInstalacao(const QString &pasta, const Opcoes &opcoes = {},
                      std::function<void(const QString &)> progresso = {});
 
+// The first file of an existing installation under `pasta`: its TAVU.INI or
+// a database (.FDB) in it or in any folder below it, names in any case;
+// empty when there is none. What an overwrite would destroy.
+QString arquivoDeInstalacao(const QString &pasta);
+
 // Only the settings file, for an installation copied to `pasta`: year 2017,
 // Caminho_Base_Dados = pasta + "/", SO_Servidor=LINUX; in server mode also
 // Servidor = host and Diretorio_Servidor = pasta + "/" (the server reaches

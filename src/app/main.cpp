@@ -1,6 +1,7 @@
 #include "cli/Comandos.h"
 #include "desktop/Desktop.h"
 #include "config/Locais.h"
+#include "platform/ui/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -19,6 +20,7 @@ const char *const USO =
     "  relacionar lista e relaciona os códigos de receita, dedução ou despesa aos do SIOPE\n"
     "  campos     lista as fichas da educação com o campo do SIOPE, ou muda o de uma ficha\n"
     "\n"
+    "--help       mostra este texto; --version mostra a versão do programa\n"
     "--pasta DIR  pasta onde está o TAVU.INI (padrão: a pasta do programa,\n"
     "             ou a variável de ambiente SIOPE_PASTA)\n"
     "Use 'siope-gerador COMANDO --help' para as opções de cada comando.\n";
@@ -53,6 +55,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Gerador de Arquivos - SIOPE"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SIOPE_VERSAO));
+    ui::installQtTranslations();
 
     QStringList argumentos = tirarPasta(app.arguments().mid(1));
     const QString comando = argumentos.isEmpty() ? QString() : argumentos.takeFirst();
@@ -68,6 +71,15 @@ int main(int argc, char *argv[])
         return comandoParametros(argumentos);
     if (comando == QLatin1String("relacionar"))
         return comandoRelacionar(argumentos);
-    QTextStream(comando.isEmpty() ? stdout : stderr) << USO;
-    return comando.isEmpty() || comando == QLatin1String("--help") ? 0 : 1;
+    if (comando == QLatin1String("--version") || comando == QLatin1String("-v")) {
+        QTextStream(stdout) << QStringLiteral("siope-gerador ") << QCoreApplication::applicationVersion() << Qt::endl;
+        return 0;
+    }
+    if (comando.isEmpty() || comando == QLatin1String("--help") || comando == QLatin1String("-h")) {
+        QTextStream(stdout) << USO;
+        return 0;
+    }
+    QTextStream(stderr) << QStringLiteral("siope-gerador: comando desconhecido: ") << comando << QStringLiteral("\n\n")
+                        << USO;
+    return 1;
 }

@@ -13,8 +13,8 @@ int percentual(int valor, int maximo)
 
 QString barra(int valor, int maximo)
 {
-    const int cheios = percentual(valor, maximo) / 5;
-    return QStringLiteral("[") + QString(cheios, QLatin1Char('#')) + QString(20 - cheios, QLatin1Char(' '))
+    const int cheios = percentual(valor, maximo) / 10;
+    return QStringLiteral("[") + QString(cheios, QLatin1Char('#')) + QString(10 - cheios, QLatin1Char(' '))
            + QStringLiteral("] ") + QString::number(percentual(valor, maximo)).rightJustified(3)
            + QStringLiteral("%");
 }
@@ -55,6 +55,18 @@ void AcompanhamentoTerminal::etapa(const QString &texto)
 {
     if (!m_terminal && !texto.isEmpty())
         m_out << QStringLiteral("... ") << texto << Qt::endl;
+    m_etapa = texto;
+    // An empty step is the reset of the run: the gauges' line goes away.
+    if (texto.isEmpty())
+        apagarProgresso();
+    else
+        desenharProgresso();
+}
+
+void AcompanhamentoTerminal::encerrarLinha()
+{
+    apagarProgresso();
+    m_etapa.clear();
 }
 
 void AcompanhamentoTerminal::gaugeParte(int valor, int maximo)
@@ -77,10 +89,15 @@ void AcompanhamentoTerminal::gaugeTodos(int valor, int maximo)
 
 void AcompanhamentoTerminal::desenharProgresso()
 {
-    if (!m_terminal)
+    // Gauges are drawn only while a step runs, never for the resets.
+    if (!m_terminal || m_etapa.isEmpty())
         return;
-    m_out << QStringLiteral("\r\x1b[2KEtapa ") << barra(m_parte, m_maxParte) << QStringLiteral("  Total ")
-          << barra(m_todos, m_maxTodos) << Qt::flush;
+    // One line of a usual terminal's width, so that "\r" rewrites it.
+    constexpr int LARGURA_NOME = 30;
+    const QString nome = m_etapa.size() > LARGURA_NOME ? m_etapa.left(LARGURA_NOME - 1) + QChar(0x2026)
+                                                       : m_etapa.leftJustified(LARGURA_NOME);
+    m_out << QStringLiteral("\r\x1b[2K") << nome << QStringLiteral(" ") << barra(m_parte, m_maxParte)
+          << QStringLiteral(" Total ") << barra(m_todos, m_maxTodos) << Qt::flush;
     m_progressoVisivel = true;
 }
 
@@ -111,4 +128,15 @@ void AcompanhamentoTerminal::imprimirRelatorios(const ds::Table &receitas, const
         m_out << Qt::endl << QStringLiteral("Despesas") << Qt::endl;
         escreverTabela(m_out, despesas, geracao::colunasRelatorioDespesa(ano));
     }
+}
+
+CaixasTerminal::CaixasTerminal(ui::MessagePort &caixas, AcompanhamentoTerminal &acompanhamento)
+    : m_caixas(caixas), m_acompanhamento(acompanhamento)
+{
+}
+
+ui::Button CaixasTerminal::show(const ui::MessageBox &box)
+{
+    m_acompanhamento.encerrarLinha();
+    return m_caixas.show(box);
 }

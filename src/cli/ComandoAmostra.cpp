@@ -1,4 +1,5 @@
 #include "cli/Comandos.h"
+#include "cli/OpcoesComando.h"
 #include "cli/RelatoErros.h"
 
 #include "amostra/InstalacaoAmostra.h"
@@ -11,14 +12,15 @@ int comandoAmostra(const QStringList &argumentos)
 {
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Cria uma instalação de exemplo da suíte na pasta DIR."));
-    p.addHelpOption();
     p.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("Pasta da instalação."));
     p.addOptions({
         {QStringLiteral("estado"), QStringLiteral("UF da entidade (padrão SP)."), QStringLiteral("UF"), QStringLiteral("SP")},
         {QStringLiteral("escala"), QStringLiteral("Multiplica fichas e lançamentos por N (padrão 1)."), QStringLiteral("N"), QStringLiteral("1")},
         {QStringLiteral("servidor"), QStringLiteral("Grava o TAVU.INI em modo servidor para HOST."), QStringLiteral("HOST")},
+        {QStringLiteral("substituir"), QStringLiteral("Substitui a instalação que já estiver em DIR (apaga suas bases).")},
     });
-    p.process(QStringList{QStringLiteral("siope-gerador amostra")} + argumentos);
+    if (const std::optional<int> fim = lerOpcoes(p, QStringLiteral("amostra"), argumentos))
+        return *fim;
 
     QTextStream out(stdout), err(stderr);
     if (p.positionalArguments().size() != 1) {
@@ -38,6 +40,16 @@ int comandoAmostra(const QStringList &argumentos)
         opcoes.host = p.value(QStringLiteral("servidor"));
     }
     const QString pasta = QDir::current().absoluteFilePath(p.positionalArguments().constFirst());
+    // A real installation holds the municipality's accounts: never replaced unasked.
+    if (const QString existente = amostra::arquivoDeInstalacao(pasta);
+        !existente.isEmpty() && !p.isSet(QStringLiteral("substituir"))) {
+        err << QStringLiteral("A pasta ") << QDir::toNativeSeparators(pasta)
+            << QStringLiteral(" já tem uma instalação (") << QDir::toNativeSeparators(existente)
+            << QStringLiteral("); nada foi alterado. Para substituí-la por uma de exemplo, apagando suas bases, "
+                              "use --substituir.")
+            << Qt::endl;
+        return 1;
+    }
     return executarComRelato([&] {
         amostra::criarInstalacao(pasta, opcoes, [&](const QString &passo) { out << passo << Qt::endl; });
         out << QStringLiteral("Instalação de exemplo criada em ") << pasta << Qt::endl;

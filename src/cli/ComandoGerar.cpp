@@ -1,9 +1,11 @@
 #include "cli/AcompanhamentoTerminal.h"
 #include "cli/Comandos.h"
 #include "cli/JanelasTerminal.h"
+#include "cli/OpcoesComando.h"
 #include "cli/RelatoErros.h"
 
 #include "data/BaseDados.h"
+#include "data/Empresas.h"
 #include "generation/GeracaoBimestral.h"
 #include "generation/ParteDespesaPadrao.h"
 #include "generation/Referencias.h"
@@ -13,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <optional>
 #include <unistd.h>
@@ -21,13 +24,38 @@ namespace {
 
 enum Saida { Gerado = 0, Falhou = 1, NadaExportado = 2 };
 
+// The company's name as the window shows it after a search: "..." for all
+// companies; an unknown company ends the command before the run.
+bool nomearEmpresa(Tdm &dm, geracao::Escolhas &escolhas, QTextStream &err)
+{
+    const QString empresa = escolhas.empresa.trimmed();
+    if (empresa.isEmpty()) {
+        escolhas.nomeEmpresa = QStringLiteral("...");
+        return true;
+    }
+    // Anything but a number is refused by the run itself, with its message.
+    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,9}$"));
+    if (!numero.match(empresa).hasMatch())
+        return true;
+    const std::optional<QString> nome = dados::nomeDaEmpresa(dm.Conexao, empresa.toLongLong());
+    if (!nome) {
+        err << QStringLiteral("Entidade Contábil ") << empresa.toLongLong()
+            << QStringLiteral(" não encontrada na base do exercício ") << dm.ANO
+            << QStringLiteral(". Informe o número de uma entidade cadastrada, ou deixe --empresa de fora "
+                              "para todas.")
+            << Qt::endl;
+        return false;
+    }
+    escolhas.nomeEmpresa = *nome;
+    return true;
+}
+
 } // namespace
 
 int comandoGerar(const QStringList &argumentos)
 {
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Gera o arquivo de importação do SIOPE de um bimestre."));
-    p.addHelpOption();
     p.addOptions({
         {QStringLiteral("bimestre"), QStringLiteral("Bimestre de referência (1 a 6)."), QStringLiteral("N")},
         {QStringLiteral("saida"), QStringLiteral("Arquivo texto de importação a gerar."), QStringLiteral("ARQUIVO")},
@@ -38,7 +66,8 @@ int comandoGerar(const QStringList &argumentos)
         {QStringLiteral("sim"), QStringLiteral("Responde Sim às perguntas (mostra as listas de códigos não importados).")},
         {QStringLiteral("nao"), QStringLiteral("Responde Não às perguntas.")},
     });
-    p.process(QStringList{QStringLiteral("siope-gerador gerar")} + argumentos);
+    if (const std::optional<int> fim = lerOpcoes(p, QStringLiteral("gerar"), argumentos))
+        return *fim;
 
     QTextStream err(stderr);
 
@@ -53,30 +82,44 @@ int comandoGerar(const QStringList &argumentos)
         err << QStringLiteral("Informe --saida com o caminho do arquivo a gerar.") << Qt::endl;
         return Falhou;
     }
+    const QString caminho = QDir::current().absoluteFilePath(p.value(QStringLiteral("saida")));
+    if (QFileInfo(caminho).isDir()) {
+        err << QStringLiteral("--saida indica uma pasta (") << QDir::toNativeSeparators(caminho)
+            << QStringLiteral("): informe o caminho de um arquivo, por exemplo ")
+            << QDir::toNativeSeparators(QDir(caminho).filePath(QStringLiteral("SIOPE.csv"))) << Qt::endl;
+        return Falhou;
+    }
+    if (p.isSet(QStringLiteral("sim")) && p.isSet(QStringLiteral("nao"))) {
+        err << QStringLiteral("Use --sim ou --nao, não os dois.") << Qt::endl;
+        return Falhou;
+    }
 
     std::optional<bool> resposta;
     if (p.isSet(QStringLiteral("sim")))
         resposta = true;
     else if (p.isSet(QStringLiteral("nao")))
         resposta = false;
-    ui::ConsoleMessages mensagens(resposta);
-    JanelasTerminal janelas(err);
-    ui::installPorts({&mensagens, &janelas, nullptr});
 
     geracao::Escolhas escolhas;
     escolhas.referencia = geracao::itensReferencia().at(bimestre - 1);
-    escolhas.caminho = QDir::current().absoluteFilePath(p.value(QStringLiteral("saida")));
+    escolhas.caminho = caminho;
     escolhas.empresa = p.value(QStringLiteral("empresa"));
-    escolhas.nomeEmpresa = escolhas.empresa.isEmpty() ? QStringLiteral("...") : QString();
     escolhas.imprimir = p.isSet(QStringLiteral("imprimir"));
     // As in the window, printing exports both parts.
     escolhas.receitas = escolhas.imprimir || !p.isSet(QStringLiteral("sem-receitas"));
     escolhas.despesas = escolhas.imprimir || !p.isSet(QStringLiteral("sem-despesas"));
 
     QTextStream out(stdout);
+    AcompanhamentoTerminal acompanhamento(out, isatty(STDOUT_FILENO));
+    ui::ConsoleMessages console(resposta);
+    CaixasTerminal mensagens(console, acompanhamento);
+    JanelasTerminal janelas(err);
+    ui::installPorts({&mensagens, &janelas, nullptr});
+
     return executarComRelato([&]() -> int {
         Tdm dm;
-        AcompanhamentoTerminal acompanhamento(out, isatty(STDOUT_FILENO));
+        if (!nomearEmpresa(dm, escolhas, err))
+            return Falhou;
         geracao::GeracaoBimestral geracao(dm, acompanhamento);
         geracao.definirParteDespesa(geracao::criarParteDespesa());
         switch (geracao.btnGeraArqClick(escolhas)) {

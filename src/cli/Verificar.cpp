@@ -2,7 +2,10 @@
 
 #include "config/Locais.h"
 #include "data/BaseDados.h"
+#include "generation/Valores.h"
 #include "platform/ui/Ports.h"
+
+#include <QFileInfo>
 
 #include <exception>
 
@@ -20,15 +23,6 @@ QString local(const QString &codigo)
         return config::CaminhoBase(codigo);
     } catch (const std::exception &e) {
         return QStringLiteral("erro: ") + textoErro(e);
-    }
-}
-
-bool abre(const QString &arquivo, const QString &codigo)
-{
-    try {
-        return config::TestaConexao(arquivo, codigo);
-    } catch (const std::exception &) {
-        return false; // e.g. a year that is not a number: the location itself fails
     }
 }
 
@@ -56,7 +50,15 @@ void escreveEntidade(QTextStream &out)
 
 int comandoVerificar(QTextStream &out)
 {
-    out << QStringLiteral("Arquivo de configuração: ") << config::arquivoTavuIni() << Qt::endl;
+    const QString tavuIni = config::arquivoTavuIni();
+    if (!QFileInfo::exists(tavuIni)) {
+        out << QStringLiteral("TAVU.INI não encontrado em ") << QFileInfo(tavuIni).absolutePath() << Qt::endl
+            << QStringLiteral("Informe a pasta da instalação da suíte com --pasta DIR (ou a variável SIOPE_PASTA),\n"
+                              "ou crie uma instalação de exemplo: siope-gerador amostra DIR")
+            << Qt::endl;
+        return 1;
+    }
+    out << QStringLiteral("Arquivo de configuração: ") << tavuIni << Qt::endl;
 
     const config::Configuracao c = config::lerConfiguracao();
     const QString modo = c.modoLocal() ? QStringLiteral("local")
@@ -83,12 +85,19 @@ int comandoVerificar(QTextStream &out)
     out << QStringLiteral("Bases de dados:") << Qt::endl;
     bool todas = true;
     for (Base &base : bases) {
-        base.abriu = abre(base.arquivo, base.codigo);
+        const QString motivo = config::motivoSemConexao(base.arquivo, base.codigo);
+        base.abriu = motivo.isEmpty();
         todas = todas && base.abriu;
         out << QStringLiteral("  ") << base.arquivo << QStringLiteral(" (") << base.codigo
             << QStringLiteral("): ") << (base.abriu ? QStringLiteral("abre") : QStringLiteral("não abre"))
             << Qt::endl;
+        if (!base.abriu)
+            out << QStringLiteral("      motivo: ") << motivo << Qt::endl;
     }
+
+    const geracao::SeparadorDecimal separador = geracao::separadorDecimal();
+    out << QStringLiteral("Separador decimal dos valores: \"") << separador.caractere << QStringLiteral("\" (")
+        << separador.motivo << u')' << Qt::endl;
 
     // The data module needs the year's and the reference databases; without
     // them its creation would only end the program with a message.

@@ -19,6 +19,8 @@
 
 #include "config/Locais.h"
 
+#include "config/MotivoConexao.h"
+#include "platform/firebird/EngineError.h"
 #include "platform/ui/Ports.h"
 
 #include <QLibrary>
@@ -85,19 +87,30 @@ fb::ConnectionParams parametrosTeste(const QString &arquivo, const QString &codi
 
 bool TestaConexao(const QString &arquivo, const QString &codigo)
 {
+    // The reason is never shown here: the answer is all the caller wants.
+    return motivoSemConexao(arquivo, codigo).isEmpty();
+}
+
+QString motivoSemConexao(const QString &arquivo, const QString &codigo)
+{
     QString codigoB = codigo.toUpper();
     const qsizetype d = codigoB.indexOf(QLatin1Char('D'));
     if (d >= 0)
         codigoB[d] = QLatin1Char('B');
 
-    const fb::ConnectionParams p = parametrosTeste(arquivo, codigoB);
     try {
+        const fb::ConnectionParams p = parametrosTeste(arquivo, codigoB);
         fb::Connection sonda;
         sonda.open(p);
         sonda.close();
-        return true;
+        return {};
+    } catch (const fb::EngineError &e) {
+        return explicarFalhaDoMotor(e);
+    } catch (const std::exception &e) {
+        const QString texto = QString::fromUtf8(e.what());
+        return texto.isEmpty() ? QStringLiteral("erro desconhecido") : texto;
     } catch (...) {
-        return false; // never shown: the answer is all the caller wants
+        return QStringLiteral("erro desconhecido");
     }
 }
 

@@ -24,6 +24,9 @@ void aoLocalizarConfiguracao(std::function<void()> gancho);
 QString CaminhoIni(const QString &arquivo);
 QString CaminhoBase(const QString &codigo); // throws ErroLocal (TD), ErroConversao (DS, BS)
 bool TestaConexao(const QString &arquivo, const QString &codigo);
+// The same probe, for diagnostics: empty when the database opens, else why
+// not, in Portuguese with the engine's own words (never the password).
+QString motivoSemConexao(const QString &arquivo, const QString &codigo);
 
 // A workstation folder text (codes D, DS, TD, or CaminhoIni) as a path that
 // this system can use: every "\" becomes "/".

@@ -10,6 +10,7 @@
 #include "data/BaseDados.h"
 #include "errors/uAppException.h"
 #include "platform/ui/Ports.h"
+#include "platform/ui/QtTranslations.h"
 
 #include <QTextStream>
 
@@ -111,6 +112,7 @@ int iniciar(int argc, char *argv[])
     Aplicacao app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Gerador de Arquivos - SIOPE"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SIOPE_VERSAO));
+    ui::installQtTranslations();
 
     const std::optional<Opcoes> opcoes = lerOpcoes(app.arguments().mid(1));
     if (opcoes && opcoes->pasta)

@@ -38,7 +38,16 @@ void gravarConfiguracaoSiope(const QString &pastaDados, const Escolhas &escolhas
     ini.SetValue(SECAO, "NOME", ansi(escolhas.nomeEmpresa).c_str());
     ini.SetValue(SECAO, "REFERENCIA", ansi(escolhas.mesReferencia).c_str());
     ini.SetValue(SECAO, "CAMINHO", ansi(escolhas.caminho).c_str());
-    if (ini.SaveFile(local.constData(), false) < 0)
+    // As the suite's own INI files: KEY=value, CR LF.
+    ini.SetSpaces(false);
+    std::string texto;
+    if (ini.Save(texto, false) < 0)
+        throw std::runtime_error("Unable to write to " + caminho.toStdString());
+    QByteArray bytes = QByteArray::fromStdString(texto);
+    bytes.replace("\r\n", "\n");
+    bytes.replace("\n", "\r\n");
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         throw std::runtime_error("Unable to write to " + caminho.toStdString());
 }
 

@@ -17,13 +17,13 @@ const QString PLANILHA = QStringLiteral("PLANILHA");
 const QString SUBFUNCAO = QStringLiteral("SUBFUNCAO");
 const QString CODIGO = QStringLiteral("CODIGO");
 
-QStringList linhaDoArquivo(const ds::Table &t, int i)
+QStringList linhaDoArquivo(const ds::Table &t, int i, const QString &separador)
 {
     QStringList campos{t.text(i, QStringLiteral("PREFIXO")), t.text(i, QStringLiteral("EMPRESA")),
                        t.text(i, PLANILHA), codigoPontuado(t.text(i, CODIGO)),
                        t.text(i, QStringLiteral("DESCRICAO")).trimmed()};
     for (int n = 1; n <= 5; ++n)
-        campos.append(formatarValor(t.value(i, QStringLiteral("VALOR") + QString::number(n))));
+        campos.append(formatarValor(t.value(i, QStringLiteral("VALOR") + QString::number(n)), separador));
     return campos;
 }
 
@@ -55,7 +55,10 @@ void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista)
               [&lista](const ds::Table &t, int i) {
                   return lista.temImportavelComPrefixo(t.text(i, CODIGO));
               },
-              listarNaoImportada, linhaDoArquivo});
+              listarNaoImportada,
+              [separador = separadorDecimal().caractere](const ds::Table &t, int i) {
+                  return linhaDoArquivo(t, i, separador);
+              }});
     naoImportadas.setOrder({PLANILHA, SUBFUNCAO, CODIGO});
     if (naoImportadas.rowCount() == 0)
         return;

@@ -4,7 +4,6 @@
 #include "generation/ContextoGeracao.h"
 #include "platform/ui/Ports.h"
 
-#include <QRegularExpression>
 
 namespace geracao::despesa {
 
@@ -63,10 +62,6 @@ const QString SQL_SALARIO_GRUPOS =
     QStringLiteral("SELECT DISTINCT (RECDIS.VINGRUPO||RECDIS.VINCODIGO)") + RECEITAS_SALARIO;
 const QString SQL_SALARIO_CODIGOS = QStringLiteral("SELECT RECDIS.FONCODIGO") + RECEITAS_SALARIO;
 
-// Lengths of the codes that go into conditions as literals.
-constexpr int TAMANHO_MAXIMO_FONTE = 10;
-constexpr int TAMANHO_MAXIMO_VINCULO = 20; // VINGRUPO || VINCODIGO
-
 QString semBrancosFinais(QString texto)
 {
     // The engine compares texts ignoring trailing blanks; CHAR columns
@@ -94,12 +89,6 @@ QString texto(const QVariant &valor)
     throw Parada();
 }
 
-[[noreturn]] void pararCodigoInvalido(ContextoGeracao &ctx, const QString &codigo)
-{
-    ctx.parar(QStringLiteral("Código de Recurso inválido para a geração do SIOPE: \"") + codigo
-              + QStringLiteral("\", por favor corrija o cadastro !"));
-}
-
 QString siapc(ContextoGeracao &ctx)
 {
     const fb::ResultSet r = ctx.dm.Conexao.query(SQL_SIAPC);
@@ -107,40 +96,28 @@ QString siapc(ContextoGeracao &ctx)
 }
 
 // The quoted-list helper: the values of the statement's first column.
-QString listaDaConsulta(ContextoGeracao &ctx, const QString &sql, int maximo)
+QString listaDaConsulta(ContextoGeracao &ctx, const QString &sql)
 {
     const fb::ResultSet r = ctx.dm.Conexao.query(sql);
     QStringList valores;
-    for (const QList<QVariant> &linha : r.rows) {
-        const QString v = semBrancosFinais(texto(linha.value(0)));
-        if (!codigoValido(v, 0, maximo))
-            pararCodigoInvalido(ctx, v);
-        valores.append(v);
-    }
+    for (const QList<QVariant> &linha : r.rows)
+        valores.append(semBrancosFinais(texto(linha.value(0))));
     return listaEntreAspas(valores);
+}
+
+// A text as an SQL literal.
+QString literal(QString valor)
+{
+    return QLatin1Char('\'') + valor.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
 } // namespace
 
-bool codigoValido(const QString &valor, int minimo, int maximo)
-{
-    if (valor.size() < minimo || valor.size() > maximo)
-        return false;
-    for (const QChar c : valor) {
-        const ushort u = c.unicode();
-        const bool ok = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
 QString listaEntreAspas(const QStringList &valores)
 {
     QStringList aspas;
-    for (QString v : valores)
-        aspas.append(QLatin1Char('\'') + v.replace(QLatin1Char('\''), QStringLiteral("''"))
-                     + QLatin1Char('\''));
+    for (const QString &v : valores)
+        aspas.append(literal(v));
     return aspas.isEmpty() ? QStringLiteral("''") : aspas.join(QLatin1Char(','));
 }
 
@@ -155,10 +132,7 @@ std::optional<QString> filtroVinculo(const QString &siopeVinculo)
     QString pecas;
     // Whole groups of three characters; a shorter tail is ignored.
     for (int i = 0; i + 3 <= valor.size(); i += 3) {
-        const QString grupo = valor.mid(i, 3);
-        if (!codigoValido(grupo, 3, 3))
-            return std::nullopt;
-        pecas += QStringLiteral(" (D.VINGRUPO = '") + grupo + QStringLiteral("') OR ");
+        pecas += QStringLiteral(" (D.VINGRUPO = ") + literal(valor.mid(i, 3)) + QStringLiteral(") OR ");
     }
     if (pecas.isEmpty())
         return std::nullopt;
@@ -185,10 +159,7 @@ void VERIFICA_FONCODIGO(ContextoGeracao &ctx)
     for (int i = 0; i < r.size(); ++i) {
         if (texto(r.value(i, QStringLiteral("VINCULADO"))) != QLatin1String("N"))
             continue;
-        const QString codigo = semBrancosFinais(texto(r.value(i, QStringLiteral("FONCODIGO"))));
-        if (!codigoValido(codigo, 1, TAMANHO_MAXIMO_FONTE))
-            pararCodigoInvalido(ctx, codigo);
-        proprios.append(codigo);
+        proprios.append(semBrancosFinais(texto(r.value(i, QStringLiteral("FONCODIGO")))));
     }
     if (proprios.isEmpty()) {
         // The run ends here: it never goes on with an incomplete condition.
@@ -270,10 +241,10 @@ void verifica_Estado_Filtro(ContextoGeracao &ctx)
         lista = QStringLiteral("'13'");
     } else if (ctx.dm.est == QLatin1String("RS") && siapc(ctx) != QLatin1String("V")) {
         coluna = QStringLiteral("(D.FONCODIGO)");
-        lista = listaDaConsulta(ctx, SQL_SALARIO_CODIGOS, TAMANHO_MAXIMO_FONTE);
+        lista = listaDaConsulta(ctx, SQL_SALARIO_CODIGOS);
     } else {
         coluna = QStringLiteral("(D.VINGRUPO||D.VINCODIGO)");
-        lista = listaDaConsulta(ctx, SQL_SALARIO_GRUPOS, TAMANHO_MAXIMO_VINCULO);
+        lista = listaDaConsulta(ctx, SQL_SALARIO_GRUPOS);
     }
     ctx.FILTRO_SALARIO_EDUCACAO = QStringLiteral("AND (") + coluna + em + lista + QStringLiteral(")) ");
 }

@@ -39,17 +39,16 @@ void verifica_Estado_Filtro(ContextoGeracao &ctx);
 
 // Pure builders of the conditions, for the checks above and their tests.
 
-// "AND (D.FONCODIGO IN ('c1','c2'))"; the codes must be valid fund codes.
+// Codes read from the database go into these conditions as quoted literals
+// (quotes doubled), whatever characters they hold: "0-1" is a real code.
+
+// "AND (D.FONCODIGO IN ('c1','c2'))".
 QString filtroProprio(const QStringList &codigos);
 // The condition on the groups of a stored SIOPE_VINCULO, or nothing when
-// the value holds no whole group or a group that is not a group code.
+// the value holds no whole group.
 std::optional<QString> filtroVinculo(const QString &siopeVinculo);
 
-// A value read from the database that goes into a statement as a quoted
-// literal: letters and digits only, `minimo` to `maximo` of them.
-bool codigoValido(const QString &valor, int minimo, int maximo);
-// 'v1','v2',... of values already validated (quotes doubled all the same);
-// '' for none.
+// 'v1','v2',... with the quotes inside each value doubled; '' for none.
 QString listaEntreAspas(const QStringList &valores);
 
 } // namespace despesa

@@ -122,16 +122,16 @@ void listarNaoImportada(ds::Table &lista, const ds::Table &importar, int i)
     lista.post(r);
 }
 
-QStringList linhaDoArquivo(const ds::Table &t, int i)
+QStringList linhaDoArquivo(const ds::Table &t, int i, const QString &separador)
 {
     return {t.text(i, QStringLiteral("PREFIXO")),
             t.text(i, QStringLiteral("EMPRESA")),
             t.text(i, QStringLiteral("PLANILHA")),
             codigoPontuado(t.text(i, CODIGO)),
             t.text(i, QStringLiteral("DESCRICAO")).trimmed(),
-            formatarValor(t.value(i, QStringLiteral("VALOR1"))),
-            formatarValor(t.value(i, QStringLiteral("VALOR2"))),
-            formatarValor(t.value(i, QStringLiteral("VALOR3")))};
+            formatarValor(t.value(i, QStringLiteral("VALOR1")), separador),
+            formatarValor(t.value(i, QStringLiteral("VALOR2")), separador),
+            formatarValor(t.value(i, QStringLiteral("VALOR3")), separador)};
 }
 
 } // namespace
@@ -226,7 +226,10 @@ void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista)
         ctx, {QStringLiteral("Gerando o Arquivo CVS da Receita"), arquivosReceita(ctx.pastaDados),
               {CODIGO}, ctx.dm.cdsREC_NAO_RELACIONADA,
               [&lista](const ds::Table &t, int i) { return lista.contem(t.text(i, CODIGO)); },
-              listarNaoImportada, linhaDoArquivo});
+              listarNaoImportada,
+              [separador = separadorDecimal().caractere](const ds::Table &t, int i) {
+                  return linhaDoArquivo(t, i, separador);
+              }});
     if (naoImportadas.rowCount() == 0)
         return;
     const bool ver = ctx.mensagens.askYesNo(

@@ -61,11 +61,46 @@ QVariant somar(const QVariant &atual, const QVariant &parcela)
     return paraCampo(centavos(atual) + centavos(parcela));
 }
 
-QString formatarValor(const QVariant &valor)
+SeparadorDecimal separadorDecimal()
+{
+    const QLocale programa;
+    if (programa != QLocale::system())
+        return {programa.decimalPoint(), QStringLiteral("configuração regional definida pelo programa (")
+                                             + programa.name() + u')'};
+    QString variavel, valor;
+    for (const char *nome : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        valor = qEnvironmentVariable(nome);
+        if (!valor.isEmpty()) {
+            variavel = QString::fromLatin1(nome);
+            break;
+        }
+    }
+    const QString regiao = valor.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+    const QLocale local(regiao);
+    const QString virgula = QStringLiteral(",");
+    if (variavel.isEmpty())
+        return {virgula, QStringLiteral("nenhuma configuração regional definida (LC_ALL, LC_NUMERIC, LANG): "
+                                        "vírgula, como o SIOPE lê")};
+    const QString definicao = variavel + u'=' + valor;
+    if (regiao == QLatin1String("C") || regiao == QLatin1String("POSIX"))
+        return {virgula, definicao + QStringLiteral(" não indica uma configuração regional: vírgula, como o "
+                                                    "SIOPE lê")};
+    if (local.language() == QLocale::C)
+        return {virgula, definicao + QStringLiteral(" não é uma configuração regional conhecida: vírgula, como "
+                                                    "o SIOPE lê")};
+    return {local.decimalPoint(), QStringLiteral("configuração regional ") + definicao};
+}
+
+QString formatarValor(const QVariant &valor, const QString &separador)
 {
     const qint64 cents = std::llabs(centavos(valor));
     const QString centsText = QString::number(cents % 100).rightJustified(2, QLatin1Char('0'));
-    return QString::number(cents / 100) + QLocale().decimalPoint() + centsText;
+    return QString::number(cents / 100) + separador + centsText;
+}
+
+QString formatarValor(const QVariant &valor)
+{
+    return formatarValor(valor, separadorDecimal().caractere);
 }
 
 QString formatarValorImpresso(qint64 cents, const QLocale &locale)

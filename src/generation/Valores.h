@@ -19,8 +19,22 @@ double paraCampo(qint64 cents);
 // the value instead of a sum.
 QVariant somar(const QVariant &atual, const QVariant &parcela);
 
-// "#0.00" of the absolute value, rounded half away from zero, with the
-// decimal separator of the workstation (QLocale()); empty is zero.
+// The decimal separator of the import file's amounts, and why: the
+// workstation's regional setting for numbers (LC_ALL, else LC_NUMERIC, else
+// LANG); where it names none (C, POSIX or nothing, the default of servers
+// and containers) the Brazilian comma that the SIOPE application reads. A
+// default locale set by the program itself (QLocale::setDefault) counts as
+// the workstation's.
+struct SeparadorDecimal
+{
+    QString caractere;
+    QString motivo; // e.g. "LANG=C.UTF-8 não indica uma configuração regional: ..."
+};
+SeparadorDecimal separadorDecimal();
+
+// "#0.00" of the absolute value, rounded half away from zero, with
+// `separador` (by default separadorDecimal()); empty is zero.
+QString formatarValor(const QVariant &valor, const QString &separador);
 QString formatarValor(const QVariant &valor);
 
 // An amount as the printed lists show it, "#,0.00;-#,0.00": thousands and

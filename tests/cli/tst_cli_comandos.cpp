@@ -3,8 +3,11 @@
 #include "support/Amostra.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestComandos : public QObject
@@ -14,21 +17,38 @@ class TestComandos : public QObject
     struct Saida
     {
         int status;
-        QString texto; // stdout and stderr
+        QString texto; // standard output, then standard error
+        QString out;
+        QString err;
     };
 
-    static Saida rodar(const QStringList &argumentos)
+    // `ambiente`: variables to set ("NOME=valor") or remove ("NOME").
+    static Saida rodar(const QStringList &argumentos,
+                       const QStringList &ambiente = {QStringLiteral("LC_NUMERIC=pt_BR.UTF-8")})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_NUMERIC"), QStringLiteral("pt_BR.UTF-8"));
+        for (const QString &v : ambiente) {
+            const qsizetype igual = v.indexOf(u'=');
+            if (igual < 0)
+                env.remove(v);
+            else
+                env.insert(v.left(igual), v.mid(igual + 1));
+        }
         p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral(SIOPE_PROGRAMA), argumentos);
         p.closeWriteChannel();
         if (!p.waitForFinished(120000))
-            return {-1, QStringLiteral("não terminou")};
-        return {p.exitCode(), QString::fromUtf8(p.readAll())};
+            return {-1, QStringLiteral("não terminou"), {}, {}};
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        return {p.exitCode(), out + err, out, err};
+    }
+
+    static QByteArray ler(const QString &arquivo)
+    {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
 private Q_SLOTS:
@@ -38,18 +58,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("mostra");
+        QTest::addColumn<QByteArray>("nome"); // NOME of SIOPETAVU.INI after a run that generated
         QTest::newRow("6º bimestre completo") << QStringList{QStringLiteral("--nao")} << "" << 0
-                                              << "Arquivos Gerados Com Sucesso!";
+                                              << "Arquivos Gerados Com Sucesso!" << QByteArray("NOME=...\r\n");
+        QTest::newRow("empresa 2: o nome dela no SIOPETAVU.INI")
+            << QStringList{QStringLiteral("--nao"), QStringLiteral("--empresa"), QStringLiteral("2")} << "" << 0
+            << "Arquivos Gerados Com Sucesso!" << QByteArray("NOME=FUNDO MUNICIPAL DE EDUCA\xc7\xc3O\r\n");
         QTest::newRow("nada a exportar")
             << QStringList{QStringLiteral("--sem-receitas"), QStringLiteral("--sem-despesas")} << "" << 2
-            << "Nenhum Arquivo para Ser Exportado....!";
+            << "Nenhum Arquivo para Ser Exportado....!" << QByteArray();
         QTest::newRow("empresa inválida") << QStringList{QStringLiteral("--empresa"), QStringLiteral("1;2")}
-                                          << "" << 1 << "Entidade Contábil inválida";
+                                          << "" << 1 << "Entidade Contábil inválida" << QByteArray();
+        QTest::newRow("empresa que não existe, recusada antes da geração")
+            << QStringList{QStringLiteral("--empresa"), QStringLiteral("99")} << "" << 1
+            << "Entidade Contábil 99 não encontrada" << QByteArray();
         QTest::newRow("verificação aponta o menu que corrige")
             << QStringList{} << "UPDATE DESDIS SET SIOPE_ID = NULL WHERE SUBFUNCAO = '366'" << 1
-            << "\"Relacionamento dos Campos da Despesa no SIOPE\"";
+            << "\"Relacionamento dos Campos da Despesa no SIOPE\"" << QByteArray();
         QTest::newRow("erro da base em português")
-            << QStringList{} << "DROP TABLE TCERS_PARAM" << 1 << "A Tabela \"TCERS_PARAM\" não foi encontrada";
+            << QStringList{} << "DROP TABLE TCERS_PARAM" << 1 << "A Tabela \"TCERS_PARAM\" não foi encontrada"
+            << QByteArray();
     }
     void gerar()
     {
@@ -57,6 +85,7 @@ private Q_SLOTS:
         QFETCH(QString, sql);
         QFETCH(int, status);
         QFETCH(QString, mostra);
+        QFETCH(QByteArray, nome);
         testsupport::TempFolder pasta;
         const QString dir = testsupport::criarAmostra(pasta);
         if (!sql.isEmpty()) {
@@ -71,12 +100,140 @@ private Q_SLOTS:
                               + opcoes);
         QVERIFY2(s.texto.contains(mostra), qPrintable(s.texto));
         QCOMPARE(s.status, status);
+        const QString ini = dir + QStringLiteral("/ARQ2017/SIOPETAVU.INI");
+        if (status == 1 && sql.isEmpty())
+            QVERIFY(!QFile::exists(ini)); // refused before the run
         if (status == 0) {
-            QVERIFY(s.texto.contains(QStringLiteral("Arquivo gerado: ") + saida));
-            QFile f(saida);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QVERIFY(f.readAll().contains("V;1;1;4.11.12.01.00.00;"));
+            QVERIFY(s.out.endsWith(QStringLiteral("Arquivo gerado: ") + saida + u'\n'));
+            QVERIFY(ler(saida).startsWith("V;"));
+            if (!opcoes.contains(QStringLiteral("--empresa")))
+                QVERIFY(ler(saida).contains("V;1;1;4.11.12.01.00.00;"));
+            QVERIFY2(ler(ini).contains(nome), ler(ini).constData());
         }
+    }
+
+    // The decimal separator follows the regional setting for numbers; with
+    // none (C, POSIX or unset), the Brazilian comma.
+    void separadorDecimal_data()
+    {
+        QTest::addColumn<QStringList>("ambiente");
+        QTest::addColumn<QString>("separador");
+        QTest::addColumn<QString>("motivo");
+        const QStringList nenhuma{QStringLiteral("LC_ALL"), QStringLiteral("LC_NUMERIC"), QStringLiteral("LANG")};
+        QTest::newRow("LANG=C") << nenhuma + QStringList{"LANG=C"} << ","
+                                << "LANG=C não indica uma configuração regional: vírgula, como o SIOPE lê";
+        QTest::newRow("LANG=C.UTF-8") << nenhuma + QStringList{"LANG=C.UTF-8"} << ","
+                                      << "LANG=C.UTF-8 não indica uma configuração regional";
+        QTest::newRow("nenhuma") << nenhuma << "," << "nenhuma configuração regional definida";
+        QTest::newRow("LC_ALL=en_US.UTF-8") << QStringList{"LC_ALL=en_US.UTF-8", "LANG=pt_BR.UTF-8"} << "."
+                                            << "configuração regional LC_ALL=en_US.UTF-8";
+        QTest::newRow("LANG=pt_BR.UTF-8") << nenhuma + QStringList{"LANG=pt_BR.UTF-8"} << ","
+                                          << "configuração regional LANG=pt_BR.UTF-8";
+        QTest::newRow("LC_NUMERIC=en_US.UTF-8 vale mais que LANG")
+            << QStringList{"LC_ALL", "LC_NUMERIC=en_US.UTF-8", "LANG=pt_BR.UTF-8"} << "."
+            << "configuração regional LC_NUMERIC=en_US.UTF-8";
+    }
+    void separadorDecimal()
+    {
+        QFETCH(QStringList, ambiente);
+        QFETCH(QString, separador);
+        QFETCH(QString, motivo);
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+
+        const Saida v = rodar({QStringLiteral("--pasta"), dir, QStringLiteral("verificar")}, ambiente);
+        QCOMPARE(v.status, 0);
+        const QString linha = QStringLiteral("Separador decimal dos valores: \"") + separador + QStringLiteral("\" (");
+        QVERIFY2(v.out.contains(linha + motivo), qPrintable(v.out));
+
+        const QString saida = pasta.file(QStringLiteral("siope.csv"));
+        const Saida g = rodar({QStringLiteral("--pasta"), dir, QStringLiteral("gerar"), QStringLiteral("--bimestre"),
+                               QStringLiteral("2"), QStringLiteral("--saida"), saida, QStringLiteral("--sem-despesas"),
+                               QStringLiteral("--nao")},
+                              ambiente);
+        QCOMPARE(g.status, 0);
+        const QStringList linhas = QString::fromLatin1(ler(saida)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QVERIFY(linhas.size() > 5);
+        const QRegularExpression valor(QStringLiteral("^[0-9]+") + QRegularExpression::escape(separador)
+                                       + QStringLiteral("[0-9]{2}$"));
+        for (const QString &l : linhas) {
+            const QStringList campos = l.split(u';');
+            for (int i = 5; i < campos.size(); ++i)
+                QVERIFY2(valor.match(campos.at(i)).hasMatch(), qPrintable(l));
+        }
+    }
+
+    // Help, version and wrong command lines: Portuguese, help on standard
+    // output with status 0, errors on standard error with status 1.
+    void linhaDeComando_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("saida"); // on standard output when status is 0, else on standard error
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Comandos:\n  gerar ";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "siope-gerador " SIOPE_VERSAO "\n";
+        QTest::newRow("comando desconhecido") << QStringList{"gera"} << 1
+                                              << "siope-gerador: comando desconhecido: gera\n";
+        QTest::newRow("verificar --help") << QStringList{"verificar", "--help"} << 0 << "Uso: siope-gerador verificar";
+        QTest::newRow("gerar --help") << QStringList{"gerar", "--help"} << 0 << "Mostra os relatórios ao final.";
+        QTest::newRow("amostra --help") << QStringList{"amostra", "--help"} << 0 << "--substituir";
+        QTest::newRow("opção desconhecida") << QStringList{"gerar", "--bimestr", "6"} << 1
+                                            << "siope-gerador gerar: Opção desconhecida 'bimestr'.\n"
+                                               "Use 'siope-gerador gerar --help' para ver as opções.";
+        QTest::newRow("valor faltando") << QStringList{"gerar", "--bimestre"} << 1 << "Faltando valor após '--bimestre'.";
+        QTest::newRow("--sim com --nao")
+            << QStringList{"gerar", "--bimestre", "6", "--saida", "x.csv", "--sim", "--nao"} << 1
+            << "Use --sim ou --nao, não os dois.";
+        QTest::newRow("--saida é uma pasta") << QStringList{"gerar", "--bimestre", "6", "--saida", "/tmp"} << 1
+                                             << "--saida indica uma pasta (/tmp): informe o caminho de um arquivo";
+    }
+    void linhaDeComando()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(int, status);
+        QFETCH(QString, saida);
+        testsupport::TempFolder pasta;
+        const Saida s = rodar(QStringList{QStringLiteral("--pasta"), pasta.path()} + argumentos);
+        QCOMPARE(s.status, status);
+        QVERIFY2((status == 0 ? s.out : s.err).contains(saida), qPrintable(s.texto));
+        QVERIFY2((status == 0 ? s.err : s.out).isEmpty(), qPrintable(s.texto));
+        if (argumentos.first() == QLatin1String("gera"))
+            QVERIFY(s.err.contains(QStringLiteral("  verificar ")));
+    }
+
+    // A folder that holds an installation is never overwritten unasked.
+    void amostraNaoSubstitui_data()
+    {
+        QTest::addColumn<QString>("arquivo"); // what the folder already holds
+        QTest::newRow("TAVU.INI") << "tavu.ini";
+        QTest::newRow("uma base numa subpasta") << "ARQ2016/tavu2016.fdb";
+    }
+    void amostraNaoSubstitui()
+    {
+        QFETCH(QString, arquivo);
+        testsupport::TempFolder pasta;
+        const QString alvo = pasta.file(arquivo);
+        QVERIFY(QDir().mkpath(QFileInfo(alvo).path()));
+        QFile f(alvo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("dados do município");
+        f.close();
+
+        const Saida s = rodar({QStringLiteral("amostra"), pasta.path()});
+        QCOMPARE(s.status, 1);
+        QVERIFY2(s.err.contains(QStringLiteral("já tem uma instalação (") + alvo), qPrintable(s.texto));
+        QVERIFY(s.err.contains(QStringLiteral("--substituir")));
+        QCOMPARE(ler(alvo), QByteArray("dados do município"));
+        QVERIFY(!QFile::exists(pasta.file(QStringLiteral("TABDEF"))));
+    }
+
+    void amostraSubstituiQuandoPedido()
+    {
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        const Saida s = rodar({QStringLiteral("amostra"), dir, QStringLiteral("--substituir")});
+        QCOMPARE(s.status, 0);
+        QVERIFY(s.out.contains(QStringLiteral("Instalação de exemplo criada em ") + dir));
     }
 
     void verificar()

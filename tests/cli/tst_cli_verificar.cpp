@@ -19,15 +19,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("linhas");
         QTest::addColumn<bool>("entidade");
+        QTest::addColumn<QString>("motivo"); // the start of the line under the base that does not open
         QTest::newRow("completa") << QString() << 0
             << QStringList{"  TAVU2017.FDB (D): abre", "  TAVU2018.FDB (DS): abre", "  TCE_PCASP.FDB (TD): abre"}
-            << true;
+            << true << QString();
         QTest::newRow("sem o ano seguinte") << "ARQ2018/TAVU2018.FDB" << 1
-            << QStringList{"  TAVU2017.FDB (D): abre", "  TAVU2018.FDB (DS): não abre"} << true;
+            << QStringList{"  TAVU2017.FDB (D): abre", "  TAVU2018.FDB (DS): não abre"} << true
+            << "      motivo: o arquivo da base não existe (motor: ";
         QTest::newRow("sem o ano") << "ARQ2017/TAVU2017.FDB" << 1
-            << QStringList{"  TAVU2017.FDB (D): não abre", "  TCE_PCASP.FDB (TD): abre"} << false;
+            << QStringList{"  TAVU2017.FDB (D): não abre", "  TCE_PCASP.FDB (TD): abre"} << false
+            << "      motivo: o arquivo da base não existe (motor: ";
         QTest::newRow("sem o PCASP") << "TABDEF/TCE_PCASP.FDB" << 1
-            << QStringList{"  TCE_PCASP.FDB (TD): não abre"} << false;
+            << QStringList{"  TCE_PCASP.FDB (TD): não abre"} << false
+            << "      motivo: o arquivo da base não existe (motor: ";
+        QTest::newRow("ano seguinte não é uma base") << "+ARQ2018/TAVU2018.FDB" << 1
+            << QStringList{"  TAVU2018.FDB (DS): não abre"} << true
+            << "      motivo: o arquivo não é uma base de dados Firebird desta versão (motor: ";
     }
     void verificar()
     {
@@ -35,11 +42,18 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QStringList, linhas);
         QFETCH(bool, entidade);
+        QFETCH(QString, motivo);
 
         testsupport::TempFolder pasta;
         const QString instalacao = testsupport::criarAmostra(pasta);
-        if (!remover.isEmpty())
+        if (remover.startsWith(u'+')) {
+            // Replaced by a file that is not a database.
+            QFile f(instalacao + u'/' + remover.mid(1));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(16384, 'x'));
+        } else if (!remover.isEmpty()) {
             QVERIFY(QFile::remove(instalacao + u'/' + remover));
+        }
         config::definirPastaPrograma(instalacao);
         ui::ScriptedMessages mensagens;
         const ui::Ports antes = ui::ports();
@@ -67,6 +81,28 @@ private Q_SLOTS:
         QCOMPARE(texto.contains(QStringLiteral("Entidade: ")), entidade);
         QVERIFY(!texto.contains(QStringLiteral("mobr"), Qt::CaseInsensitive));
         QVERIFY(mensagens.boxes().isEmpty());
+        const qsizetype linhasDeMotivo = saida.filter(QStringLiteral("      motivo: ")).size();
+        QCOMPARE(linhasDeMotivo, motivo.isEmpty() ? 0 : 1);
+        if (!motivo.isEmpty())
+            QVERIFY2(!saida.filter(motivo).isEmpty(), qPrintable(texto));
+    }
+
+    // No settings file where the program looks: the folder and what to do,
+    // nothing read from a file that is not there.
+    void semTavuIni()
+    {
+        testsupport::TempFolder pasta;
+        config::definirPastaPrograma(pasta.path());
+        QString texto;
+        QTextStream out(&texto);
+        const int resultado = comandoVerificar(out);
+        config::definirPastaPrograma({});
+        QCOMPARE(resultado, 1);
+        const QStringList saida = texto.split(u'\n');
+        QCOMPARE(saida.value(0), QStringLiteral("TAVU.INI não encontrado em ") + pasta.path());
+        QVERIFY(texto.contains(QStringLiteral("--pasta DIR")));
+        QVERIFY(texto.contains(QStringLiteral("siope-gerador amostra DIR")));
+        QVERIFY(!texto.contains(QStringLiteral("integer")));
     }
 
     // A server that does not answer: the places are the server's, nothing opens.

@@ -1,8 +1,9 @@
 // Remakes the screenshots of the README: the main window, the generation
-// window after a run on a sample installation, the expense-field
-// relationship window with its field picker and the picker's help, the
-// revenue relationship editor with one code cleared (drawn red, pending),
-// then the three parameter dialogs.
+// window as the user sees it after a run on a sample installation (once
+// the closing message is gone), the expense-field relationship window
+// with its field picker and the picker's help, the revenue relationship
+// editor with one code cleared (drawn red, pending), then the three
+// parameter dialogs.
 //   siope_capturas INSTALACAO PASTA_DAS_IMAGENS
 #include "QuandoModal.h"
 
@@ -19,6 +20,7 @@
 #include "config/Locais.h"
 #include "data/BaseDados.h"
 #include "platform/ui/NoWait.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/ScriptedMessages.h"
 
 #include <QApplication>
@@ -42,23 +44,6 @@ bool salvar(QWidget *janela, const QString &arquivo)
     QTextStream(stdout) << (ok ? "Gravada " : "Falhou ") << arquivo << Qt::endl;
     return ok;
 }
-
-// Answers as scripted, and photographs the main window behind the closing
-// message: the status list complete, the gauges at their last values.
-class MensagensComCaptura : public ui::ScriptedMessages
-{
-public:
-    QWidget *janela = nullptr;
-    QString arquivo;
-    bool gravou = false;
-
-    ui::Button show(const ui::MessageBox &box) override
-    {
-        if (janela && box.text == QLatin1String("Arquivos Gerados Com Sucesso!"))
-            gravou = salvar(janela, arquivo);
-        return ui::ScriptedMessages::show(box);
-    }
-};
 
 // The expense-field relationship window on the fichas of 366, then F2 on
 // one of them: the picker after a click on group 1, and its help.
@@ -94,6 +79,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Gerador de Arquivos - SIOPE"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SIOPE_VERSAO));
+    ui::installQtTranslations();
     if (argc != 3) {
         QTextStream(stderr) << "Uso: siope_capturas INSTALACAO PASTA_DAS_IMAGENS" << Qt::endl;
         return 2;
@@ -102,7 +88,7 @@ int main(int argc, char *argv[])
     const QDir imagens(QString::fromLocal8Bit(argv[2]));
 
     // Unattended: no list preview; every other box takes its default.
-    MensagensComCaptura mensagens;
+    ui::ScriptedMessages mensagens;
     desktop::QtWindows janelas;
     ui::NoWait espera;
     ui::installPorts({&mensagens, &janelas, &espera});
@@ -119,12 +105,13 @@ int main(int argc, char *argv[])
     TfrmGerarBimestral *geracao = principal.frmGerarBimestral;
     geracao->cboReferencia->setCurrentIndex(5);
     geracao->edCaminho->setText(QDir::temp().filePath(QStringLiteral("siope-captura.csv")));
-    mensagens.janela = &principal;
-    mensagens.arquivo = imagens.filePath(QStringLiteral("geracao.png"));
     geracao->btnGeraArq->click();
     for (const QString &texto : mensagens.texts())
         QTextStream(stdout) << "Mensagem: " << QString(texto).replace(QLatin1Char('\r'), QLatin1Char(' ')) << Qt::endl;
-    if (!mensagens.gravou || !capturarCampos(principal, mensagens, imagens))
+    if (!mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")))
+        return 1;
+    if (!salvar(&principal, imagens.filePath(QStringLiteral("geracao.png")))
+        || !capturarCampos(principal, mensagens, imagens))
         return 1;
 
     TFRelacionar relacionar(dm, relacionamento::Tipo::Receita, &principal);

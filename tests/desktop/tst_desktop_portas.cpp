@@ -4,10 +4,13 @@
 #include "desktop/PreviaLista.h"
 #include "desktop/QtMessages.h"
 #include "desktop/QtWait.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/firebird/Decimal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -27,6 +30,7 @@ private Q_SLOTS:
     void initTestCase();
     void caixaDeMensagem_data();
     void caixaDeMensagem();
+    void dialogoDeArquivo();
     void textoExibido_data();
     void textoExibido();
     void esperaAninhada();
@@ -40,6 +44,8 @@ private Q_SLOTS:
 void TestePortas::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // As the program starts: Qt's own texts (the boxes' buttons) in Portuguese.
+    QVERIFY(ui::installQtTranslations());
 }
 
 void TestePortas::caixaDeMensagem_data()
@@ -50,17 +56,22 @@ void TestePortas::caixaDeMensagem_data()
     QTest::addColumn<int>("tecla"); // Enter answers the default, Esc the escape button
     QTest::addColumn<ui::Button>("resposta");
     QTest::addColumn<int>("iconeQt");
+    QTest::addColumn<QStringList>("textos"); // the buttons' captions, without the "&" of the shortcut
     const QList<ui::Button> simNao{ui::Button::Yes, ui::Button::No};
+    const QStringList sim_nao{QStringLiteral("Sim"), QStringLiteral("Não")};
     QTest::newRow("aviso, Enter") << ui::Icon::Information << QList<ui::Button>{ui::Button::Ok} << ui::Button::Ok
-                                  << int(Qt::Key_Return) << ui::Button::Ok << int(QMessageBox::Information);
+                                  << int(Qt::Key_Return) << ui::Button::Ok << int(QMessageBox::Information)
+                                  << QStringList{"OK"};
     QTest::newRow("pergunta, Enter no Não") << ui::Icon::Question << simNao << ui::Button::No << int(Qt::Key_Return)
-                                            << ui::Button::No << int(QMessageBox::Question);
+                                            << ui::Button::No << int(QMessageBox::Question) << sim_nao;
     QTest::newRow("pergunta, Enter no Sim") << ui::Icon::Question << simNao << ui::Button::Yes
-                                            << int(Qt::Key_Return) << ui::Button::Yes << int(QMessageBox::Question);
+                                            << int(Qt::Key_Return) << ui::Button::Yes << int(QMessageBox::Question)
+                                            << sim_nao;
     QTest::newRow("pergunta, Esc") << ui::Icon::Question << simNao << ui::Button::Yes << int(Qt::Key_Escape)
-                                   << ui::Button::No << int(QMessageBox::Question);
+                                   << ui::Button::No << int(QMessageBox::Question) << sim_nao;
     QTest::newRow("erro, Esc") << ui::Icon::Error << QList<ui::Button>{ui::Button::Ok} << ui::Button::Ok
-                               << int(Qt::Key_Escape) << ui::Button::Ok << int(QMessageBox::Critical);
+                               << int(Qt::Key_Escape) << ui::Button::Ok << int(QMessageBox::Critical)
+                               << QStringList{"OK"};
 }
 
 void TestePortas::caixaDeMensagem()
@@ -71,8 +82,10 @@ void TestePortas::caixaDeMensagem()
     QFETCH(int, tecla);
     QFETCH(ui::Button, resposta);
     QFETCH(int, iconeQt);
+    QFETCH(QStringList, textos);
 
     QString titulo, texto;
+    QStringList textosBotoes;
     int icon = -1, quantosBotoes = -1;
     QTimer vigia;
     vigia.setInterval(0);
@@ -85,6 +98,8 @@ void TestePortas::caixaDeMensagem()
         texto = caixa->text();
         icon = int(caixa->icon());
         quantosBotoes = int(caixa->buttons().size());
+        for (const QAbstractButton *b : caixa->buttons())
+            textosBotoes << b->text().remove(u'&');
         QTest::keyClick(caixa, Qt::Key(tecla));
     });
     vigia.start();
@@ -97,6 +112,27 @@ void TestePortas::caixaDeMensagem()
     QCOMPARE(texto, QStringLiteral("Linha 1\nLinha 2\nLinha 3"));
     QCOMPARE(icon, iconeQt);
     QCOMPARE(quantosBotoes, botoes.size());
+    textosBotoes.sort();
+    textos.sort();
+    QCOMPARE(textosBotoes, textos);
+}
+
+// The save dialog of the generation window speaks Portuguese too.
+void TestePortas::dialogoDeArquivo()
+{
+    QFileDialog dialogo(nullptr, QStringLiteral("Salvando Arquivo Texto"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    const auto texto = [&](const char *nome) {
+        const auto *rotulo = dialogo.findChild<QLabel *>(QLatin1String(nome));
+        return rotulo ? rotulo->text().remove(u'&') : QString();
+    };
+    const auto *botoes = dialogo.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QVERIFY(botoes);
+    QCOMPARE(botoes->button(QDialogButtonBox::Save)->text().remove(u'&'), QStringLiteral("Salvar"));
+    QCOMPARE(botoes->button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Cancelar"));
+    QCOMPARE(texto("lookInLabel"), QStringLiteral("Procurar em:"));
+    QCOMPARE(texto("fileNameLabel"), QStringLiteral("Nome do arquivo:"));
 }
 
 void TestePortas::textoExibido_data()

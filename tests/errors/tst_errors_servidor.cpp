@@ -66,18 +66,18 @@ void TstErrosServidor::reconectaPeloServidor()
 
 namespace {
 
-// The loopback server of the test script, stopped and started again.
+// The folder of the tests' own server (scripts/test.sh sets it); only that
+// server may be stopped and started again.
+QString pastaDoServidor()
+{
+    return qEnvironmentVariable("SIOPE_TEST_SERVER_DIR");
+}
+
 bool servidor(const char *acao)
 {
     return QProcess::execute(QStringLiteral(SIOPE_SCRIPTS "/firebird-server.sh"),
-                             {QString::fromLatin1(acao)})
+                             {QString::fromLatin1(acao), pastaDoServidor()})
            == 0;
-}
-
-QString arquivoPid()
-{
-    const QString tmp = qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp"));
-    return tmp + QStringLiteral("/siope-firebird.pid");
 }
 
 // The user reads the connection-failure box while the server comes back.
@@ -101,8 +101,8 @@ public:
 // again through its own set-up once the server is back.
 void TstErrosServidor::servidorParadoSobAConexao()
 {
-    if (!QFile::exists(arquivoPid()))
-        QSKIP("the loopback server was not started by scripts/firebird-server.sh");
+    if (pastaDoServidor().isEmpty())
+        QSKIP("no server of the tests' own to stop (SIOPE_TEST_SERVER_DIR, see scripts/test.sh)");
     Instalacao instalacao(true, testsupport::testServer());
     fb::Connection conexao;
     conexao.setBeforeConnect(config::ConexaoBeforeConnect);

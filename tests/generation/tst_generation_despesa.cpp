@@ -620,15 +620,6 @@ private Q_SLOTS:
         QTest::newRow("vínculo 12: nenhum grupo inteiro")
             << "PR" << 2 << QStringList{"UPDATE CADCLI SET SIOPE_VINCULO = '12'"} << QStringList{} << naoVinculados
             << ui::Icon::Information << QList<ui::FixWindow>{ui::FixWindow::Vinculo};
-        QTest::newRow("vínculo com aspas não é grupo")
-            << "PR" << 2 << QStringList{"UPDATE CADCLI SET SIOPE_VINCULO = '280'') OR (1=1'"} << QStringList{}
-            << naoVinculados << ui::Icon::Information << QList<ui::FixWindow>{ui::FixWindow::Vinculo};
-        QTest::newRow("código de recurso próprio inválido")
-            << "PR" << 2
-            << QStringList{"INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC, VINCULADO) VALUES ('0''1', 'X', 'N')",
-                           "UPDATE DESDIS SET FONCODIGO = '0''1' WHERE FICHA = 108"}
-            << QStringList{} << "Código de Recurso inválido para a geração do SIOPE: \"0'1\", por favor corrija o cadastro !"
-            << ui::Icon::Information << QList<ui::FixWindow>{};
         QTest::newRow("elemento sem relacionamento")
             << "SP" << 2 << QStringList{"UPDATE TABCATEC SET CONTA_SIOPE = '' WHERE CATEC = '3.3.90.36.00'"}
             << QStringList{} << "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Anterior."
@@ -764,18 +755,73 @@ private Q_SLOTS:
         QCOMPARE(ctx->FILTRO_SALARIO_EDUCACAO, filtro);
     }
 
-    void salarioEducacaoComCodigoInvalido()
+    // Codes are data: whatever they hold reaches the statements as quoted
+    // literals, and a renamed code selects the same fichas as before.
+    void codigosComQualquerCaractere_data()
     {
-        Ambiente a;
-        a.sql(QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('280', 'a''b', 'X')"));
-        a.sql(QStringLiteral("UPDATE RECDIS SET VINCODIGO = 'a''b' WHERE FICHA = 16"));
-        auto ctx = a.contexto(2);
-        ctx->MODO_SALARIO = true;
-        QVERIFY_THROWS_EXCEPTION(geracao::Parada, geracao::despesa::verifica_Estado_Filtro(*ctx));
-        QCOMPARE(a.mensagens.last().text,
-                 QStringLiteral("Código de Recurso inválido para a geração do SIOPE: \"280a'b\", por favor corrija o "
-                                "cadastro !"));
-        QVERIFY(ctx->FILTRO_SALARIO_EDUCACAO.isEmpty());
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QStringList>("renomear");
+
+        QTest::newRow("código de vínculo 0-1 do salário-educação (280 + 0-1)")
+            << "SP"
+            << QStringList{"INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('280', '0-1', 'SE')",
+                           "UPDATE RECDIS SET VINCODIGO = '0-1' WHERE VINGRUPO = '280' AND VINCODIGO = '001'",
+                           "UPDATE DESDIS SET VINCODIGO = '0-1' WHERE VINGRUPO = '280' AND VINCODIGO = '001'",
+                           "UPDATE DESPES SET VINCODIGO = '0-1' WHERE VINGRUPO = '280' AND VINCODIGO = '001'"};
+        QTest::newRow("recurso próprio 0-1")
+            << "PR"
+            << QStringList{"INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC, VINCULADO) VALUES ('0-1', 'T', 'N')",
+                           "UPDATE FONCODIGO SET VINCULADO = 'S' WHERE FONCODIGO = '01'",
+                           "UPDATE DESDIS SET FONCODIGO = '0-1' WHERE FONCODIGO = '01'",
+                           "UPDATE RECDIS SET FONCODIGO = '0-1' WHERE FONCODIGO = '01'"};
+        QTest::newRow("grupo vinculado 2-9 escolhido em SIOPE_VINCULO")
+            << "PR"
+            << QStringList{"INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('2-9', 'C')",
+                           "INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) "
+                           "SELECT '2-9', VINCODIGO, VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '290'",
+                           "UPDATE RECDIS SET VINGRUPO = '2-9' WHERE VINGRUPO = '290'",
+                           "UPDATE DESDIS SET VINGRUPO = '2-9' WHERE VINGRUPO = '290'",
+                           "UPDATE DESPES SET VINGRUPO = '2-9' WHERE VINGRUPO = '290'",
+                           "UPDATE CADCLI SET SIOPE_VINCULO = '2802-9'"};
+        QTest::newRow("aspas num código de vínculo")
+            << "SP"
+            << QStringList{"INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('280', 'a''b', 'SE')",
+                           "UPDATE RECDIS SET VINCODIGO = 'a''b' WHERE VINGRUPO = '280' AND VINCODIGO = '001'",
+                           "UPDATE DESDIS SET VINCODIGO = 'a''b' WHERE VINGRUPO = '280' AND VINCODIGO = '001'",
+                           "UPDATE DESPES SET VINCODIGO = 'a''b' WHERE VINGRUPO = '280' AND VINCODIGO = '001'"};
+    }
+
+    void codigosComQualquerCaractere()
+    {
+        QFETCH(QString, estado);
+        QFETCH(QStringList, renomear);
+        const auto linhas = [](const ds::Table &t) {
+            QStringList l;
+            for (int i = 0; i < t.rowCount(); ++i) {
+                QStringList campos{t.text(i, QStringLiteral("PLANILHA")), t.text(i, QStringLiteral("CODIGO")),
+                                   t.text(i, QStringLiteral("TIPO"))};
+                for (int n = 1; n <= 5; ++n)
+                    campos << QString::number(valor(t, i, n));
+                l << campos.join(u';');
+            }
+            l.sort();
+            return l;
+        };
+        // The lines of the unchanged sample, one run per state.
+        static QHash<QString, QStringList> originais;
+        if (!originais.contains(estado)) {
+            Ambiente antes(estado);
+            QCOMPARE(antes.gerar(2), Resultado::Gerado);
+            originais.insert(estado, linhas(antes.importar()));
+        }
+        Ambiente depois(estado);
+        for (const QString &s : renomear)
+            depois.sql(s);
+        QCOMPARE(depois.gerar(2), Resultado::Gerado);
+        QCOMPARE(depois.mensagens.last().text, QStringLiteral("Arquivos Gerados Com Sucesso!"));
+        const QStringList esperadas = originais.value(estado);
+        QVERIFY(esperadas.size() > 10);
+        QCOMPARE(linhas(depois.importar()), esperadas);
     }
 
     void filtroVinculo_data()
@@ -787,7 +833,8 @@ private Q_SLOTS:
         QTest::newRow("sete caracteres") << "2802901" << " AND ( (D.VINGRUPO = '280') OR  (D.VINGRUPO = '290') ) ";
         QTest::newRow("12") << "12" << "";
         QTest::newRow("vazio") << "" << "";
-        QTest::newRow("aspas") << "28'" << "";
+        QTest::newRow("hífen") << "2802-9" << " AND ( (D.VINGRUPO = '280') OR  (D.VINGRUPO = '2-9') ) ";
+        QTest::newRow("aspas dobradas") << "28'" << " AND ( (D.VINGRUPO = '28''') ) ";
     }
 
     void filtroVinculo()

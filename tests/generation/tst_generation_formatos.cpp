@@ -69,7 +69,7 @@ private Q_SLOTS:
 
     void separadorDaEstacao()
     {
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(geracao::formatarValor(1500.5), QStringLiteral("1500.50"));
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }

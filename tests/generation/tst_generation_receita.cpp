@@ -509,22 +509,45 @@ private Q_SLOTS:
         QCOMPARE(segunda, Resultado::EmExecucao);
     }
 
-    // The run's choices are remembered for the window.
+    // The run's choices are remembered for the window, in the suite's INI
+    // form: KEY=value, CR LF, Windows-1252; other sections are kept.
+    void configuracaoGravada_data()
+    {
+        QTest::addColumn<QByteArray>("antes");
+        QTest::addColumn<QByteArray>("depois"); // without the CAMINHO line
+
+        const QByteArray siope = "[SIOPE]\r\nEMPRESA=2\r\nNOME=Fundo Municipal de Educa\xe7\xe3o\r\n"
+                                 "REFERENCIA=12 - Dezembro\r\n";
+        QTest::newRow("arquivo novo") << QByteArray() << siope;
+        QTest::newRow("arquivo anterior com LF e espaços")
+            << QByteArray("[SIOPE]\nEMPRESA = 1\nCAMINHO = c:\\antigo.csv\n\n[OUTRA]\nX=1\n")
+            << QByteArray("[SIOPE]\r\nEMPRESA=2\r\nNOME=Fundo Municipal de Educa\xe7\xe3o\r\n"
+                          "REFERENCIA=12 - Dezembro\r\n\r\n\r\n[OUTRA]\r\nX=1\r\n");
+    }
+
     void configuracaoGravada()
     {
+        QFETCH(QByteArray, antes);
+        QFETCH(QByteArray, depois);
         Ambiente a;
+        const QString arquivo = QDir(a.pastaDados()).filePath(QStringLiteral("SIOPETAVU.INI"));
+        if (!antes.isEmpty()) {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(antes);
+        }
         a.mensagens.answer(ui::Button::No);
         geracao::Escolhas e = a.escolhas(1, true, false, QStringLiteral("2"));
         e.nomeEmpresa = QStringLiteral("Fundo Municipal de Educação");
         QCOMPARE(a.gerar(e), Resultado::Gerado);
         QCOMPARE(geracao::lerCaminhoSalvo(a.pastaDados()), a.saida());
-        QFile ini(QDir(a.pastaDados()).filePath(QStringLiteral("SIOPETAVU.INI")));
+        QFile ini(arquivo);
         QVERIFY(ini.open(QIODevice::ReadOnly));
-        const QString conteudo = fb::fromWindows1252(ini.readAll());
-        QVERIFY(conteudo.contains(QStringLiteral("[SIOPE]")));
-        QVERIFY(conteudo.contains(QStringLiteral("EMPRESA = 2")) || conteudo.contains(QStringLiteral("EMPRESA=2")));
-        QVERIFY(conteudo.contains(QStringLiteral("Fundo Municipal de Educação")));
-        QVERIFY(conteudo.contains(QStringLiteral("12 - Dezembro")));
+        QByteArray conteudo = ini.readAll();
+        const QByteArray caminho = "CAMINHO=" + QFile::encodeName(a.saida()) + "\r\n";
+        QVERIFY(conteudo.contains(caminho));
+        conteudo.replace(caminho, "");
+        QCOMPARE(conteudo, depois);
     }
 };
 

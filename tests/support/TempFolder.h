@@ -18,8 +18,10 @@ private:
     QTemporaryDir m_dir;
 };
 
-// The loopback server the test script starts ("localhost"), or empty when
-// the tests run without one (server-mode tests then skip).
+// The loopback server the tests use, as SIOPE_TEST_SERVER gives it: "host"
+// or "host/port" (scripts/test.sh starts one of the tests' own and sets
+// "localhost/PORT"); empty when the tests run without one (server-mode
+// tests then skip).
 QString testServer();
 
 } // namespace testsupport

@@ -1,0 +1,27 @@
+#include "cli/OpcoesComando.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+std::optional<int> lerOpcoes(QCommandLineParser &opcoes, const QString &comando, const QStringList &argumentos)
+{
+    const QString programa = QStringLiteral("siope-gerador ") + comando;
+    const QCommandLineOption ajuda = opcoes.addHelpOption();
+    if (!opcoes.parse(QStringList{programa} + argumentos)) {
+        QTextStream(stderr) << programa << QStringLiteral(": ") << opcoes.errorText() << Qt::endl
+                            << QStringLiteral("Use '") << programa << QStringLiteral(" --help' para ver as opções.")
+                            << Qt::endl;
+        return 1;
+    }
+    if (opcoes.isSet(ajuda) || opcoes.isSet(QStringLiteral("help-all"))) {
+        // Qt's usage line names the executable's path; users type the command.
+        QString texto = opcoes.helpText();
+        const QString executavel = QCoreApplication::arguments().value(0);
+        if (const qsizetype i = texto.indexOf(executavel); !executavel.isEmpty() && i >= 0)
+            texto.replace(i, executavel.size(), programa);
+        QTextStream(stdout) << texto;
+        return 0;
+    }
+    return std::nullopt;
+}

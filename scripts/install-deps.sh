@@ -10,6 +10,7 @@ packages=(
   libsimpleini-dev
   xvfb xauth
   qt6-translations-l10n poppler-utils ccache locales
+  fonts-liberation2
 )
 
 missing=()

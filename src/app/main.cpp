@@ -1,4 +1,5 @@
 #include "cli/Comandos.h"
+#include "cli/RelatoriosPdf.h"
 #include "desktop/Desktop.h"
 #include "config/Locais.h"
 
@@ -15,6 +16,7 @@ const char *const USO =
     "  gerar      gera o arquivo de importação do SIOPE de um bimestre\n"
     "  verificar  mostra a instalação encontrada e se as bases de dados abrem\n"
     "  amostra    cria uma instalação de exemplo numa pasta\n"
+    "  relatorio  grava em PDF um relatório da última geração\n"
     "\n"
     "--pasta DIR  pasta onde está o TAVU.INI (padrão: a pasta do programa,\n"
     "             ou a variável de ambiente SIOPE_PASTA)\n"
@@ -47,11 +49,11 @@ int main(int argc, char *argv[])
     if (desktop::semComando(argc, argv))
         return desktop::iniciar(argc, argv);
 
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = aplicacaoDoComando(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Gerador de Arquivos - SIOPE"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SIOPE_VERSAO));
 
-    QStringList argumentos = tirarPasta(app.arguments().mid(1));
+    QStringList argumentos = tirarPasta(QCoreApplication::arguments().mid(1));
     const QString comando = argumentos.isEmpty() ? QString() : argumentos.takeFirst();
     if (comando == QLatin1String("gerar"))
         return comandoGerar(argumentos);
@@ -59,6 +61,8 @@ int main(int argc, char *argv[])
         return comandoAmostra(argumentos);
     if (comando == QLatin1String("verificar"))
         return comandoVerificarInstalacao(argumentos);
+    if (comando == QLatin1String("relatorio"))
+        return comandoRelatorio(argumentos);
     QTextStream(comando.isEmpty() ? stdout : stderr) << USO;
     return comando.isEmpty() || comando == QLatin1String("--help") ? 0 : 1;
 }

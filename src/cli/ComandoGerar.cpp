@@ -2,6 +2,7 @@
 #include "cli/Comandos.h"
 #include "cli/JanelasTerminal.h"
 #include "cli/RelatoErros.h"
+#include "cli/RelatoriosPdf.h"
 
 #include "data/BaseDados.h"
 #include "generation/GeracaoBimestral.h"
@@ -21,6 +22,19 @@ namespace {
 
 enum Saida { Gerado = 0, Falhou = 1, NadaExportado = 2 };
 
+// The reports of the parts the run exported, as PDF files in `pasta`.
+void gravarPdfs(const geracao::ContextoGeracao &ctx, const QDir &pasta, QTextStream &out)
+{
+    using relatorios::Relatorio;
+    QList<Relatorio> lista;
+    if (ctx.escolhas.receitas)
+        lista << Relatorio::RelLog << Relatorio::RelRec;
+    if (ctx.escolhas.despesas)
+        lista << Relatorio::RelLogDesp << Relatorio::RelDesp;
+    for (Relatorio r : lista)
+        gravarRelatorioPdf(r, ctx.pastaDados, ctx.ano(), pasta.filePath(relatorios::arquivoPdf(r)), out);
+}
+
 } // namespace
 
 int comandoGerar(const QStringList &argumentos)
@@ -37,6 +51,8 @@ int comandoGerar(const QStringList &argumentos)
         {QStringLiteral("imprimir"), QStringLiteral("Mostra os relatórios ao final.")},
         {QStringLiteral("sim"), QStringLiteral("Responde Sim às perguntas (mostra as listas de códigos não importados).")},
         {QStringLiteral("nao"), QStringLiteral("Responde Não às perguntas.")},
+        {QStringLiteral("pdf"), QStringLiteral("Grava os relatórios das partes exportadas em PDF na pasta DIR."),
+         QStringLiteral("DIR")},
     });
     p.process(QStringList{QStringLiteral("siope-gerador gerar")} + argumentos);
 
@@ -73,20 +89,31 @@ int comandoGerar(const QStringList &argumentos)
     escolhas.receitas = escolhas.imprimir || !p.isSet(QStringLiteral("sem-receitas"));
     escolhas.despesas = escolhas.imprimir || !p.isSet(QStringLiteral("sem-despesas"));
 
+    QString pastaPdf;
+    if (p.isSet(QStringLiteral("pdf"))) {
+        pastaPdf = QDir::current().absoluteFilePath(p.value(QStringLiteral("pdf")));
+        if (!QFileInfo(pastaPdf).isDir() && !QDir().mkpath(pastaPdf)) {
+            err << QStringLiteral("Não foi possível criar a pasta ") << QDir::toNativeSeparators(pastaPdf)
+                << Qt::endl;
+            return Falhou;
+        }
+    }
+
     QTextStream out(stdout);
     return executarComRelato([&]() -> int {
         Tdm dm;
         AcompanhamentoTerminal acompanhamento(out, isatty(STDOUT_FILENO));
         geracao::GeracaoBimestral geracao(dm, acompanhamento);
         geracao.definirParteDespesa(geracao::criarParteDespesa());
-        switch (geracao.btnGeraArqClick(escolhas)) {
-        case geracao::GeracaoBimestral::Resultado::Gerado:
+        const auto resultado = geracao.btnGeraArqClick(escolhas);
+        if (resultado == geracao::GeracaoBimestral::Resultado::Gerado)
             out << QStringLiteral("Arquivo gerado: ") << QDir::toNativeSeparators(escolhas.caminho) << Qt::endl;
-            return Gerado;
-        case geracao::GeracaoBimestral::Resultado::NadaExportado:
-            return NadaExportado;
-        default:
-            return Falhou;
-        }
+        const bool terminou = resultado == geracao::GeracaoBimestral::Resultado::Gerado
+                              || resultado == geracao::GeracaoBimestral::Resultado::NadaExportado;
+        if (terminou && !pastaPdf.isEmpty())
+            gravarPdfs(geracao.contexto(), pastaPdf, out);
+        return resultado == geracao::GeracaoBimestral::Resultado::Gerado ? Gerado
+               : terminou                                                 ? NadaExportado
+                                                                          : Falhou;
     });
 }

@@ -7,3 +7,4 @@
 int comandoGerar(const QStringList &argumentos);
 int comandoAmostra(const QStringList &argumentos);
 int comandoVerificarInstalacao(const QStringList &argumentos);
+int comandoRelatorio(const QStringList &argumentos);

@@ -2,7 +2,7 @@
 
 #include "desktop/GerarBimestral.h"
 #include "desktop/PesquisaEmpresa.h"
-#include "desktop/PreviaLista.h"
+#include "desktop/PreviaRelatorio.h"
 #include "desktop/PrincipalSIOPE.h"
 #include "generation/ConfiguracaoSiope.h"
 
@@ -296,9 +296,13 @@ void TesteGeracao::geracaoDaReceita()
     m_apoio->mensagens.answer(ui::Button::Yes);
     int linhasDaPrevia = -1;
     QString tituloDaPrevia;
-    quandoModal<desktop::PreviaLista>([&](desktop::PreviaLista *previa) {
-        linhasDaPrevia = previa->grade->model()->rowCount();
-        tituloDaPrevia = previa->windowTitle();
+    bool maximizada = false, salvaPdf = true;
+    quandoModal<desktop::TfrmPreviaRelatorio>([&](desktop::TfrmPreviaRelatorio *previa) {
+        const report::Report &r = previa->relatorio();
+        linhasDaPrevia = r.sections.first().data->rowCount();
+        tituloDaPrevia = r.pageHeader.elements.first().text;
+        maximizada = previa->isMaximized();
+        salvaPdf = previa->acSalvarPdf != nullptr;
         previa->reject();
     });
     QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
@@ -328,6 +332,8 @@ void TesteGeracao::geracaoDaReceita()
     QCOMPARE(m_apoio->mensagens.boxes().first().caption, QStringLiteral(" Aviso"));
     QVERIFY(linhasDaPrevia > 0);
     QCOMPARE(tituloDaPrevia, QStringLiteral("Lista das Receitas que Não Foram Importadas para o SIOPE"));
+    QVERIFY(maximizada);
+    QVERIFY(!salvaPdf);
 
     // Final reset.
     QCOMPARE(w.GParte->value(), 0);

@@ -1,0 +1,33 @@
+#include "cli/RelatoriosPdf.h"
+
+#include "generation/ConfiguracaoSiope.h"
+#include "platform/report/Render.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <stdexcept>
+
+std::unique_ptr<QCoreApplication> aplicacaoDoComando(int &argc, char **argv)
+{
+    bool desenha = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        desenha = desenha || a == "relatorio" || a == "--pdf" || a.startsWith("--pdf=");
+    }
+    if (!desenha)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+void gravarRelatorioPdf(relatorios::Relatorio relatorio, const QString &pastaDados, const QString &ano,
+                        const QString &caminho, QTextStream &out)
+{
+    // The lists' entity line: the label's caption the last run saved.
+    const report::Report r = relatorios::montar(relatorio, pastaDados, ano, geracao::lerNomeSalvo(pastaDados));
+    QString erro;
+    if (!report::savePdf(r, caminho, &erro))
+        throw std::runtime_error(erro.toStdString());
+    out << QStringLiteral("Relatório gravado: ") << QDir::toNativeSeparators(caminho) << Qt::endl;
+}

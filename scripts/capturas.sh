@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Remakes the README's screenshots, docs/janela-principal.png and
-# docs/geracao.png: builds the program and the capture tool, creates a
-# sample installation in a temporary folder and photographs the windows on
-# a virtual X server (xvfb-run, package xvfb).
+# Remakes the README's screenshots, docs/janela-principal.png,
+# docs/geracao.png and the first page of each report (docs/relatorio-*.png):
+# builds the program and the capture tool, creates a sample installation in
+# a temporary folder and photographs the windows on a virtual X server
+# (xvfb-run, package xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}

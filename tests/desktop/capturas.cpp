@@ -1,5 +1,6 @@
 // Remakes the screenshots of the README: the main window, then the
-// generation window after a run on a sample installation.
+// generation window after a run on a sample installation, then the first
+// page of each report of that run.
 //   siope_capturas INSTALACAO PASTA_DAS_IMAGENS
 #include "desktop/GerarBimestral.h"
 #include "desktop/PrincipalSIOPE.h"
@@ -8,11 +9,15 @@
 #include "data/BaseDados.h"
 #include "platform/ui/NoWait.h"
 #include "platform/ui/ScriptedMessages.h"
+#include "platform/report/Render.h"
+#include "reports/Relatorios.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextStream>
@@ -84,5 +89,19 @@ int main(int argc, char *argv[])
     geracao->btnGeraArq->click();
     for (const QString &texto : mensagens.texts())
         QTextStream(stdout) << "Mensagem: " << QString(texto).replace(QLatin1Char('\r'), QLatin1Char(' ')) << Qt::endl;
-    return mensagens.gravou ? 0 : 1;
+    if (!mensagens.gravou)
+        return 1;
+
+    // The first page of each report of the run, as it prints.
+    const QString pastaDados = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("D")));
+    for (relatorios::Relatorio r : relatorios::todos()) {
+        const report::Report relatorio = relatorios::montar(r, pastaDados, dm.ANO, geracao->lblNome->text());
+        const QString arquivo =
+            imagens.filePath(QStringLiteral("relatorio-") + relatorios::nomeComando(r) + QStringLiteral(".png"));
+        const bool ok = report::Renderer(relatorio, QLocale(QLocale::Portuguese, QLocale::Brazil)).image(0, 100).save(arquivo);
+        QTextStream(stdout) << (ok ? "Gravada " : "Falhou ") << arquivo << Qt::endl;
+        if (!ok)
+            return 1;
+    }
+    return 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/report/Render.h"
 #include "platform/report/TableSource.h"
 #include "reports/DadosRelatorios.h"
+#include "reports/RelRelacionamento.h"
 #include "reports/Relatorios.h"
 #include "support/TextoPdf.h"
 
@@ -16,6 +17,7 @@
 
 using relatorios::Relatorio;
 Q_DECLARE_METATYPE(relatorios::Relatorio)
+Q_DECLARE_METATYPE(relatorios::PaginaRelacionamento)
 
 namespace {
 
@@ -350,6 +352,64 @@ private Q_SLOTS:
         QVERIFY(primeira.split(QLatin1Char('\n')).value(1).remove(QLatin1Char(' ')) == QLatin1String("..."));
         nome = QStringLiteral("PREFEITURA MUNICIPAL");
         QVERIFY(ler(r, m_amb->pasta.file(QStringLiteral("b.pdf"))).paginas.first().contains(nome));
+    }
+
+    // The relationship editor's print, from plain rows and the sample's
+    // entity: portrait, title block, one line per row, page N of M.
+    void relacionamento_data()
+    {
+        QTest::addColumn<relatorios::PaginaRelacionamento>("pagina");
+        QTest::addColumn<QStringList>("campos");
+        QTest::addColumn<QStringList>("titulos");
+        using P = relatorios::PaginaRelacionamento;
+        QTest::newRow("receita") << P::Receita << QStringList{"CONTA_SIOPE", "FICHA", "CODRE", "NOMRE"}
+                                 << QStringList{"Relacionamento das Tabelas [Receita]", "Código Siope", "Ficha",
+                                                "Código da Receita", "Descrição da Receita"};
+        QTest::newRow("despesa") << P::Despesa << QStringList{"CONTA_SIOPE", "CATEC", "NOME"}
+                                 << QStringList{"Relacionamento das Tabelas [Despesa]", "Código Siope",
+                                                "Código da Despesa", "Descrição da Despesa"};
+        QTest::newRow("dedução") << P::Deducao << QStringList{"CONTA_SIOPE", "FICHA", "CODRE_REF", "NOMRE"}
+                                 << QStringList{"Relacionamento das Tabelas [Despesa]", "Código Siope", "Ficha",
+                                                "Código da Dedução", "Descrição da Despesa"};
+    }
+    void relacionamento()
+    {
+        QFETCH(relatorios::PaginaRelacionamento, pagina);
+        QFETCH(QStringList, campos);
+        QFETCH(QStringList, titulos);
+        QList<ds::FieldDef> campos_;
+        for (const QString &c : campos)
+            campos_.append({c, ds::FieldType::Text, 80});
+        ds::Table linhas(campos_);
+        for (int i = 0; i < 120; ++i) {
+            QVariantMap v;
+            for (const QString &c : campos)
+                v.insert(c, QStringLiteral("%1%2").arg(c.left(3)).arg(i));
+            v.insert(QStringLiteral("CONTA_SIOPE"), i % 7 ? QVariant(QStringLiteral("411120%1").arg(i)) : QVariant());
+            linhas.appendRow(v);
+        }
+        const relatorios::Entidade entidade = relatorios::entidadeDoModulo(*m_amb->dm);
+        QVERIFY(!entidade.nome.isEmpty());
+        QVERIFY(!entidade.logo.isNull());
+        QCOMPARE(entidade.exercicio, QStringLiteral("2017"));
+        const report::Report r = relatorios::RelRelacionamento(pagina, linhas, entidade);
+        QCOMPARE(report::Renderer(r).image(0, 96).size(), QSize(794, 1123)); // A4 portrait
+
+        const Leitura l = ler(r, m_amb->pasta.file(QStringLiteral("relacionamento.pdf")));
+        QVERIFY(l.paginas.size() > 1);
+        conferirPaginas(r, l);
+        for (const QString &p : l.paginas) {
+            for (const QString &t : titulos + QStringList{entidade.nome, QStringLiteral("Exercício: 2017"),
+                                                          QStringLiteral("CNPJ: ") + entidade.cnpj})
+                QVERIFY2(p.contains(t), qPrintable(t));
+        }
+        for (int i = 0; i < linhas.rowCount(); ++i) {
+            QStringList valores;
+            for (const QString &c : campos)
+                if (!linhas.text(i, c).isEmpty())
+                    valores << linhas.text(i, c);
+            QCOMPARE(contar(l.linhas, valores.first(), valores.mid(1)), 1);
+        }
     }
 
     void arquivoQueFalta()

@@ -18,6 +18,17 @@ Element text(ElementKind kind, double x, double width, double y, const QString &
     return e;
 }
 
+Element box(ElementKind kind, double x, double width, double y, double height)
+{
+    Element e;
+    e.kind = kind;
+    e.x = x;
+    e.width = width;
+    e.y = y;
+    e.height = height;
+    return e;
+}
+
 } // namespace
 
 Element label(double x, double width, double y, const QString &t, const Font &font, Align align)
@@ -47,22 +58,12 @@ Element pageNumber(double x, double width, double y, const Font &font, Align ali
 
 Element rule(double x, double width, double y)
 {
-    Element e;
-    e.kind = ElementKind::Rule;
-    e.x = x;
-    e.width = width;
-    e.y = y;
-    return e;
+    return box(ElementKind::Rule, x, width, y, 0);
 }
 
 Element rectangle(double x, double width, double y, double height, const QColor &fill, bool border)
 {
-    Element e;
-    e.kind = ElementKind::Rectangle;
-    e.x = x;
-    e.width = width;
-    e.y = y;
-    e.height = height;
+    Element e = box(ElementKind::Rectangle, x, width, y, height);
     e.fill = fill;
     e.border = border;
     return e;
@@ -70,12 +71,7 @@ Element rectangle(double x, double width, double y, double height, const QColor 
 
 Element image(double x, double width, double y, double height, const QImage &picture)
 {
-    Element e;
-    e.kind = ElementKind::Image;
-    e.x = x;
-    e.width = width;
-    e.y = y;
-    e.height = height;
+    Element e = box(ElementKind::Image, x, width, y, height);
     e.image = picture;
     return e;
 }

@@ -220,6 +220,51 @@ private Q_SLOTS:
         }
     }
 
+    // The group bands' light-green box, with a black border in the reports
+    // and without one in the lists, where the layout puts it; rules 0.75 pt.
+    void faixasERegras_data()
+    {
+        QTest::addColumn<Relatorio>("relatorio");
+        QTest::addColumn<bool>("borda");
+        QTest::newRow("RelLog") << Relatorio::RelLog << false;
+        QTest::newRow("RelRec") << Relatorio::RelRec << true;
+        QTest::newRow("RelDesp") << Relatorio::RelDesp << true;
+    }
+    void faixasERegras()
+    {
+        QFETCH(Relatorio, relatorio);
+        QFETCH(bool, borda);
+        const report::Report r = relatorios::montar(relatorio, pastaDados(), QStringLiteral("2017"), {});
+        const report::Renderer renderer(r);
+        constexpr int dpi = 300;
+        const QImage img = renderer.image(0, dpi);
+        const double margem = 6.35;
+        const auto px = [](double mm) { return int(std::lround(mm * dpi / 25.4)); };
+
+        const report::PlacedBand &cabecalho = renderer.pages().first().bands.first();
+        QCOMPARE(cabecalho.band, &r.sections.first().groups.last().header);
+        const report::Element &caixa = cabecalho.band->elements.first();
+        QCOMPARE(caixa.kind, report::ElementKind::Rectangle);
+        const double topo = margem + cabecalho.y + caixa.y, esquerda = margem + caixa.x;
+        // Inside, past any text: light green.
+        QCOMPARE(QColor(img.pixel(px(esquerda + caixa.width - 1), px(topo + caixa.height / 2))),
+                 QColor(192, 220, 192));
+        // On its top edge: black with a border, green without one.
+        const QColor aresta(img.pixel(px(esquerda + caixa.width / 2), px(topo)));
+        QCOMPARE(aresta == QColor(Qt::black), borda);
+        QVERIFY(borda || aresta == QColor(192, 220, 192));
+
+        // The page footer's rule: 0.75 pt thick (about 3 dots at 300 dpi).
+        const report::Element &regua = r.pageFooter.elements.first();
+        QCOMPARE(regua.kind, report::ElementKind::Rule);
+        const double yRegua = margem + report::printableHeight(r) - r.pageFooter.height + regua.y;
+        const int x = px(margem + regua.x + regua.width / 2);
+        int escuros = 0;
+        for (int y = px(yRegua) - 10; y <= px(yRegua) + 10; ++y)
+            escuros += qGray(img.pixel(x, y)) < 128;
+        QVERIFY2(escuros >= 2 && escuros <= 4, qPrintable(QString::number(escuros)));
+    }
+
     // Ten times the sample's rows: the groups run over several pages; the
     // lists repeat their group header there, the reports do not.
     void escalaDez_data()

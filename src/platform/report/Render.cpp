@@ -61,6 +61,18 @@ qint64 sumOf(const Section &section, const QString &field, int first, int last)
 
 } // namespace
 
+const std::pair<QFont, QFontMetricsF> &Renderer::fontFor(const Font &font) const
+{
+    const QString key = font.family + QLatin1Char('/') + QString::number(font.points) + QLatin1Char('/')
+                        + QLatin1Char(font.bold ? 'b' : '-') + QLatin1Char(font.italic ? 'i' : '-');
+    auto found = m_fonts.find(key);
+    if (found == m_fonts.end()) {
+        const QFont f = qtFont(font);
+        found = m_fonts.emplace(key, std::make_pair(f, QFontMetricsF(f))).first;
+    }
+    return found->second;
+}
+
 Renderer::Renderer(const Report &report, const QLocale &locale)
     : m_report(report), m_locale(locale), m_pages(paginate(report))
 {
@@ -124,8 +136,7 @@ void Renderer::paintPage(QPainter &painter, int page, double dpiX, double dpiY) 
                 }
                 break;
             default: {
-                const QFont font = qtFont(e.font);
-                const QFontMetricsF metrics(font);
+                const auto &[font, metrics] = fontFor(e.font);
                 const QRectF area(e.x * UnitsPerMm, y * UnitsPerMm, e.width * UnitsPerMm, metrics.height());
                 QString t = text(e, placed, page);
                 if (e.kind == ElementKind::Field && e.cut)

@@ -3,9 +3,13 @@
 #include "platform/report/Layout.h"
 #include "platform/report/Report.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
 #include <QString>
+#include <map>
+#include <utility>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -39,9 +43,13 @@ public:
     QString text(const Element &element, const PlacedBand &placed, int page) const;
 
 private:
+    // A font and its metrics, made once per report.
+    const std::pair<QFont, QFontMetricsF> &fontFor(const Font &font) const;
+
     const Report &m_report;
     QLocale m_locale;
     QList<Page> m_pages;
+    mutable std::map<QString, std::pair<QFont, QFontMetricsF>> m_fonts;
 };
 
 // Writes the report as a PDF file; false with `error` set when the file

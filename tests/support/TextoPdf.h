@@ -21,8 +21,7 @@ inline QStringList paginasPdf(const QString &arquivo)
     return paginas;
 }
 
-// The words of a printed line, split where the layout left two or more
-// blanks (columns) or one (words of a column are kept apart too).
+// The words of a printed line (split at every run of blanks).
 inline QStringList palavras(const QString &linha)
 {
     return linha.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);

@@ -5,7 +5,26 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <cstdio>
 #include <stdexcept>
+
+namespace {
+
+QtMessageHandler g_anterior = nullptr;
+
+// Without a desktop session the platform says at start that it has no
+// runtime folder; nothing in a command uses one.
+void semAvisoDePastaDeExecucao(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
+{
+    if (texto.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (g_anterior)
+        g_anterior(tipo, contexto, texto);
+    else
+        fprintf(stderr, "%s\n", qPrintable(texto));
+}
+
+} // namespace
 
 std::unique_ptr<QCoreApplication> aplicacaoDoComando(int &argc, char **argv)
 {
@@ -18,7 +37,10 @@ std::unique_ptr<QCoreApplication> aplicacaoDoComando(int &argc, char **argv)
         return std::make_unique<QCoreApplication>(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    return std::make_unique<QGuiApplication>(argc, argv);
+    g_anterior = qInstallMessageHandler(semAvisoDePastaDeExecucao);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(g_anterior);
+    return app;
 }
 
 void gravarRelatorioPdf(relatorios::Relatorio relatorio, const QString &pastaDados, const QString &ano,

@@ -13,6 +13,7 @@ packages=(
   libsimpleini-dev
   xvfb xauth
   qt6-translations-l10n poppler-utils ccache locales
+  fonts-liberation2
 )
 
 echo "Verificando os pacotes Debian necessários..."

@@ -1,4 +1,5 @@
 #include "cli/Comandos.h"
+#include "cli/RelatoriosPdf.h"
 #include "desktop/Desktop.h"
 #include "config/Locais.h"
 #include "platform/ui/QtTranslations.h"
@@ -19,6 +20,7 @@ const char *const USO =
     "  parametros mostra e grava os parâmetros da geração (vínculos, recursos próprios, creche/pré-escola)\n"
     "  relacionar lista e relaciona os códigos de receita, dedução ou despesa aos do SIOPE\n"
     "  campos     lista as fichas da educação com o campo do SIOPE, ou muda o de uma ficha\n"
+    "  relatorio  grava em PDF um relatório da última geração\n"
     "\n"
     "--help       mostra este texto; --version mostra a versão do programa\n"
     "--pasta DIR  pasta onde está o TAVU.INI (padrão: a pasta do programa,\n"
@@ -52,12 +54,12 @@ int main(int argc, char *argv[])
     if (desktop::semComando(argc, argv))
         return desktop::iniciar(argc, argv);
 
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = aplicacaoDoComando(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Gerador de Arquivos - SIOPE"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SIOPE_VERSAO));
     ui::installQtTranslations();
 
-    QStringList argumentos = tirarPasta(app.arguments().mid(1));
+    QStringList argumentos = tirarPasta(QCoreApplication::arguments().mid(1));
     const QString comando = argumentos.isEmpty() ? QString() : argumentos.takeFirst();
     if (comando == QLatin1String("gerar"))
         return comandoGerar(argumentos);
@@ -67,6 +69,8 @@ int main(int argc, char *argv[])
         return comandoCampos(argumentos);
     if (comando == QLatin1String("verificar"))
         return comandoVerificarInstalacao(argumentos);
+    if (comando == QLatin1String("relatorio"))
+        return comandoRelatorio(argumentos);
     if (comando == QLatin1String("parametros"))
         return comandoParametros(argumentos);
     if (comando == QLatin1String("relacionar"))

@@ -3,6 +3,7 @@
 #include "cli/JanelasTerminal.h"
 #include "cli/OpcoesComando.h"
 #include "cli/RelatoErros.h"
+#include "cli/RelatoriosPdf.h"
 
 #include "data/BaseDados.h"
 #include "data/Empresas.h"
@@ -50,6 +51,19 @@ bool nomearEmpresa(Tdm &dm, geracao::Escolhas &escolhas, QTextStream &err)
     return true;
 }
 
+// The reports of the parts the run exported, as PDF files in `pasta`.
+void gravarPdfs(const geracao::ContextoGeracao &ctx, const QDir &pasta, QTextStream &out)
+{
+    using relatorios::Relatorio;
+    QList<Relatorio> lista;
+    if (ctx.escolhas.receitas)
+        lista << Relatorio::RelLog << Relatorio::RelRec;
+    if (ctx.escolhas.despesas)
+        lista << Relatorio::RelLogDesp << Relatorio::RelDesp;
+    for (Relatorio r : lista)
+        gravarRelatorioPdf(r, ctx.pastaDados, ctx.ano(), pasta.filePath(relatorios::arquivoPdf(r)), out);
+}
+
 } // namespace
 
 int comandoGerar(const QStringList &argumentos)
@@ -65,6 +79,8 @@ int comandoGerar(const QStringList &argumentos)
         {QStringLiteral("imprimir"), QStringLiteral("Mostra os relatórios ao final.")},
         {QStringLiteral("sim"), QStringLiteral("Responde Sim às perguntas (mostra as listas de códigos não importados).")},
         {QStringLiteral("nao"), QStringLiteral("Responde Não às perguntas.")},
+        {QStringLiteral("pdf"), QStringLiteral("Grava os relatórios das partes exportadas em PDF na pasta DIR."),
+         QStringLiteral("DIR")},
     });
     if (const std::optional<int> fim = lerOpcoes(p, QStringLiteral("gerar"), argumentos))
         return *fim;
@@ -109,6 +125,16 @@ int comandoGerar(const QStringList &argumentos)
     escolhas.receitas = escolhas.imprimir || !p.isSet(QStringLiteral("sem-receitas"));
     escolhas.despesas = escolhas.imprimir || !p.isSet(QStringLiteral("sem-despesas"));
 
+    QString pastaPdf;
+    if (p.isSet(QStringLiteral("pdf"))) {
+        pastaPdf = QDir::current().absoluteFilePath(p.value(QStringLiteral("pdf")));
+        if (!QFileInfo(pastaPdf).isDir() && !QDir().mkpath(pastaPdf)) {
+            err << QStringLiteral("Não foi possível criar a pasta ") << QDir::toNativeSeparators(pastaPdf)
+                << Qt::endl;
+            return Falhou;
+        }
+    }
+
     QTextStream out(stdout);
     AcompanhamentoTerminal acompanhamento(out, isatty(STDOUT_FILENO));
     ui::ConsoleMessages console(resposta);
@@ -122,14 +148,15 @@ int comandoGerar(const QStringList &argumentos)
             return Falhou;
         geracao::GeracaoBimestral geracao(dm, acompanhamento);
         geracao.definirParteDespesa(geracao::criarParteDespesa());
-        switch (geracao.btnGeraArqClick(escolhas)) {
-        case geracao::GeracaoBimestral::Resultado::Gerado:
+        const auto resultado = geracao.btnGeraArqClick(escolhas);
+        if (resultado == geracao::GeracaoBimestral::Resultado::Gerado)
             out << QStringLiteral("Arquivo gerado: ") << QDir::toNativeSeparators(escolhas.caminho) << Qt::endl;
-            return Gerado;
-        case geracao::GeracaoBimestral::Resultado::NadaExportado:
-            return NadaExportado;
-        default:
-            return Falhou;
-        }
+        const bool terminou = resultado == geracao::GeracaoBimestral::Resultado::Gerado
+                              || resultado == geracao::GeracaoBimestral::Resultado::NadaExportado;
+        if (terminou && !pastaPdf.isEmpty())
+            gravarPdfs(geracao.contexto(), pastaPdf, out);
+        return resultado == geracao::GeracaoBimestral::Resultado::Gerado ? Gerado
+               : terminou                                                 ? NadaExportado
+                                                                          : Falhou;
     });
 }

@@ -10,3 +10,4 @@ int comandoVerificarInstalacao(const QStringList &argumentos);
 int comandoParametros(const QStringList &argumentos);
 int comandoRelacionar(const QStringList &argumentos);
 int comandoCampos(const QStringList &argumentos);
+int comandoRelatorio(const QStringList &argumentos);

@@ -3,13 +3,13 @@
 #include "desktop/Eventos.h"
 #include "desktop/Imagens.h"
 #include "desktop/PesquisaEmpresa.h"
-#include "desktop/PreviaLista.h"
+#include "desktop/PreviaRelatorio.h"
 #include "config/Locais.h"
 #include "data/BaseDados.h"
-#include "generation/ColunasRelatorio.h"
 #include "generation/ConfiguracaoSiope.h"
 #include "generation/ParteDespesaPadrao.h"
 #include "generation/Referencias.h"
+#include "reports/Relatorios.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -399,33 +399,28 @@ void TfrmGerarBimestral::focar(Campo campo)
 
 // Lists and reports.
 
-void TfrmGerarBimestral::mostrarPrevia(const QString &titulo, const ds::Table &tabela,
-                                       const QList<geracao::ColunaRelatorio> &colunas)
+void TfrmGerarBimestral::mostrarPrevia(report::Report relatorio, bool lista)
 {
     const CursorNormal cursor;
-    desktop::PreviaLista previa(titulo, lblNome->text(), tabela, colunas, this);
-    previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
+    desktop::TfrmPreviaRelatorio previa(std::move(relatorio), {lista, !lista}, this);
     previa.exec();
 }
 
 void TfrmGerarBimestral::mostrarNaoImportadas(const ds::Table &lista, const QStringList &titulos)
 {
-    // Three value columns: revenue; five: expense.
-    const bool receitas = titulos.size() <= 3;
-    const QString titulo = receitas
-                               ? QStringLiteral("Lista das Receitas que Não Foram Importadas para o SIOPE")
-                               : QStringLiteral("Lista das Despesas que Não Foram Importadas para o SIOPE");
-    const CursorNormal cursor;
-    desktop::PreviaLista previa(titulo, lblNome->text(), lista, geracao::colunasNaoImportadas(titulos), this);
-    previa.setWindowState(previa.windowState() | Qt::WindowMaximized);
-    previa.exec();
+    // Three value columns: revenue; five: expense. The entity line reads the
+    // label each time it prints (ppNome, ppNome1).
+    const auto nome = [this] { return lblNome->text(); };
+    mostrarPrevia(titulos.size() <= 3 ? relatorios::RelLog(lista, titulos, nome)
+                                      : relatorios::RelLogDesp(lista, titulos, nome),
+                  true);
 }
 
 void TfrmGerarBimestral::imprimirRelatorios(const ds::Table &receitas, const ds::Table &despesas,
                                             const QString &ano)
 {
     if (receitas.rowCount() > 0)
-        mostrarPrevia(QStringLiteral("RECEITA"), receitas, geracao::colunasRelatorioReceita(ano));
+        mostrarPrevia(relatorios::RelRec(receitas, relatorios::titulosRelRec(ano)), false);
     if (despesas.rowCount() > 0)
-        mostrarPrevia(QStringLiteral("DESPESA"), despesas, geracao::colunasRelatorioDespesa(ano));
+        mostrarPrevia(relatorios::RelDesp(despesas, relatorios::anosDespesa(ano)), false);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "generation/Acompanhamento.h"
-#include "generation/ColunasRelatorio.h"
 #include "generation/GeracaoBimestral.h"
+#include "platform/report/Report.h"
 
 #include <QWidget>
 #include <optional>
@@ -87,8 +87,9 @@ protected:
 
 private:
     void montar();
-    void mostrarPrevia(const QString &titulo, const ds::Table &tabela,
-                       const QList<geracao::ColunaRelatorio> &colunas);
+    // A report's print preview; `lista`: a not-importable list (maximised,
+    // printed only), otherwise also saved as PDF.
+    void mostrarPrevia(report::Report relatorio, bool lista);
 
     Tdm &m_dm;
     geracao::GeracaoBimestral m_geracao;

@@ -1,5 +1,7 @@
 #include "generation/ColunasRelatorio.h"
 
+#include "reports/Relatorios.h"
+
 namespace geracao {
 
 namespace {
@@ -26,11 +28,12 @@ QList<ColunaRelatorio> colunasNaoImportadas(const QStringList &titulosValores)
 
 QList<ColunaRelatorio> colunasRelatorioReceita(const QString &ano)
 {
+    const QStringList titulos = relatorios::titulosRelRec(ano);
     return {{QStringLiteral("CODIGO"), QStringLiteral("Codigo")},
             {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")},
-            {QStringLiteral("VALOR1"), QStringLiteral("Previsão Realizada ") + ano},
-            {QStringLiteral("VALOR2"), QStringLiteral("Receitas Realizadas ") + ano},
-            {QStringLiteral("VALOR3"), QStringLiteral("Receitas Orçadas ") + seguinte(ano)}};
+            {QStringLiteral("VALOR1"), titulos.at(0)},
+            {QStringLiteral("VALOR2"), titulos.at(1)},
+            {QStringLiteral("VALOR3"), titulos.at(2)}};
 }
 
 QList<ColunaRelatorio> colunasRelatorioDespesa(const QString &ano)

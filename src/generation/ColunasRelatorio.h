@@ -6,7 +6,8 @@
 
 namespace geracao {
 
-// A column of a list or report of the run: the field shown and its caption.
+// A column of a list or report of the run as the terminal shows it (the
+// command line's tables): the field shown and its caption.
 struct ColunaRelatorio
 {
     QString campo;

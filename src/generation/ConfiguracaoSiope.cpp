@@ -25,6 +25,15 @@ std::string ansi(const QString &texto)
     return fb::toWindows1252(texto).toStdString();
 }
 
+QString lerChave(const QString &pastaDados, const char *chave)
+{
+    const QByteArray local = QFile::encodeName(arquivo(pastaDados));
+    CSimpleIniA ini(false, false, false);
+    if (ini.LoadFile(local.constData()) < 0)
+        return {};
+    return fb::fromWindows1252(QByteArray(ini.GetValue(SECAO, chave, "")));
+}
+
 } // namespace
 
 void gravarConfiguracaoSiope(const QString &pastaDados, const Escolhas &escolhas)
@@ -53,11 +62,12 @@ void gravarConfiguracaoSiope(const QString &pastaDados, const Escolhas &escolhas
 
 QString lerCaminhoSalvo(const QString &pastaDados)
 {
-    const QByteArray local = QFile::encodeName(arquivo(pastaDados));
-    CSimpleIniA ini(false, false, false);
-    if (ini.LoadFile(local.constData()) < 0)
-        return {};
-    return fb::fromWindows1252(QByteArray(ini.GetValue(SECAO, "CAMINHO", "")));
+    return lerChave(pastaDados, "CAMINHO");
+}
+
+QString lerNomeSalvo(const QString &pastaDados)
+{
+    return lerChave(pastaDados, "NOME");
 }
 
 } // namespace geracao

@@ -1,17 +1,13 @@
 #pragma once
 
 #include "platform/dataset/Table.h"
+#include "reports/ArquivosGeracao.h"
 
 #include <QString>
 
 // The import datasets and not-importable lists of a run, kept as data
 // packets in the year's data folder.
 namespace geracao {
-
-inline const QString ARQ_IMPORTAR_RECEITA = QStringLiteral("IMPORTAR_RECEITA_SIOPE.XML");
-inline const QString ARQ_REC_NAO_CSV = QStringLiteral("REC_NAO_CSV_SIOPE.XML");
-inline const QString ARQ_IMPORTAR_DESPESA = QStringLiteral("IMPORTAR_DESPESA_SIOPE.XML");
-inline const QString ARQ_DEP_NAO_CSV = QStringLiteral("DEP_NAO_CSV_SIOPE.XML");
 
 QList<ds::FieldDef> camposImportarReceita();
 QList<ds::FieldDef> camposReceitaNaoImportada();

@@ -8,6 +8,7 @@
 #include "generation/Valores.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/ui/Ports.h"
+#include "reports/Relatorios.h"
 
 namespace geracao::despesa {
 
@@ -69,8 +70,7 @@ void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista)
         QStringLiteral(" Aviso"));
     if (!ver)
         return;
-    const QString ano = ctx.ano();
-    ctx.acompanhamento.mostrarNaoImportadas(naoImportadas, {ano, ano, ano, ano, ctx.anoSeguinte()});
+    ctx.acompanhamento.mostrarNaoImportadas(naoImportadas, relatorios::anosDespesa(ctx.ano()));
 }
 
 } // namespace geracao::despesa

@@ -10,6 +10,7 @@
 #include "generation/Periodo.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/ui/Ports.h"
+#include "reports/DadosRelatorios.h"
 
 #include <QDir>
 #include <QFile>
@@ -250,13 +251,9 @@ void GeracaoBimestral::exportarDespesas()
 
 void GeracaoBimestral::imprimirRelatorios()
 {
-    ds::Table receitas, despesas;
-    const QString arqReceita = arquivosReceita(m_ctx->pastaDados).importar();
-    const QString arqDespesa = arquivosDespesa(m_ctx->pastaDados).importar();
-    if (QFile::exists(arqReceita))
-        ds::packet::load(receitas, arqReceita);
-    if (QFile::exists(arqDespesa))
-        ds::packet::load(despesas, arqDespesa);
+    // Both parts were exported: printing checks both boxes.
+    const ds::Table receitas = relatorios::IMPRIME_RECEITA(m_ctx->pastaDados);
+    const ds::Table despesas = relatorios::IMPRIME_DESPESA(m_ctx->pastaDados);
     if (receitas.rowCount() == 0 && despesas.rowCount() == 0) {
         m_ctx->mensagens.inform(QStringLiteral("Não existe dados a ser impressos!"));
         return;

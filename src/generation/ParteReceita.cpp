@@ -8,6 +8,8 @@
 #include "generation/Valores.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/ui/Ports.h"
+#include "reports/GruposReceita.h"
+#include "reports/Relatorios.h"
 
 #include <QDate>
 
@@ -90,29 +92,9 @@ void balancete(ContextoGeracao &ctx, const QString &ano, ds::Provider &provider,
     ctx.concluirEtapa(tabela.rowCount());
 }
 
-struct Grupo
-{
-    QString grupo;
-    QString nome;
-};
-
-Grupo grupoDoCodigo(const QString &codigo)
-{
-    const QChar segundo = codigo.size() > 1 ? codigo.at(1) : QChar();
-    if (segundo == QLatin1Char('1'))
-        return {QStringLiteral("1"), QStringLiteral("RECEITAS CORRENTES")};
-    if (segundo == QLatin1Char('2'))
-        return {QStringLiteral("2"), QStringLiteral("RECEITA DE CAPITAL")};
-    if (segundo == QLatin1Char('7'))
-        return {QStringLiteral("7"), QStringLiteral("RECEITAS CORRENTES INTRA-ORÇAMENTÁRIAS")};
-    if (segundo == QLatin1Char('9'))
-        return {QStringLiteral("9"), QStringLiteral("DEDUÇÕES DA RECEITA CORRENTE")};
-    return {};
-}
-
 void listarNaoImportada(ds::Table &lista, const ds::Table &importar, int i)
 {
-    const Grupo g = grupoDoCodigo(importar.text(i, CODIGO));
+    const relatorios::GrupoReceita g = relatorios::grupoDaReceita(importar.text(i, CODIGO));
     ds::Record r = lista.append();
     for (const char *campo :
          {"PREFIXO", "EMPRESA", "PLANILHA", "CODIGO", "DESCRICAO", "VALOR1", "VALOR2", "VALOR3"})
@@ -240,10 +222,7 @@ void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista)
     if (!ver)
         return;
     naoImportadas.setOrder({CODIGO});
-    ctx.acompanhamento.mostrarNaoImportadas(
-        naoImportadas, {QStringLiteral("Previsão Atualizada ") + ctx.ano(),
-                        QStringLiteral("Receitas Realizadas ") + ctx.ano(),
-                        QStringLiteral("Receitas Orçadas ") + ctx.anoSeguinte()});
+    ctx.acompanhamento.mostrarNaoImportadas(naoImportadas, relatorios::titulosRelLog(ctx.ano()));
 }
 
 } // namespace geracao::receita

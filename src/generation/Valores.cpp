@@ -1,52 +1,15 @@
 #include "generation/Valores.h"
 
-#include "platform/firebird/Decimal.h"
+#include "platform/report/Money.h"
 
 #include <QLocale>
-#include <cmath>
 #include <cstdlib>
 
 namespace geracao {
 
-namespace {
-
-// The cents of a float, rounded half away from zero on its shortest decimal
-// text ("2.675" -> 268), not on its binary value (2.67499999...).
-qint64 centavosDe(double v)
-{
-    if (!std::isfinite(v))
-        return 0;
-    const QString texto = QString::number(std::fabs(v), 'f', QLocale::FloatingPointShortest);
-    const qsizetype ponto = texto.indexOf(QLatin1Char('.'));
-    const QString inteiros = ponto < 0 ? texto : texto.left(ponto);
-    const QString decimais = (ponto < 0 ? QString() : texto.mid(ponto + 1)) + QStringLiteral("000");
-    qint64 cents = inteiros.toLongLong() * 100 + decimais.left(2).toLongLong();
-    if (decimais.at(2).digitValue() >= 5)
-        ++cents;
-    return v < 0 ? -cents : cents;
-}
-
-} // namespace
-
 qint64 centavos(const QVariant &valor)
 {
-    if (!valor.isValid() || valor.isNull())
-        return 0;
-    if (valor.metaType() == QMetaType::fromType<fb::Decimal>())
-        return valor.value<fb::Decimal>().toCents();
-    switch (valor.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::Long:
-        return valor.toLongLong() * 100;
-    case QMetaType::QString:
-        if (valor.toString().trimmed().isEmpty())
-            return 0;
-        break;
-    default:
-        break;
-    }
-    return centavosDe(valor.toDouble());
+    return report::cents(valor);
 }
 
 double paraCampo(qint64 cents)
@@ -105,10 +68,7 @@ QString formatarValor(const QVariant &valor)
 
 QString formatarValorImpresso(qint64 cents, const QLocale &locale)
 {
-    const qint64 absoluto = cents < 0 ? -cents : cents;
-    const QString texto = locale.toString(absoluto / 100) + locale.decimalPoint()
-                          + QString::number(absoluto % 100).rightJustified(2, QLatin1Char('0'));
-    return cents < 0 ? QStringLiteral("-") + texto : texto;
+    return report::formatMoney(cents, locale);
 }
 
 QString codigoPontuado(const QString &codigo)

@@ -2,6 +2,7 @@
 // process, on a sample installation; exit status and what it prints.
 #include "support/Amostra.h"
 #include "support/TempFolder.h"
+#include "support/TextoPdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,9 @@ class TestComandos : public QObject
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // As on a server: no display, no platform chosen.
+        for (const char *variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(variavel));
         for (const QString &v : ambiente) {
             const qsizetype igual = v.indexOf(u'=');
             if (igual < 0)
@@ -234,6 +238,43 @@ private Q_SLOTS:
         const Saida s = rodar({QStringLiteral("amostra"), dir, QStringLiteral("--substituir")});
         QCOMPARE(s.status, 0);
         QVERIFY(s.out.contains(QStringLiteral("Instalação de exemplo criada em ") + dir));
+    }
+
+    // The reports of the run as PDF files, without a display; then one of
+    // them again from the packets the run left.
+    void relatoriosEmPdf()
+    {
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        const QString pdfs = pasta.file(QStringLiteral("pdf"));
+        const Saida s = rodar({QStringLiteral("--pasta"), dir, QStringLiteral("gerar"), QStringLiteral("--bimestre"),
+                               QStringLiteral("6"), QStringLiteral("--saida"), pasta.file(QStringLiteral("s.csv")),
+                               QStringLiteral("--nao"), QStringLiteral("--pdf"), pdfs});
+        QVERIFY2(s.status == 0, qPrintable(s.texto));
+        const QList<std::pair<const char *, const char *>> arquivos{
+            {"receitas-nao-importadas.pdf", "Lista das Receitas que Não Foram Importadas para o SIOPE"},
+            {"despesas-nao-importadas.pdf", "Lista das Despesas que Não Foram Importadas para o SIOPE"},
+            {"relatorio-receita.pdf", "RECEITA"},
+            {"relatorio-despesa.pdf", "DESPESA"}};
+        for (const auto &[nome, titulo] : arquivos) {
+            const QString arquivo = pdfs + QLatin1Char('/') + QString::fromLatin1(nome);
+            QVERIFY2(s.texto.contains(QStringLiteral("Relatório gravado: ") + arquivo), qPrintable(s.texto));
+            const QStringList paginas = testsupport::paginasPdf(arquivo);
+            QVERIFY(!paginas.isEmpty());
+            QVERIFY(paginas.first().startsWith(QString::fromUtf8(titulo)));
+        }
+
+        const QString receita = pasta.file(QStringLiteral("receita.pdf"));
+        const Saida r = rodar({QStringLiteral("--pasta"), dir, QStringLiteral("relatorio"), QStringLiteral("receita"),
+                               QStringLiteral("--pdf"), receita});
+        QVERIFY2(r.status == 0, qPrintable(r.texto));
+        QCOMPARE(testsupport::paginasPdf(receita), testsupport::paginasPdf(pdfs + QStringLiteral("/relatorio-receita.pdf")));
+
+        const Saida errado = rodar({QStringLiteral("--pasta"), dir, QStringLiteral("relatorio"), QStringLiteral("balanco"),
+                                    QStringLiteral("--pdf"), receita});
+        QCOMPARE(errado.status, 1);
+        QVERIFY(errado.texto.contains(
+            QStringLiteral("Informe o relatório: nao-importadas-receita, nao-importadas-despesa, receita, despesa")));
     }
 
     void verificar()

@@ -1,9 +1,9 @@
 // Remakes the screenshots of the README: the main window, the generation
 // window as the user sees it after a run on a sample installation (once
-// the closing message is gone), the expense-field relationship window
-// with its field picker and the picker's help, the revenue relationship
-// editor with one code cleared (drawn red, pending), then the three
-// parameter dialogs.
+// the closing message is gone), the first page of each report of that run,
+// the expense-field relationship window with its field picker and the
+// picker's help, the revenue relationship editor with one code cleared
+// (drawn red, pending), then the three parameter dialogs.
 //   siope_capturas INSTALACAO PASTA_DAS_IMAGENS
 #include "QuandoModal.h"
 
@@ -22,11 +22,19 @@
 #include "platform/ui/NoWait.h"
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/ScriptedMessages.h"
+#include "platform/report/Render.h"
+#include "reports/Relatorios.h"
+#include "platform/report/Render.h"
+#include "reports/Relatorios.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLocale>
+#include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -110,8 +118,22 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << "Mensagem: " << QString(texto).replace(QLatin1Char('\r'), QLatin1Char(' ')) << Qt::endl;
     if (!mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")))
         return 1;
-    if (!salvar(&principal, imagens.filePath(QStringLiteral("geracao.png")))
-        || !capturarCampos(principal, mensagens, imagens))
+    if (!salvar(&principal, imagens.filePath(QStringLiteral("geracao.png"))))
+        return 1;
+
+    // The first page of each report of the run, as it prints.
+    const QString pastaDados = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("D")));
+    for (relatorios::Relatorio r : relatorios::todos()) {
+        const report::Report relatorio = relatorios::montar(r, pastaDados, dm.ANO, geracao->lblNome->text());
+        const QString arquivo =
+            imagens.filePath(QStringLiteral("relatorio-") + relatorios::nomeComando(r) + QStringLiteral(".png"));
+        const bool ok = report::Renderer(relatorio, QLocale(QLocale::Portuguese, QLocale::Brazil)).image(0, 100).save(arquivo);
+        QTextStream(stdout) << (ok ? "Gravada " : "Falhou ") << arquivo << Qt::endl;
+        if (!ok)
+            return 1;
+    }
+
+    if (!capturarCampos(principal, mensagens, imagens))
         return 1;
 
     TFRelacionar relacionar(dm, relacionamento::Tipo::Receita, &principal);

@@ -3,7 +3,7 @@
 
 #include "desktop/GerarBimestral.h"
 #include "desktop/PesquisaEmpresa.h"
-#include "desktop/PreviaLista.h"
+#include "desktop/PreviaRelatorio.h"
 #include "desktop/PrincipalSIOPE.h"
 #include "generation/ConfiguracaoSiope.h"
 
@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void geracaoDaReceita();
     void geracaoRecusaSegundaExecucaoEFechamento();
     void bimestreNaoEscolhido();
+    void imprimirRelatorios();
+    void nadaParaImprimir();
 
 private:
     std::unique_ptr<ApoioDesktop> m_apoio;
@@ -277,9 +280,15 @@ void TesteGeracao::geracaoDaReceita()
     m_apoio->mensagens.answer(ui::Button::Yes);
     int linhasDaPrevia = -1;
     QString tituloDaPrevia;
-    quandoModal<desktop::PreviaLista>([&](desktop::PreviaLista *previa) {
-        linhasDaPrevia = previa->grade->model()->rowCount();
-        tituloDaPrevia = previa->windowTitle();
+    bool maximizada = false, salvaPdf = true;
+    QString entidade;
+    quandoModal<desktop::TfrmPreviaRelatorio>([&](desktop::TfrmPreviaRelatorio *previa) {
+        const report::Report &r = previa->relatorio();
+        linhasDaPrevia = r.sections.first().data->rowCount();
+        tituloDaPrevia = r.pageHeader.elements.first().text;
+        maximizada = previa->isMaximized();
+        entidade = r.pageHeader.elements.at(1).onPrint();
+        salvaPdf = previa->acSalvarPdf != nullptr;
         previa->reject();
     });
     QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
@@ -309,6 +318,10 @@ void TesteGeracao::geracaoDaReceita()
     QCOMPARE(m_apoio->mensagens.boxes().first().caption, QStringLiteral(" Aviso"));
     QVERIFY(linhasDaPrevia > 0);
     QCOMPARE(tituloDaPrevia, QStringLiteral("Lista das Receitas que Não Foram Importadas para o SIOPE"));
+    QVERIFY(maximizada);
+    QVERIFY(!salvaPdf);
+    // No entity chosen: the list's entity line is the label's placeholder.
+    QCOMPARE(entidade, QStringLiteral(". . . "));
 
     // Final reset.
     QCOMPARE(w.GParte->value(), 0);
@@ -362,6 +375,64 @@ void TesteGeracao::bimestreNaoEscolhido()
     QCOMPARE(m_apoio->mensagens.texts(), QStringList{QStringLiteral("Escolha o Bimestre de Referência !")});
     QVERIFY(!QFile::exists(m_apoio->pasta.file(QStringLiteral("nada.csv"))));
     QCOMPARE(w.lstStatus->topLevelItemCount(), 0);
+}
+
+// "Imprimir Relatórios": the revenue report, then the expense report, each
+// in a preview that prints and saves a PDF.
+void TesteGeracao::imprimirRelatorios()
+{
+    TfrmGerarBimestral &w = *m_janela;
+    w.cboReferencia->setCurrentIndex(5);
+    w.edCaminho->setText(m_apoio->pasta.file(QStringLiteral("imprimir.csv")));
+    w.chImprimir->setChecked(true);
+    m_apoio->mensagens.answer({ui::Button::No, ui::Button::No});
+
+    QStringList vistos;
+    const QString pdf = m_apoio->pasta.file(QStringLiteral("receita.pdf"));
+    bool gravou = false, maximizada = true;
+    std::function<void(desktop::TfrmPreviaRelatorio *)> ver = [&](desktop::TfrmPreviaRelatorio *previa) {
+        vistos << previa->relatorio().name;
+        maximizada = maximizada && previa->isMaximized();
+        QVERIFY(previa->acImprimir);
+        QVERIFY(previa->acSalvarPdf);
+        QVERIFY(previa->paginas() >= 1);
+        if (vistos.size() == 1) {
+            previa->escolherArquivoPdf = [&pdf](const QString &) { return pdf; };
+            previa->acSalvarPdf->trigger();
+            gravou = QFileInfo(pdf).size() > 0;
+            quandoModal<desktop::TfrmPreviaRelatorio>(ver);
+        }
+        previa->reject();
+    };
+    quandoModal<desktop::TfrmPreviaRelatorio>(ver);
+    QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
+
+    QCOMPARE(w.ultimoResultado(), std::optional<Resultado>(Resultado::Gerado));
+    QCOMPARE(vistos, (QStringList{QStringLiteral("RelRec"), QStringLiteral("RelDesp")}));
+    QVERIFY(!maximizada);
+    QVERIFY(gravou);
+    QVERIFY(!m_apoio->mensagens.texts().contains(QStringLiteral("Não existe dados a ser impressos!")));
+}
+
+// A company with no revenue and no expense: nothing to print.
+void TesteGeracao::nadaParaImprimir()
+{
+    TfrmGerarBimestral &w = *m_janela;
+    w.cboReferencia->setCurrentIndex(5);
+    w.edCaminho->setText(m_apoio->pasta.file(QStringLiteral("vazio.csv")));
+    w.edEmpresa->setText(QStringLiteral("999"));
+    w.chImprimir->setChecked(true);
+    bool abriu = false;
+    quandoModal<desktop::TfrmPreviaRelatorio>([&](desktop::TfrmPreviaRelatorio *previa) {
+        abriu = true;
+        previa->reject();
+    });
+    QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
+    QCOMPARE(w.ultimoResultado(), std::optional<Resultado>(Resultado::NadaExportado));
+    QCOMPARE(m_apoio->mensagens.texts().mid(m_apoio->mensagens.texts().size() - 2),
+             (QStringList{QStringLiteral("Nenhum Arquivo para Ser Exportado....!"),
+                          QStringLiteral("Não existe dados a ser impressos!")}));
+    QVERIFY(!abriu);
 }
 
 QTEST_MAIN(TesteGeracao)

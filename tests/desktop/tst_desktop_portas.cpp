@@ -1,7 +1,6 @@
 #include "generation/ColunasRelatorio.h"
 #include "desktop/AguardeVista.h"
 #include "desktop/ModeloTabela.h"
-#include "desktop/PreviaLista.h"
 #include "desktop/QtMessages.h"
 #include "desktop/QtWait.h"
 #include "platform/ui/QtTranslations.h"
@@ -241,9 +240,8 @@ void TestePortas::previaDasNaoImportadas()
                      {QStringLiteral("VALOR2"), -2.0}});
     const QStringList titulos{QStringLiteral("Previsão Atualizada 2017"), QStringLiteral("Receitas Realizadas 2017"),
                               QStringLiteral("Receitas Orçadas 2018")};
-    desktop::PreviaLista previa(QStringLiteral("Lista"), QStringLiteral("..."), lista,
-                                geracao::colunasNaoImportadas(titulos));
-    const QAbstractItemModel *m = previa.grade->model();
+    const desktop::ModeloTabela modelo(lista, geracao::colunasNaoImportadas(titulos));
+    const QAbstractItemModel *m = &modelo;
     QCOMPARE(m->rowCount(), 1);
     QCOMPARE(m->columnCount(), 7);
     QCOMPARE(m->headerData(4, Qt::Horizontal).toString(), titulos.at(0));
@@ -253,7 +251,6 @@ void TestePortas::previaDasNaoImportadas()
     QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("-2,00"));
     QCOMPARE(m->index(0, 6).data().toString(), QString());
     QCOMPARE(m->index(0, 4).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
-    QCOMPARE(previa.lblEntidade->text(), QStringLiteral("..."));
 
     // The expense list shows the sub-function as well.
     QCOMPARE(geracao::colunasNaoImportadas({"1", "2", "3", "4", "5"}).at(2).campo, QStringLiteral("SUBFUNCAO"));

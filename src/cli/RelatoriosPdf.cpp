@@ -1,0 +1,55 @@
+#include "cli/RelatoriosPdf.h"
+
+#include "generation/ConfiguracaoSiope.h"
+#include "platform/report/Render.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+QtMessageHandler g_anterior = nullptr;
+
+// Without a desktop session the platform says at start that it has no
+// runtime folder; nothing in a command uses one.
+void semAvisoDePastaDeExecucao(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
+{
+    if (texto.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (g_anterior)
+        g_anterior(tipo, contexto, texto);
+    else
+        fprintf(stderr, "%s\n", qPrintable(texto));
+}
+
+} // namespace
+
+std::unique_ptr<QCoreApplication> aplicacaoDoComando(int &argc, char **argv)
+{
+    bool desenha = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        desenha = desenha || a == "relatorio" || a == "--pdf" || a.startsWith("--pdf=");
+    }
+    if (!desenha)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_anterior = qInstallMessageHandler(semAvisoDePastaDeExecucao);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    qInstallMessageHandler(g_anterior);
+    return app;
+}
+
+void gravarRelatorioPdf(relatorios::Relatorio relatorio, const QString &pastaDados, const QString &ano,
+                        const QString &caminho, QTextStream &out)
+{
+    // The lists' entity line: the label's caption the last run saved.
+    const report::Report r = relatorios::montar(relatorio, pastaDados, ano, geracao::lerNomeSalvo(pastaDados));
+    QString erro;
+    if (!report::savePdf(r, caminho, &erro))
+        throw std::runtime_error(erro.toStdString());
+    out << QStringLiteral("Relatório gravado: ") << QDir::toNativeSeparators(caminho) << Qt::endl;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "reports/Relatorios.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QTextStream>
+#include <memory>
+
+// The application object of a command: the commands that draw reports as
+// PDF need a QGuiApplication (fonts); without a platform chosen in
+// QT_QPA_PLATFORM they draw on "offscreen", which needs no display. The
+// other commands keep a QCoreApplication.
+std::unique_ptr<QCoreApplication> aplicacaoDoComando(int &argc, char **argv);
+
+// Writes one report of the last run, read from the data folder's packets,
+// to `caminho`; says so on `out`. Throws what the data or the file raises.
+void gravarRelatorioPdf(relatorios::Relatorio relatorio, const QString &pastaDados, const QString &ano,
+                        const QString &caminho, QTextStream &out);

@@ -1,0 +1,131 @@
+#include "desktop/PreviaRelatorio.h"
+
+#include "platform/ui/Ports.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace desktop {
+
+TfrmPreviaRelatorio::TfrmPreviaRelatorio(report::Report relatorio, const Opcoes &opcoes, QWidget *parent)
+    : QDialog(parent), m_relatorio(std::move(relatorio)), m_printer(QPrinter::HighResolution)
+{
+    setObjectName(QStringLiteral("TfrmPreviaRelatorio"));
+    setWindowTitle(QStringLiteral("Visualização de Impressão - ") + m_relatorio.name);
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    m_renderer = std::make_unique<report::Renderer>(m_relatorio);
+    m_printer.setPageLayout(m_relatorio.page);
+    m_printer.setDocName(m_relatorio.name);
+
+    escolherArquivoPdf = [this](const QString &sugestao) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar Relatório em PDF"), sugestao,
+                                            QStringLiteral("Arquivo PDF (*.pdf)"));
+    };
+
+    previa = new QPrintPreviewWidget(&m_printer, this);
+    previa->setObjectName(QStringLiteral("previa"));
+    previa->setViewMode(QPrintPreviewWidget::SinglePageView);
+    previa->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    connect(previa, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *p) { imprimir(*p); });
+    connect(previa, &QPrintPreviewWidget::previewChanged, this, [this] { atualizarPagina(); });
+
+    barra = new QToolBar(this);
+    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    acImprimir = barra->addAction(QStringLiteral("&Imprimir"), this, [this] { imprimirNaImpressora(); });
+    acSalvarPdf = nullptr;
+    if (opcoes.salvarPdf)
+        acSalvarPdf = barra->addAction(QStringLiteral("&Salvar PDF"), this, [this] { salvarPdfEscolhendo(); });
+    barra->addSeparator();
+    acPrimeira = barra->addAction(QStringLiteral("|<"), this, [this] { irPara(1); });
+    acAnterior = barra->addAction(QStringLiteral("<"), this, [this] { irPara(previa->currentPage() - 1); });
+    lblPagina = new QLabel(this);
+    lblPagina->setObjectName(QStringLiteral("lblPagina"));
+    barra->addWidget(lblPagina);
+    acProxima = barra->addAction(QStringLiteral(">"), this, [this] { irPara(previa->currentPage() + 1); });
+    acUltima = barra->addAction(QStringLiteral(">|"), this, [this] { irPara(paginas()); });
+    barra->addSeparator();
+    acAumentar = barra->addAction(QStringLiteral("Aumentar"), previa, [this] { previa->zoomIn(); });
+    acDiminuir = barra->addAction(QStringLiteral("Diminuir"), previa, [this] { previa->zoomOut(); });
+    acLargura = barra->addAction(QStringLiteral("Largura da Página"), previa, [this] { previa->fitToWidth(); });
+    barra->addSeparator();
+    acFechar = barra->addAction(QStringLiteral("&Fechar"), this, &QDialog::reject);
+    acPrimeira->setToolTip(QStringLiteral("Primeira página"));
+    acAnterior->setToolTip(QStringLiteral("Página anterior"));
+    acProxima->setToolTip(QStringLiteral("Próxima página"));
+    acUltima->setToolTip(QStringLiteral("Última página"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(barra);
+    layout->addWidget(previa);
+    resize(1100, 750);
+    if (opcoes.maximizada)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    atualizarPagina();
+}
+
+TfrmPreviaRelatorio::~TfrmPreviaRelatorio() = default;
+
+int TfrmPreviaRelatorio::paginas() const
+{
+    return m_renderer->pageCount();
+}
+
+int TfrmPreviaRelatorio::paginaAtual() const
+{
+    return previa->currentPage();
+}
+
+bool TfrmPreviaRelatorio::imprimir(QPrinter &printer)
+{
+    return m_renderer->print(printer);
+}
+
+bool TfrmPreviaRelatorio::salvarPdf(const QString &caminho)
+{
+    QString erro;
+    if (report::savePdf(m_relatorio, caminho, &erro))
+        return true;
+    if (ui::MessagePort *m = ui::ports().messages)
+        m->warn(erro);
+    return false;
+}
+
+void TfrmPreviaRelatorio::imprimirNaImpressora()
+{
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setPageLayout(m_relatorio.page);
+    impressora.setDocName(m_relatorio.name);
+    QPrintDialog dialogo(&impressora, this);
+    dialogo.setWindowTitle(QStringLiteral("Imprimir"));
+    if (dialogo.exec() == QDialog::Accepted)
+        imprimir(impressora);
+}
+
+void TfrmPreviaRelatorio::salvarPdfEscolhendo()
+{
+    const QString sugestao = QDir::home().filePath(m_relatorio.name + QStringLiteral(".pdf"));
+    const QString caminho = escolherArquivoPdf(sugestao);
+    if (!caminho.isEmpty())
+        salvarPdf(caminho);
+}
+
+void TfrmPreviaRelatorio::irPara(int pagina)
+{
+    previa->setCurrentPage(qBound(1, pagina, paginas()));
+    atualizarPagina();
+}
+
+void TfrmPreviaRelatorio::atualizarPagina()
+{
+    lblPagina->setText(QStringLiteral(" Página %1 de %2 ").arg(qMax(1, previa->currentPage())).arg(paginas()));
+}
+
+} // namespace desktop

@@ -4,7 +4,7 @@
 
 #include "desktop/EDInfantil.h"
 #include "desktop/GerarBimestral.h"
-#include "desktop/PreviaLista.h"
+#include "desktop/PreviaRelatorio.h"
 #include "desktop/QtWindows.h"
 #include "desktop/RecursoProprio.h"
 #include "desktop/Vinculo.h"
@@ -313,7 +313,7 @@ private Q_SLOTS:
         // The not-importable list offered at the end: seen and closed.
         QTimer fechaPrevia;
         connect(&fechaPrevia, &QTimer::timeout, this, [] {
-            if (auto *previa = qobject_cast<desktop::PreviaLista *>(QApplication::activeModalWidget()))
+            if (auto *previa = qobject_cast<desktop::TfrmPreviaRelatorio *>(QApplication::activeModalWidget()))
                 previa->reject();
         });
         fechaPrevia.start(0);

@@ -37,6 +37,7 @@ int comandoGerar(const QStringList &argumentos)
         {QStringLiteral("imprimir"), QStringLiteral("Mostra os relatórios ao final.")},
         {QStringLiteral("sim"), QStringLiteral("Responde Sim às perguntas (mostra as listas de códigos não importados).")},
         {QStringLiteral("nao"), QStringLiteral("Responde Não às perguntas.")},
+        {QStringLiteral("rastro"), QStringLiteral("Grava em ARQUIVO cada comando enviado às bases (texto, valores, linhas e tempo); também pela variável SIOPE_RASTRO."), QStringLiteral("ARQUIVO")},
     });
     p.process(QStringList{QStringLiteral("siope-gerador gerar")} + argumentos);
 
@@ -69,6 +70,8 @@ int comandoGerar(const QStringList &argumentos)
     escolhas.empresa = p.value(QStringLiteral("empresa"));
     escolhas.nomeEmpresa = escolhas.empresa.isEmpty() ? QStringLiteral("...") : QString();
     escolhas.imprimir = p.isSet(QStringLiteral("imprimir"));
+    if (p.isSet(QStringLiteral("rastro")))
+        escolhas.rastro = QDir::current().absoluteFilePath(p.value(QStringLiteral("rastro")));
     // As in the window, printing exports both parts.
     escolhas.receitas = escolhas.imprimir || !p.isSet(QStringLiteral("sem-receitas"));
     escolhas.despesas = escolhas.imprimir || !p.isSet(QStringLiteral("sem-despesas"));

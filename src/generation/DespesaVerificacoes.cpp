@@ -25,25 +25,22 @@ const QString SQL_FONCODIGO = QStringLiteral(
 const QString SQL_SIOPE_VINCULO =
     QStringLiteral("SELECT COALESCE(CADCLI.SIOPE_VINCULO,'') AS SIOPE_VINCULO FROM CADCLI");
 
+// The economic classifications used by education fichas or commitments
+// that have no SIOPE code. One pass over the fichas and the commitments
+// gives their distinct elements, joined to the classifications: the same
+// count as asking, classification by classification, whether a ficha or a
+// commitment uses it, without reading the commitments once per
+// classification.
 const QString SQL_ELEMENTOS = QStringLiteral(
-    "SELECT   COUNT(*) AS TOT_DESP FROM TABCATEC AS T WHERE     (      (EXISTS (SELECT Z.CATEC FROM DESDIS Z"
-    "                                          WHERE (Z.CATEGORIA = T.CATEGORIA)"
-    "                                          AND   (Z.GRUPO = T.GRUPO)"
-    "                                          AND   (Z.MODALIDADE = T.MODALIDADE)"
-    "                                          AND   (Z.ELEMENTO = T.ELEMENTO)"
-    "                                          AND   (Z.DESDOBRO = T.DESDOBRO)"
-    "                                          AND   (NOT Z.EXTRA = 'S')"
-    "                                          AND   (Z.FUNCAO = '12')))"
-    "      or      (EXISTS (SELECT Z.CATEC FROM DESPES Z"
-    "                              INNER JOIN DESDIS D ON D.FICHA = Z.FICHA"
-    "                                          WHERE (Z.CATEGORIA = T.CATEGORIA)"
-    "                                          AND   (Z.GRUPO = T.GRUPO)"
-    "                                          AND   (Z.MODALIDADE = T.MODALIDADE)"
-    "                                          AND   (Z.ELEMENTO = T.ELEMENTO)"
-    "                                          AND   (Z.DESDOBRO = T.DESDOBRO)"
-    "                                          AND   (NOT D.EXTRA = 'S')"
-    "                                          AND   (D.FUNCAO = '12')))"
-    "      ) AND (T.CONTA_SIOPE IS NULL or T.CONTA_SIOPE = '')");
+    "SELECT COUNT(DISTINCT T.CATEC) AS TOT_DESP FROM ("
+    "SELECT Z.CATEGORIA, Z.GRUPO, Z.MODALIDADE, Z.ELEMENTO, Z.DESDOBRO FROM DESDIS Z "
+    "WHERE (NOT Z.EXTRA = 'S') AND (Z.FUNCAO = '12') "
+    "UNION "
+    "SELECT Z.CATEGORIA, Z.GRUPO, Z.MODALIDADE, Z.ELEMENTO, Z.DESDOBRO FROM DESPES Z "
+    "INNER JOIN DESDIS D ON D.FICHA = Z.FICHA WHERE (NOT D.EXTRA = 'S') AND (D.FUNCAO = '12')"
+    ") U INNER JOIN TABCATEC AS T ON (T.CATEGORIA = U.CATEGORIA) AND (T.GRUPO = U.GRUPO) "
+    "AND (T.MODALIDADE = U.MODALIDADE) AND (T.ELEMENTO = U.ELEMENTO) AND (T.DESDOBRO = U.DESDOBRO) "
+    "WHERE (T.CONTA_SIOPE IS NULL or T.CONTA_SIOPE = '')");
 
 const QString SQL_EDUCACAO_INFANTIL = QStringLiteral(
     "SELECT COUNT(DISTINCT DESDIS.FICHA) AS TOT FROM DESDIS INNER JOIN TABPROGRAMA ON "
@@ -235,12 +232,17 @@ void condicoesRecursos(ContextoGeracao &ctx)
     }
 }
 
+qint64 elementosSemCodigo(fb::Connection &conexao)
+{
+    return contar(conexao, SQL_ELEMENTOS, "TOT_DESP");
+}
+
 void verificarElementos(ContextoGeracao &ctx)
 {
-    if (contar(ctx.dm.Conexao, SQL_ELEMENTOS, "TOT_DESP") > 0)
+    if (elementosSemCodigo(ctx.dm.Conexao) > 0)
         ctx.pararComAviso(QStringLiteral(
             "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Anterior."));
-    if (ctx.sextoBimestre() && contar(ctx.dm.ConexaoSeg, SQL_ELEMENTOS, "TOT_DESP") > 0)
+    if (ctx.sextoBimestre() && elementosSemCodigo(ctx.dm.ConexaoSeg) > 0)
         ctx.pararComAviso(QStringLiteral(
             "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Seguinte."));
 }

@@ -29,6 +29,9 @@ void condicoesRecursos(ContextoGeracao &ctx);
 void VERIFICA_FONCODIGO(ContextoGeracao &ctx);
 void VERIFICA_FILTRO_VINCULO(ContextoGeracao &ctx);
 void verificarElementos(ContextoGeracao &ctx);
+// The economic classifications used by education fichas or commitments of
+// the database that have no SIOPE code.
+qint64 elementosSemCodigo(fb::Connection &conexao);
 
 // Infant-education fichas marked neither crèche nor pre-school end the run.
 void verificarEducacaoInfantil(ContextoGeracao &ctx);

@@ -5,6 +5,7 @@
 #include "platform/firebird/Messages.h"
 #include "platform/firebird/NamedParams.h"
 
+#include <QElapsedTimer>
 #include <set>
 
 using namespace Firebird;
@@ -445,21 +446,43 @@ void setStatementTrace(StatementTrace trace)
     statementTrace() = std::move(trace);
 }
 
+bool statementTraceActive()
+{
+    return bool(statementTrace());
+}
+
 ResultSet Statement::run(qint64 *affected)
 {
     if (!d->conn)
         throw UsageError(QStringLiteral("The statement's connection no longer exists"));
     Connection::Impl *c = d->conn;
     c->ensureOpen();
-    ResultSet result = api::guarded(
-        [&] { return c->withTransaction([&](ITransaction *tra) { return d->run(tra, affected); }); });
-    if (statementTrace()) {
-        Params params;
-        for (auto it = d->values.cbegin(); it != d->values.cend(); ++it)
-            params.insert(it.key(), it.value());
-        statementTrace()(c, d->callerText, params);
+    if (!statementTrace())
+        return api::guarded(
+            [&] { return c->withTransaction([&](ITransaction *tra) { return d->run(tra, affected); }); });
+
+    TracedStatement traced{c, c->params.database, d->callerText, {}, 0, 0, {}};
+    for (auto it = d->values.cbegin(); it != d->values.cend(); ++it)
+        traced.params.insert(it.key(), it.value());
+    qint64 counted = 0;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        ResultSet result = api::guarded(
+            [&] { return c->withTransaction([&](ITransaction *tra) { return d->run(tra, &counted); }); });
+        traced.nsecs = timer.nsecsElapsed();
+        traced.rows = counted;
+        if (affected)
+            *affected = counted;
+        statementTrace()(traced);
+        return result;
+    } catch (const std::exception &e) {
+        traced.nsecs = timer.nsecsElapsed();
+        const auto *engine = dynamic_cast<const EngineError *>(&e);
+        traced.error = engine ? engine->message() : QString::fromLocal8Bit(e.what());
+        statementTrace()(traced);
+        throw;
     }
-    return result;
 }
 
 } // namespace fb

@@ -188,15 +188,9 @@ void PlanilhasDespesa::gerar()
     const QList<GrupoDespesa> grupos = gruposDespesa(m_ctx.ano());
     // Both education-salary conditions before the first sheet, so that one
     // statement serves the four groups.
-    const QString salarioAntes = m_ctx.FILTRO_SALARIO_EDUCACAO;
-    const bool modoAntes = m_ctx.MODO_SALARIO;
-    for (const bool modo : {false, true}) {
-        m_ctx.MODO_SALARIO = modo;
-        verifica_Estado_Filtro(m_ctx);
-        m_salario[modo] = m_ctx.FILTRO_SALARIO_EDUCACAO;
-    }
-    m_ctx.FILTRO_SALARIO_EDUCACAO = salarioAntes;
-    m_ctx.MODO_SALARIO = modoAntes;
+    const CondicoesSalario salario = condicoesSalario(m_ctx);
+    m_salario[false] = salario.vinculadas;
+    m_salario[true] = salario.salario;
 
     QList<SelecaoDespesa> previstas;
     for (const GrupoDespesa &grupo : grupos) {

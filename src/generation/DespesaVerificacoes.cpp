@@ -265,7 +265,12 @@ void verificarEducacaoInfantil(ContextoGeracao &ctx)
 
 void verifica_Estado_Filtro(ContextoGeracao &ctx)
 {
-    const QString em = ctx.MODO_SALARIO ? QStringLiteral(" IN (") : QStringLiteral(" NOT IN (");
+    const CondicoesSalario c = condicoesSalario(ctx);
+    ctx.FILTRO_SALARIO_EDUCACAO = ctx.MODO_SALARIO ? c.salario : c.vinculadas;
+}
+
+CondicoesSalario condicoesSalario(ContextoGeracao &ctx)
+{
     QString coluna, lista;
     if (ctx.dm.est == QLatin1String("PI")) {
         coluna = QStringLiteral("(D.FONCODIGO)");
@@ -277,7 +282,10 @@ void verifica_Estado_Filtro(ContextoGeracao &ctx)
         coluna = QStringLiteral("(D.VINGRUPO||D.VINCODIGO)");
         lista = listaDaConsulta(ctx, SQL_SALARIO_GRUPOS, TAMANHO_MAXIMO_VINCULO);
     }
-    ctx.FILTRO_SALARIO_EDUCACAO = QStringLiteral("AND (") + coluna + em + lista + QStringLiteral(")) ");
+    auto condicao = [&](const char *em) -> QString {
+        return QStringLiteral("AND (") + coluna + QLatin1String(em) + lista + QStringLiteral(")) ");
+    };
+    return {condicao(" NOT IN ("), condicao(" IN (")};
 }
 
 } // namespace geracao::despesa

@@ -39,6 +39,13 @@ void verificarEducacaoInfantil(ContextoGeracao &ctx);
 // FILTRO_SALARIO_EDUCACAO for MODO_SALARIO: the education-salary fund
 // sources (IN form) or everything else (NOT IN form).
 void verifica_Estado_Filtro(ContextoGeracao &ctx);
+// Both forms of FILTRO_SALARIO_EDUCACAO from one reading of the fund sources.
+struct CondicoesSalario
+{
+    QString vinculadas; // MODO_SALARIO false: NOT IN
+    QString salario;    // MODO_SALARIO true: IN
+};
+CondicoesSalario condicoesSalario(ContextoGeracao &ctx);
 
 // Pure builders of the conditions, for the checks above and their tests.
 

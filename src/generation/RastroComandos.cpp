@@ -60,8 +60,8 @@ RastroComandos::RastroComandos(const QString &arquivo)
             t += QStringLiteral("erro");
         t += QStringLiteral(" | ") + br.toString(double(c.nsecs) / 1e6, 'f', 1) + QStringLiteral(" ms\n");
         t += c.sql + u'\n';
-        for (auto it = c.params.cbegin(); it != c.params.cend(); ++it)
-            t += QStringLiteral("--   :") + it.key() + QStringLiteral(" = ") + valorEmTexto(it.value()) + u'\n';
+        for (const QString &nome : c.paramNames)
+            t += QStringLiteral("--   :") + nome + QStringLiteral(" = ") + valorEmTexto(c.params.value(nome)) + u'\n';
         if (!c.error.isEmpty())
             t += QStringLiteral("--   erro: ") + QString(c.error).replace(u'\n', QStringLiteral("\n--   ")) + u'\n';
         m_arquivo.write((t + u'\n').toUtf8());

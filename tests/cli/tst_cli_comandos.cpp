@@ -17,11 +17,14 @@ class TestComandos : public QObject
         QString texto; // stdout and stderr
     };
 
-    static Saida rodar(const QStringList &argumentos)
+    static Saida rodar(const QStringList &argumentos, const QString &rastro = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LC_NUMERIC"), QStringLiteral("pt_BR.UTF-8"));
+        env.remove(QStringLiteral("SIOPE_RASTRO"));
+        if (!rastro.isEmpty())
+            env.insert(QStringLiteral("SIOPE_RASTRO"), rastro);
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral(SIOPE_PROGRAMA), argumentos);
@@ -76,6 +79,57 @@ private Q_SLOTS:
             QFile f(saida);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QVERIFY(f.readAll().contains("V;1;1;4.11.12.01.00.00;"));
+        }
+    }
+
+    // The statement trace for support, by option or environment: every
+    // statement with its values, rows and time, a failing one with the
+    // engine's message, and never the password.
+    void rastro_data()
+    {
+        QTest::addColumn<bool>("porVariavel");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("--rastro") << false << "";
+        QTest::newRow("SIOPE_RASTRO") << true << "";
+        QTest::newRow("comando que falha")
+            << false
+            << "CREATE OR ALTER PROCEDURE DESPESA_NIVEL (DATAINI DATE, DATAFIM DATE) RETURNS (FICHA INTEGER, "
+               "CATEC VARCHAR(12), DOTAC NUMERIC(15,2), ALTDO NUMERIC(15,2), EMPATUAL NUMERIC(15,2), "
+               "LIQATUAL NUMERIC(15,2), PAGOATUAL NUMERIC(15,2)) AS BEGIN "
+               "IF (DATAINI IS NOT NULL) THEN EXCEPTION EXC_BANCO_BLOQUEADO; SUSPEND; END";
+    }
+    void rastro()
+    {
+        QFETCH(bool, porVariavel);
+        QFETCH(QString, sql);
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        if (!sql.isEmpty()) {
+            fb::Connection c;
+            c.open(testsupport::parametrosSuite(dir + QStringLiteral("/ARQ2017/TAVU2017.FDB")));
+            c.executeImmediate(sql);
+        }
+        const QString arquivo = pasta.file(QStringLiteral("rastro.sql"));
+        QStringList args{QStringLiteral("--pasta"), dir, QStringLiteral("gerar"), QStringLiteral("--bimestre"),
+                         QStringLiteral("6"), QStringLiteral("--saida"), pasta.file(QStringLiteral("s.csv")),
+                         QStringLiteral("--nao")};
+        if (!porVariavel)
+            args << QStringLiteral("--rastro") << arquivo;
+        const Saida s = rodar(args, porVariavel ? arquivo : QString());
+        QCOMPARE(s.status, sql.isEmpty() ? 0 : 1);
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(f.readAll());
+        QVERIFY(texto.contains(QStringLiteral("FROM DESPESA_NIVEL(:DATAINI,:DATAFIM)")));
+        QVERIFY(texto.contains(QStringLiteral("--   :DATAINI = 01/01/2017\n--   :DATAFIM = 31/12/2017\n")));
+        QVERIFY(texto.contains(QStringLiteral("/ARQ2018/TAVU2018.FDB | ")));
+        QVERIFY(texto.contains(QStringLiteral(" linhas | ")));
+        QVERIFY(texto.contains(QStringLiteral(" ms\nSELECT SIAPC FROM TCERS_PARAM\n")));
+        QVERIFY(!texto.contains(QStringLiteral("mobr")));
+        if (!sql.isEmpty()) {
+            QVERIFY(texto.contains(QStringLiteral("| erro | ")));
+            QVERIFY2(texto.contains(QStringLiteral("--   erro: ")) && texto.contains(QStringLiteral("bloqueado")),
+                     qPrintable(texto.right(600)));
         }
     }
 

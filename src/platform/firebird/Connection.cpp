@@ -287,12 +287,40 @@ bool Connection::inTransaction() const
     return d->transaction != nullptr;
 }
 
+namespace {
+
+StatementTrace &statementTrace()
+{
+    static StatementTrace trace;
+    return trace;
+}
+
+QString errorText(const std::exception &e)
+{
+    const auto *engine = dynamic_cast<const EngineError *>(&e);
+    return engine ? engine->message() : QString::fromLocal8Bit(e.what());
+}
+
+// A statement that failed before it ran (prepare): still traced.
+void traceFailure(Connection::Impl *c, const QString &sql, const std::exception &e)
+{
+    if (statementTrace())
+        statementTrace()({c, c->params.database, sql, {}, {}, 0, 0, errorText(e)});
+}
+
+} // namespace
+
 std::unique_ptr<Statement> Connection::prepare(const QString &sql)
 {
     ensureOpen();
     auto impl = std::make_unique<Statement::Impl>(d.get(), sql);
     Statement::Impl *s = impl.get();
-    api::guarded([&] { return d->withTransaction([&](ITransaction *tra) { s->prepare(tra); return 0; }, true); });
+    try {
+        api::guarded([&] { return d->withTransaction([&](ITransaction *tra) { s->prepare(tra); return 0; }, true); });
+    } catch (const std::exception &e) {
+        traceFailure(d.get(), sql, e);
+        throw;
+    }
     return std::unique_ptr<Statement>(new Statement(std::move(impl)));
 }
 
@@ -433,13 +461,6 @@ qint64 Statement::execute()
     return affected;
 }
 
-namespace {
-StatementTrace &statementTrace()
-{
-    static StatementTrace trace;
-    return trace;
-}
-} // namespace
 
 void setStatementTrace(StatementTrace trace)
 {
@@ -461,7 +482,7 @@ ResultSet Statement::run(qint64 *affected)
         return api::guarded(
             [&] { return c->withTransaction([&](ITransaction *tra) { return d->run(tra, affected); }); });
 
-    TracedStatement traced{c, c->params.database, d->callerText, {}, 0, 0, {}};
+    TracedStatement traced{c, c->params.database, d->callerText, {}, d->parsed.names, 0, 0, {}};
     for (auto it = d->values.cbegin(); it != d->values.cend(); ++it)
         traced.params.insert(it.key(), it.value());
     qint64 counted = 0;
@@ -478,8 +499,7 @@ ResultSet Statement::run(qint64 *affected)
         return result;
     } catch (const std::exception &e) {
         traced.nsecs = timer.nsecsElapsed();
-        const auto *engine = dynamic_cast<const EngineError *>(&e);
-        traced.error = engine ? engine->message() : QString::fromLocal8Bit(e.what());
+        traced.error = errorText(e);
         statementTrace()(traced);
         throw;
     }

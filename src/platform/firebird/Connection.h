@@ -41,6 +41,7 @@ struct TracedStatement
     QString database;       // the connection's location (never its credentials)
     QString sql;            // as the caller wrote it
     Params params;          // the bound values
+    QStringList paramNames; // their names in the order the text uses them
     qint64 rows = 0;        // fetched (a SELECT) or affected
     qint64 nsecs = 0;       // execution and fetch
     QString error;          // the failure's text; empty when it succeeded

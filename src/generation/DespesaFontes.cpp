@@ -192,13 +192,16 @@ private:
 };
 
 // A row of the one statement: the selection's row, the two grouped columns
-// it does not carry, and one bit per condition.
+// it does not carry, one bit per condition, and its kind and sub-function
+// as positions in the statement's lists.
 struct LinhaMarcada
 {
     LinhaDespesa linha;
-    QString ficha, catec;
-    quint64 marcas = 0;
-    QString tipo, subfuncao; // without trailing blanks, as the engine compares them
+    QVariant ficha;
+    QString catec;
+    quint32 marcas = 0;
+    quint32 tipo = 0;   // bit of the kind in the statement's kinds; 0: none
+    int subfuncao = -1; // position in the statement's sub-functions
 
     bool mesmoGrupo(const LinhaMarcada &o) const
     {
@@ -207,6 +210,22 @@ struct LinhaMarcada
                && a.siopeId == b.siopeId && a.campoPlanilha == b.campoPlanilha && a.tipo == b.tipo
                && a.codigoNulo == b.codigoNulo && a.codigo == b.codigo;
     }
+};
+
+// One copy of each text: the rows repeat a few names and codes many times.
+class Textos
+{
+public:
+    QString operator()(const QString &t)
+    {
+        auto it = m_textos.constFind(t);
+        if (it == m_textos.cend())
+            it = m_textos.insert(t);
+        return *it;
+    }
+
+private:
+    QSet<QString> m_textos;
 };
 
 // Two partial sums of one amount: NULL only when both are.
@@ -249,9 +268,11 @@ public:
     QList<LinhaDespesa> exercicio(const SelecaoDespesa &s) override
     {
         incluir(s);
-        if (!m_linhasAtual)
+        if (!m_linhasAtual) {
             m_linhasAtual = carregar(m_atual, Valores::Exercicio);
-        return selecionar(*m_linhasAtual, s, nullptr);
+            m_atualPorSubfuncao = porSubfuncao(*m_linhasAtual, m_subfuncoes.size());
+        }
+        return selecionar(*m_linhasAtual, s, candidatas(m_atualPorSubfuncao, s));
     }
     QList<LinhaDespesa> fichas(const SelecaoDespesa &s) override { return exercicio(s); }
 
@@ -267,10 +288,9 @@ public:
                     m_porCodigo[semBrancosFinais(l.codigo)].append(i);
             }
         }
-        const QList<int> vazia;
-        const QList<int> &indices =
-            s.codigo ? m_porCodigo.value(semBrancosFinais(*s.codigo), vazia) : vazia;
-        return selecionar(*m_linhasSeguinte, s, s.codigo ? &indices : nullptr);
+        // The next-year statement asks for one code.
+        return selecionar(*m_linhasSeguinte, s,
+                          s.codigo ? m_porCodigo.value(semBrancosFinais(*s.codigo)) : QList<int>());
     }
 
 private:
@@ -286,6 +306,8 @@ private:
         bool mudou = false;
         for (const QString &t : s.tipos)
             if (!m_tipos.contains(t)) {
+                if (m_tipos.size() == 32)
+                    throw std::logic_error("too many expense kinds");
                 m_tipos.append(t);
                 mudou = true;
             }
@@ -298,7 +320,7 @@ private:
             auto it = std::find_if(m_condicoes.begin(), m_condicoes.end(),
                                    [&](const Condicao &c) { return c.sql == sql; });
             if (it == m_condicoes.end()) {
-                if (m_condicoes.size() == 64)
+                if (m_condicoes.size() == 31)
                     throw std::logic_error("too many expense sheet conditions");
                 m_condicoes.append({sql, {}});
                 it = m_condicoes.end() - 1;
@@ -315,83 +337,117 @@ private:
         }
     }
 
-    // The condition as a 0/1 column. It is asked only for the kinds whose
-    // sheets use it, as their statements ask it only after the kind matched
-    // (a cast of a fund code of another kind must not fail here).
+    // The condition as a 0/1 term of the column CONDICOES (bit i for the
+    // i-th condition). It is asked only for the kinds whose sheets use it,
+    // as their statements ask it only after the kind matched (a cast of a
+    // fund code of another kind must not fail here).
     QString marca(int i) const
     {
         QString c = m_condicoes.at(i).sql.trimmed();
         if (!c.startsWith(QLatin1String("AND"), Qt::CaseInsensitive))
             throw std::logic_error("an expense sheet condition must begin with AND");
         c = c.mid(3);
-        return QStringLiteral(", CASE WHEN (D.TIPO IN (") + listaEntreAspas(m_condicoes.at(i).tipos)
-               + QStringLiteral(")) AND (") + c + QStringLiteral(") THEN 1 ELSE 0 END AS CONDICAO_")
-               + QString::number(i + 1);
+        return QStringLiteral("CASE WHEN (D.TIPO IN (") + listaEntreAspas(m_condicoes.at(i).tipos)
+               + QStringLiteral(")) AND (") + c + QStringLiteral(") THEN ") + QString::number(qint64(1) << i)
+               + QStringLiteral(" ELSE 0 END");
     }
 
     QString sql(Valores v) const
     {
-        QString marcas, grupos;
-        for (int i = 0; i < m_condicoes.size(); ++i) {
-            marcas += marca(i);
-            grupos += QStringLiteral(", ") + QString::number(9 + i);
-        }
-        QString s = CAMPOS_FICHA + marcas + colunasDe(v) + JUNCOES
+        QStringList marcas;
+        for (int i = 0; i < m_condicoes.size(); ++i)
+            marcas.append(marca(i));
+        QString s = CAMPOS_FICHA + QStringLiteral(", ")
+                    + (marcas.isEmpty() ? QStringLiteral("0") : marcas.join(QStringLiteral(" + ")))
+                    + QStringLiteral(" AS CONDICOES") + colunasDe(v) + JUNCOES
                     + QStringLiteral("AND (D.TIPO IN (") + listaEntreAspas(m_tipos)
                     + QStringLiteral(")) AND (D.FUNCAO = '12') AND (D.SUBFUNCAO IN (")
                     + listaEntreAspas(m_subfuncoes) + QStringLiteral(")) ");
         if (!m_ctx.empresa.isEmpty())
             s += QStringLiteral("AND (D.EMPRESA = :EMPRESA) ");
-        return s + QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8") + grupos + u' '
-               + ORDEM_POR_POSICAO;
+        return s + QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 ") + ORDEM_POR_POSICAO;
     }
 
+    // The rows read, each text kept once; the result's rows are freed as
+    // they are read, so that the two never take their room together.
     QList<LinhaMarcada> carregar(Preparados &p, Valores v)
     {
-        const fb::ResultSet r = p.abrir(sql(v), m_ctx, nullptr);
+        fb::ResultSet r = p.abrir(sql(v), m_ctx, nullptr);
         const Colunas c(r);
-        const int primeiraMarca = 8;
+        const int condicoes = r.columnIndex(QStringLiteral("CONDICOES"));
+        QHash<QString, int> posicaoTipo, posicaoSubfuncao;
+        for (int i = 0; i < m_tipos.size(); ++i)
+            posicaoTipo.insert(semBrancosFinais(m_tipos.at(i)), i);
+        for (int i = 0; i < m_subfuncoes.size(); ++i)
+            posicaoSubfuncao.insert(semBrancosFinais(m_subfuncoes.at(i)), i);
+        Textos unico;
         QList<LinhaMarcada> linhas;
         linhas.reserve(r.size());
-        for (const QList<QVariant> &valores : r.rows) {
-            LinhaMarcada l{c.linha(valores), texto(valores.at(c.ficha)), texto(valores.at(c.catec)), 0, {}, {}};
-            l.tipo = semBrancosFinais(l.linha.tipo);
-            l.subfuncao = semBrancosFinais(l.linha.subfuncao);
-            for (int i = 0; i < m_condicoes.size(); ++i)
-                if (valores.at(primeiraMarca + i).toInt() == 1)
-                    l.marcas |= quint64(1) << i;
+        for (QList<QVariant> &valores : r.rows) {
+            LinhaMarcada l;
+            l.linha = c.linha(valores);
+            LinhaDespesa &d = l.linha;
+            d.subfuncao = unico(d.subfuncao);
+            d.siopeId = unico(d.siopeId);
+            d.campoPlanilha = unico(d.campoPlanilha);
+            d.tipo = unico(d.tipo);
+            d.codigo = unico(d.codigo);
+            if (d.nome.isValid())
+                d.nome = unico(d.nome.toString());
+            l.ficha = nulo(valores.at(c.ficha));
+            l.catec = unico(texto(valores.at(c.catec)));
+            l.marcas = quint32(valores.at(condicoes).toLongLong());
+            const int t = posicaoTipo.value(semBrancosFinais(d.tipo), -1);
+            l.tipo = t < 0 ? 0 : quint32(1) << t;
+            l.subfuncao = posicaoSubfuncao.value(semBrancosFinais(d.subfuncao), -1);
+            valores = QList<QVariant>();
             linhas.append(std::move(l));
         }
         return linhas;
     }
 
-    quint64 marcasDe(const SelecaoDespesa &s) const
+    quint32 marcasDe(const SelecaoDespesa &s) const
     {
-        quint64 m = 0;
+        quint32 m = 0;
         for (const QString &sql : s.condicoes)
             for (int i = 0; i < m_condicoes.size(); ++i)
                 if (m_condicoes.at(i).sql == sql)
-                    m |= quint64(1) << i;
+                    m |= quint32(1) << i;
         return m;
     }
 
-    // The rows of `s` in statement order, rows of one group summed.
-    QList<LinhaDespesa> selecionar(const QList<LinhaMarcada> &linhas, const SelecaoDespesa &s,
-                                   const QList<int> *indices) const
+    // Positions of the rows of each sub-function (the rows come ordered by
+    // sub-function first, so each list is one stretch).
+    static QList<QList<int>> porSubfuncao(const QList<LinhaMarcada> &linhas, qsizetype quantas)
     {
-        const quint64 exigidas = marcasDe(s);
-        QSet<QString> tipos, subfuncoes;
+        QList<QList<int>> indice(quantas);
+        for (int i = 0; i < linhas.size(); ++i)
+            if (linhas.at(i).subfuncao >= 0)
+                indice[linhas.at(i).subfuncao].append(i);
+        return indice;
+    }
+
+    // The rows of `s` among `candidatas` (positions in statement order),
+    // rows of one group summed.
+    QList<LinhaDespesa> selecionar(const QList<LinhaMarcada> &linhas, const SelecaoDespesa &s,
+                                   const QList<int> &candidatas) const
+    {
+        const quint32 exigidas = marcasDe(s);
+        quint32 tipos = 0;
         for (const QString &t : s.tipos)
-            tipos.insert(semBrancosFinais(t));
+            if (const qsizetype i = m_tipos.indexOf(t); i >= 0)
+                tipos |= quint32(1) << i;
+        std::vector<char> subfuncoes(size_t(m_subfuncoes.size()), 0);
         for (const QString &f : s.subfuncoes)
-            subfuncoes.insert(semBrancosFinais(f));
+            if (const qsizetype i = m_subfuncoes.indexOf(f); i >= 0)
+                subfuncoes[size_t(i)] = 1;
 
         QList<LinhaDespesa> resultado;
         const LinhaMarcada *ultima = nullptr;
-        const int n = indices ? int(indices->size()) : int(linhas.size());
-        for (int k = 0; k < n; ++k) {
-            const LinhaMarcada &l = linhas.at(indices ? indices->at(k) : k);
-            if ((l.marcas & exigidas) != exigidas || !tipos.contains(l.tipo) || !subfuncoes.contains(l.subfuncao))
+        for (const int k : candidatas) {
+            const LinhaMarcada &l = linhas.at(k);
+            if ((l.marcas & exigidas) != exigidas || !(l.tipo & tipos) || l.subfuncao < 0
+                || !subfuncoes[size_t(l.subfuncao)])
                 continue;
             // Rows that differ only in a condition this selection ignores
             // are one group of its statement.
@@ -409,11 +465,23 @@ private:
         return resultado;
     }
 
+    // The positions of the rows of the sub-functions of `s`, in statement order.
+    QList<int> candidatas(const QList<QList<int>> &indice, const SelecaoDespesa &s) const
+    {
+        QList<int> r;
+        for (const QString &f : s.subfuncoes)
+            if (const qsizetype i = m_subfuncoes.indexOf(f); i >= 0)
+                r += indice.at(i);
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+
     ContextoGeracao &m_ctx;
     Preparados m_atual, m_seguinte;
     QStringList m_tipos, m_subfuncoes;
     QList<Condicao> m_condicoes;
     std::optional<QList<LinhaMarcada>> m_linhasAtual, m_linhasSeguinte;
+    QList<QList<int>> m_atualPorSubfuncao;
     QHash<QString, QList<int>> m_porCodigo;
 };
 

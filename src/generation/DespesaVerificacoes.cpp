@@ -26,21 +26,25 @@ const QString SQL_SIOPE_VINCULO =
     QStringLiteral("SELECT COALESCE(CADCLI.SIOPE_VINCULO,'') AS SIOPE_VINCULO FROM CADCLI");
 
 // The economic classifications used by education fichas or commitments
-// that have no SIOPE code. One pass over the fichas and the commitments
-// gives their distinct elements, joined to the classifications: the same
-// count as asking, classification by classification, whether a ficha or a
-// commitment uses it, without reading the commitments once per
+// that have no SIOPE code. The classifications without a code are joined
+// to the fichas and, in one pass over the commitments, to the commitments
+// with the same elements (a hash join: the few classifications are the
+// table looked up); only a commitment that matches has its ficha read. The
+// count is the one of asking, classification by classification, whether a
+// ficha or a commitment uses it, without reading the commitments once per
 // classification.
 const QString SQL_ELEMENTOS = QStringLiteral(
-    "SELECT COUNT(DISTINCT T.CATEC) AS TOT_DESP FROM ("
-    "SELECT Z.CATEGORIA, Z.GRUPO, Z.MODALIDADE, Z.ELEMENTO, Z.DESDOBRO FROM DESDIS Z "
-    "WHERE (NOT Z.EXTRA = 'S') AND (Z.FUNCAO = '12') "
-    "UNION "
-    "SELECT Z.CATEGORIA, Z.GRUPO, Z.MODALIDADE, Z.ELEMENTO, Z.DESDOBRO FROM DESPES Z "
-    "INNER JOIN DESDIS D ON D.FICHA = Z.FICHA WHERE (NOT D.EXTRA = 'S') AND (D.FUNCAO = '12')"
-    ") U INNER JOIN TABCATEC AS T ON (T.CATEGORIA = U.CATEGORIA) AND (T.GRUPO = U.GRUPO) "
-    "AND (T.MODALIDADE = U.MODALIDADE) AND (T.ELEMENTO = U.ELEMENTO) AND (T.DESDOBRO = U.DESDOBRO) "
-    "WHERE (T.CONTA_SIOPE IS NULL or T.CONTA_SIOPE = '')");
+    "SELECT COUNT(DISTINCT U.CATEC) AS TOT_DESP FROM ("
+    "SELECT T.CATEC FROM TABCATEC T INNER JOIN DESDIS Z ON (Z.CATEGORIA = T.CATEGORIA) "
+    "AND (Z.GRUPO = T.GRUPO) AND (Z.MODALIDADE = T.MODALIDADE) AND (Z.ELEMENTO = T.ELEMENTO) "
+    "AND (Z.DESDOBRO = T.DESDOBRO) WHERE (T.CONTA_SIOPE IS NULL or T.CONTA_SIOPE = '') "
+    "AND (NOT Z.EXTRA = 'S') AND (Z.FUNCAO = '12') "
+    "UNION ALL "
+    "SELECT T.CATEC FROM TABCATEC T INNER JOIN DESPES Z ON (Z.CATEGORIA = T.CATEGORIA) "
+    "AND (Z.GRUPO = T.GRUPO) AND (Z.MODALIDADE = T.MODALIDADE) AND (Z.ELEMENTO = T.ELEMENTO) "
+    "AND (Z.DESDOBRO = T.DESDOBRO) WHERE (T.CONTA_SIOPE IS NULL or T.CONTA_SIOPE = '') "
+    "AND EXISTS (SELECT 1 FROM DESDIS D WHERE (D.FICHA = Z.FICHA) AND (NOT D.EXTRA = 'S') "
+    "AND (D.FUNCAO = '12'))) U");
 
 const QString SQL_EDUCACAO_INFANTIL = QStringLiteral(
     "SELECT COUNT(DISTINCT DESDIS.FICHA) AS TOT FROM DESDIS INNER JOIN TABPROGRAMA ON "

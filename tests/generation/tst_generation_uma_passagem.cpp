@@ -191,6 +191,10 @@ private Q_SLOTS:
             << "INSERT INTO DESPES (EMPENHO, FICHA, DTEMP, VALOR, CATEC) VALUES (99000001, 101, "
                "DATE '2017-03-01', 10, '3.3.90.47.00')"
             << qint64(1);
+        QTest::newRow("empenho de ficha de outra função não conta")
+            << "INSERT INTO DESPES (EMPENHO, FICHA, DTEMP, VALOR, CATEC) VALUES (99000001, 182, "
+               "DATE '2017-03-01', 10, '3.3.90.47.00')"
+            << qint64(0);
         QTest::newRow("ficha extraorçamentária não conta")
             << "UPDATE DESDIS SET EXTRA = 'S', CATEGORIA = '3', GRUPO = '3', MODALIDADE = '90', "
                "ELEMENTO = '40', DESDOBRO = '00' WHERE FICHA = 101"

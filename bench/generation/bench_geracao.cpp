@@ -87,9 +87,10 @@ int main(int argc, char *argv[])
     escolhas.despesas = despesas;
 
     int comandos = 0, avaliacoesNivel = 0;
-    qint64 tempoNivel = 0;
+    qint64 tempoNivel = 0, tempoComandos = 0;
     fb::setStatementTrace([&](const fb::TracedStatement &c) {
         ++comandos;
+        tempoComandos += c.nsecs;
         if (c.sql.contains(QLatin1String("DESPESA_NIVEL"))) {
             ++avaliacoesNivel;
             tempoNivel += c.nsecs;
@@ -109,6 +110,8 @@ int main(int argc, char *argv[])
     out << "comandos executados: " << comandos << " (meta <= 15)" << Qt::endl;
     out << "avaliações de DESPESA_NIVEL: " << avaliacoesNivel << " (" << tempoNivel / 1e6 << " ms)"
         << Qt::endl;
+    out << "tempo nos comandos: " << tempoComandos / 1e6 << " ms; fora deles: " << (execucao - tempoComandos) / 1e6
+        << " ms" << Qt::endl;
     out << "pico de memória: " << picoMemoriaKiB() / 1024.0 << " MiB (meta < 150)" << Qt::endl;
     return 0;
 }

@@ -34,6 +34,18 @@ class TestComandos : public QObject
         return {p.exitCode(), QString::fromUtf8(p.readAll())};
     }
 
+    // A sample installation in `pasta`, `sql` run first on the year's database.
+    static QString amostraCom(const testsupport::TempFolder &pasta, const QString &sql)
+    {
+        const QString dir = testsupport::criarAmostra(pasta);
+        if (!sql.isEmpty()) {
+            fb::Connection c;
+            c.open(testsupport::parametrosSuite(dir + QStringLiteral("/ARQ2017/TAVU2017.FDB")));
+            c.executeImmediate(sql);
+        }
+        return dir;
+    }
+
 private Q_SLOTS:
     void gerar_data()
     {
@@ -61,12 +73,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, mostra);
         testsupport::TempFolder pasta;
-        const QString dir = testsupport::criarAmostra(pasta);
-        if (!sql.isEmpty()) {
-            fb::Connection c;
-            c.open(testsupport::parametrosSuite(dir + QStringLiteral("/ARQ2017/TAVU2017.FDB")));
-            c.executeImmediate(sql);
-        }
+        const QString dir = amostraCom(pasta, sql);
         const QString saida = pasta.file(QStringLiteral("siope.csv"));
         const Saida s = rodar(QStringList{QStringLiteral("--pasta"), dir, QStringLiteral("gerar"),
                                           QStringLiteral("--bimestre"), QStringLiteral("6"),
@@ -103,12 +110,7 @@ private Q_SLOTS:
         QFETCH(bool, porVariavel);
         QFETCH(QString, sql);
         testsupport::TempFolder pasta;
-        const QString dir = testsupport::criarAmostra(pasta);
-        if (!sql.isEmpty()) {
-            fb::Connection c;
-            c.open(testsupport::parametrosSuite(dir + QStringLiteral("/ARQ2017/TAVU2017.FDB")));
-            c.executeImmediate(sql);
-        }
+        const QString dir = amostraCom(pasta, sql);
         const QString arquivo = pasta.file(QStringLiteral("rastro.sql"));
         QStringList args{QStringLiteral("--pasta"), dir, QStringLiteral("gerar"), QStringLiteral("--bimestre"),
                          QStringLiteral("6"), QStringLiteral("--saida"), pasta.file(QStringLiteral("s.csv")),

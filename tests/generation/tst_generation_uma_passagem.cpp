@@ -51,7 +51,7 @@ QByteArray conteudo(const QString &caminho)
 class Ambiente : public AmbienteGeracao<>
 {
 public:
-    Ambiente(const QString &estado, int escala)
+    Ambiente(const QString &estado, int escala) : AmbienteGeracao(estado)
     {
         // AmbienteGeracao makes scale 1; another scale gets its own copy.
         if (escala != 1) {
@@ -64,7 +64,7 @@ public:
             dm = std::make_unique<Tdm>();
         }
     }
-    explicit Ambiente(const QString &estado) : AmbienteGeracao(estado) {}
+    explicit Ambiente(const QString &estado) : Ambiente(estado, 1) {}
 
     Saida gerar(Calculo calculo, int bimestre, const QString &empresa)
     {
@@ -145,6 +145,7 @@ private Q_SLOTS:
         QFETCH(int, bimestre);
         QFETCH(QString, preparo);
         Ambiente a(estado, escala);
+        QCOMPARE(a.dm->est, estado);
         if (!preparo.isEmpty())
             a.sql(preparo);
         compararCalculos(a, bimestre, empresa);

@@ -188,9 +188,9 @@ void PlanilhasDespesa::gerar()
     const QList<GrupoDespesa> grupos = gruposDespesa(m_ctx.ano());
     // Both education-salary conditions before the first sheet, so that one
     // statement serves the four groups.
-    const CondicoesSalario salario = condicoesSalario(m_ctx);
-    m_salario[false] = salario.vinculadas;
-    m_salario[true] = salario.salario;
+    const CondicoesSalario condicoes = condicoesSalario(m_ctx);
+    m_salario[false] = condicoes.vinculadas;
+    m_salario[true] = condicoes.salario;
 
     QList<SelecaoDespesa> previstas;
     for (const GrupoDespesa &grupo : grupos) {

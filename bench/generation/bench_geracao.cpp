@@ -1,13 +1,15 @@
-// Times a 6th-bimester generation on an installation against the time its
-// statements take when run alone through the client, and reports the peak
-// memory. Usage: bench_geracao DIR [--com-despesas]
-// (DIR made by `siope-gerador amostra DIR --escala 100`; see bench/README.md).
+// Times a full 6th-bimester generation (revenue and expenses) on an
+// installation against one scan of the four expense posting tables, and
+// counts the statements the run sends and how many of them evaluate
+// DESPESA_NIVEL. Usage: bench_geracao DIR [--por-chamada] [--sem-despesas]
+// (DIR made by `siope-gerador amostra DIR --escala N`; see bench/README.md).
 #include "config/Locais.h"
 #include "data/BaseDados.h"
 #include "generation/Acompanhamento.h"
+#include "generation/DespesaParte.h"
 #include "generation/GeracaoBimestral.h"
-#include "generation/ParteDespesaPadrao.h"
 #include "generation/Referencias.h"
+#include "platform/firebird/Connection.h"
 #include "platform/ui/ConsoleMessages.h"
 #include "platform/ui/Ports.h"
 
@@ -16,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <map>
 #include <sys/resource.h>
 
 namespace {
@@ -24,8 +25,7 @@ namespace {
 class Silencioso : public geracao::Acompanhamento
 {
 public:
-    int linhas = 0;
-    void linhaIniciada(const QString &) override { ++linhas; }
+    void linhaIniciada(const QString &) override {}
     void linhaSemInformacao() override {}
     void linhaConcluida(int, const QDate &, int) override {}
     void limparStatus() override {}
@@ -36,32 +36,11 @@ public:
     void imprimirRelatorios(const ds::Table &, const ds::Table &, const QString &) override {}
 };
 
-struct Comando
-{
-    const void *conexao;
-    QString sql;
-    fb::Params params;
-};
-
-// The run's statements again, alone: each text prepared once per
-// connection and executed with the recorded values, results fetched whole.
-qint64 somenteConsultas(Tdm &dm, const QList<Comando> &comandos)
-{
-    QHash<const void *, fb::Connection *> conexoes{{dm.Conexao.impl(), &dm.Conexao},
-                                                  {dm.ConexaoSeg.impl(), &dm.ConexaoSeg},
-                                                  {dm.ConexaoPCASP.impl(), &dm.ConexaoPCASP}};
-    std::map<std::pair<const void *, QString>, std::unique_ptr<fb::Statement>> preparados;
-    QElapsedTimer t;
-    t.start();
-    for (const Comando &c : comandos) {
-        auto &s = preparados[{c.conexao, c.sql}];
-        if (!s)
-            s = conexoes.value(c.conexao)->prepare(c.sql);
-        s->setParams(c.params);
-        s->open();
-    }
-    return t.nsecsElapsed();
-}
+// One read of every expense posting of the year: what any computation of
+// the expense sheets has to read at least once.
+const QString LEITURA_LANCAMENTOS = QStringLiteral(
+    "SELECT (SELECT SUM(VALOR) FROM DESALT), (SELECT SUM(VALOR) FROM DESPES), "
+    "(SELECT SUM(VALOR) FROM DESLIQ), (SELECT SUM(VALOR) FROM DESPAG) FROM RDB$DATABASE");
 
 long picoMemoriaKiB()
 {
@@ -78,43 +57,61 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        out << "uso: bench_geracao DIR [--com-despesas]" << Qt::endl;
+        out << "uso: bench_geracao DIR [--por-chamada] [--sem-despesas]" << Qt::endl;
         return 1;
     }
-    const bool despesas = args.contains(QStringLiteral("--com-despesas"));
+    const bool porChamada = args.contains(QStringLiteral("--por-chamada"));
+    const bool despesas = !args.contains(QStringLiteral("--sem-despesas"));
     config::definirPastaPrograma(args.at(1));
     ui::ConsoleMessages mensagens(false);
     ui::installPorts({&mensagens, nullptr, nullptr});
     QTemporaryDir saida;
 
     Tdm dm;
+    // The first read brings the postings into the page cache; the second is
+    // the one measured.
+    dm.Conexao.query(LEITURA_LANCAMENTOS);
+    QElapsedTimer t;
+    t.start();
+    dm.Conexao.query(LEITURA_LANCAMENTOS);
+    const qint64 leitura = t.nsecsElapsed();
+
     Silencioso acompanhamento;
     geracao::GeracaoBimestral geracao(dm, acompanhamento);
-    geracao.definirParteDespesa(geracao::criarParteDespesa());
+    geracao.definirParteDespesa(std::make_unique<geracao::ParteDespesaSiope>(
+        porChamada ? geracao::despesa::Calculo::PorChamada : geracao::despesa::Calculo::UmaPassagem));
     geracao::Escolhas escolhas;
     escolhas.referencia = geracao::itensReferencia().at(5);
     escolhas.caminho = saida.filePath(QStringLiteral("siope.csv"));
     escolhas.receitas = true;
     escolhas.despesas = despesas;
-    geracao.btnGeraArqClick(escolhas); // warms the page cache and the connections
 
-    QList<Comando> comandos;
-    fb::setStatementTrace([&](const void *conexao, const QString &sql, const fb::Params &params) {
-        comandos.append({conexao, sql, params});
+    int comandos = 0, avaliacoesNivel = 0;
+    qint64 tempoNivel = 0, tempoComandos = 0;
+    fb::setStatementTrace([&](const fb::TracedStatement &c) {
+        ++comandos;
+        tempoComandos += c.nsecs;
+        if (c.sql.contains(QLatin1String("DESPESA_NIVEL"))) {
+            ++avaliacoesNivel;
+            tempoNivel += c.nsecs;
+        }
     });
-    QElapsedTimer t;
-    t.start();
+    t.restart();
     const auto resultado = geracao.btnGeraArqClick(escolhas);
     const qint64 execucao = t.nsecsElapsed();
     fb::setStatementTrace({});
-    const qint64 consultas = somenteConsultas(dm, comandos);
 
-    out << "geração (" << (despesas ? "receitas e despesas" : "receitas") << ", 6º bimestre): "
-        << execucao / 1e6 << " ms; resultado " << int(resultado) << Qt::endl;
-    out << "comandos executados: " << comandos.size() << Qt::endl;
-    out << "os mesmos comandos sozinhos: " << consultas / 1e6 << " ms" << Qt::endl;
-    out << "razão geração / consultas: " << double(execucao) / double(consultas) << " (meta <= 1.3)"
+    out << "geração do 6º bimestre (" << (despesas ? "receitas e despesas" : "receitas") << ", "
+        << (porChamada ? "um comando por chamada" : "uma passagem") << "): " << execucao / 1e6
+        << " ms; resultado " << int(resultado) << Qt::endl;
+    out << "uma leitura dos lançamentos da despesa (SUM nas quatro tabelas): " << leitura / 1e6 << " ms"
         << Qt::endl;
+    out << "razão geração / leitura: " << double(execucao) / double(leitura) << " (meta <= 6)" << Qt::endl;
+    out << "comandos executados: " << comandos << " (meta <= 15)" << Qt::endl;
+    out << "avaliações de DESPESA_NIVEL: " << avaliacoesNivel << " (" << tempoNivel / 1e6 << " ms)"
+        << Qt::endl;
+    out << "tempo nos comandos: " << tempoComandos / 1e6 << " ms; fora deles: " << (execucao - tempoComandos) / 1e6
+        << " ms" << Qt::endl;
     out << "pico de memória: " << picoMemoriaKiB() / 1024.0 << " MiB (meta < 150)" << Qt::endl;
     return 0;
 }

@@ -81,6 +81,7 @@ int comandoGerar(const QStringList &argumentos)
         {QStringLiteral("nao"), QStringLiteral("Responde Não às perguntas.")},
         {QStringLiteral("pdf"), QStringLiteral("Grava os relatórios das partes exportadas em PDF na pasta DIR."),
          QStringLiteral("DIR")},
+        {QStringLiteral("rastro"), QStringLiteral("Grava em ARQUIVO cada comando enviado às bases (texto, valores, linhas e tempo); também pela variável SIOPE_RASTRO."), QStringLiteral("ARQUIVO")},
     });
     if (const std::optional<int> fim = lerOpcoes(p, QStringLiteral("gerar"), argumentos))
         return *fim;
@@ -121,6 +122,8 @@ int comandoGerar(const QStringList &argumentos)
     escolhas.caminho = caminho;
     escolhas.empresa = p.value(QStringLiteral("empresa"));
     escolhas.imprimir = p.isSet(QStringLiteral("imprimir"));
+    if (p.isSet(QStringLiteral("rastro")))
+        escolhas.rastro = QDir::current().absoluteFilePath(p.value(QStringLiteral("rastro")));
     // As in the window, printing exports both parts.
     escolhas.receitas = escolhas.imprimir || !p.isSet(QStringLiteral("sem-receitas"));
     escolhas.despesas = escolhas.imprimir || !p.isSet(QStringLiteral("sem-despesas"));

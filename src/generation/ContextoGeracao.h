@@ -27,6 +27,8 @@ struct Escolhas
     bool receitas = true;
     bool despesas = true;
     bool imprimir = false;
+    // File that receives the run's statement trace; empty: SIOPE_RASTRO.
+    QString rastro;
 };
 
 // Stops the run: its message has been shown; the run only does its final

@@ -20,7 +20,7 @@ void ParteDespesaSiope::gerar(ContextoGeracao &ctx, const ListaCodigos &lista)
 {
     despesa::CRIA_XML_DESPESA(ctx);
     {
-        despesa::PlanilhasDespesa planilhas(ctx);
+        despesa::PlanilhasDespesa planilhas(ctx, m_calculo);
         planilhas.gerar();
     }
     despesa::gerarTexto(ctx, lista);

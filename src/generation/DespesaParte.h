@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generation/DespesaPlanilhas.h"
 #include "generation/ParteDespesa.h"
 
 namespace geracao {
@@ -9,9 +10,16 @@ namespace geracao {
 class ParteDespesaSiope : public ParteDespesa
 {
 public:
+    explicit ParteDespesaSiope(despesa::Calculo calculo = despesa::Calculo::UmaPassagem)
+        : m_calculo(calculo)
+    {
+    }
     void verificar(ContextoGeracao &ctx) override;
     void verificarEducacaoInfantil(ContextoGeracao &ctx) override;
     void gerar(ContextoGeracao &ctx, const ListaCodigos &lista) override;
+
+private:
+    despesa::Calculo m_calculo;
 };
 
 } // namespace geracao

@@ -6,9 +6,7 @@
 #include "generation/DespesaVerificacoes.h"
 #include "generation/Valores.h"
 #include "platform/dataset/DataPacket.h"
-#include "platform/firebird/NamedParams.h"
 
-#include <QDate>
 #include <QSet>
 #include <algorithm>
 
@@ -25,40 +23,19 @@ const QString FUNCAO_EDUCACAO = QStringLiteral("12");
 const QString LISTA_SUBFUNCOES = QStringLiteral(
     "'121','122','123','125','126','128','131','306','331','841','842','843','844','846'");
 
-const QString TIPOS_PROPRIOS = QStringLiteral("'EI','EF','NV'");
-const QString TIPOS_FUNDEB = QStringLiteral("'FM','FO'");
-const QString TIPOS_VINCULADOS = QStringLiteral("'EF','EI','ED','NV'");
-const QString TIPOS_SALARIO = QStringLiteral("'EF','EI','ED','NV','QE'");
+const QStringList TIPOS_PROPRIOS = {QStringLiteral("EI"), QStringLiteral("EF"), QStringLiteral("NV")};
+const QStringList TIPOS_FUNDEB = {QStringLiteral("FM"), QStringLiteral("FO")};
+const QStringList TIPOS_VINCULADOS = {QStringLiteral("EF"), QStringLiteral("EI"), QStringLiteral("ED"),
+                                      QStringLiteral("NV")};
+const QStringList TIPOS_SALARIO = TIPOS_VINCULADOS + QStringList{QStringLiteral("QE")};
 
 // FUNDEB "FO" codes that never get a zero "FM" copy.
 const QStringList SEM_COPIA_FUNDEB = {QStringLiteral("333"), QStringLiteral("332"),
                                       QStringLiteral("344"), QStringLiteral("345")};
 
-const QString CAMPOS_FICHA = QStringLiteral(
-    "SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.SIOPE_ID, M.CAMPO_PLANILHA, D.TIPO, "
-    "C.CONTA_SIOPE as CODIGO");
-const QString VALORES_EXERCICIO = QStringLiteral(
-    ", (SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL, SUM(A.EMPATUAL) AS EMPENHADO, SUM(A.LIQATUAL) "
-    "AS LIQUIDADO, SUM(A.PAGOATUAL) AS PAGO");
-const QString VALOR_ANO_SEGUINTE = QStringLiteral(", (SUM(A.DOTAC)) AS DOT_ATUAL");
-
-// The period goes to the procedure as bound dates.
-QString sqlDespesaNivel(const QString &colunas, const QString &condicoes)
+QString tipos(const QStringList &lista)
 {
-    return CAMPOS_FICHA + colunas
-           + QStringLiteral(" FROM DESPESA_NIVEL(:DATAINI,:DATAFIM) as A "
-                            "INNER JOIN DESDIS AS D on D.FICHA = A.FICHA "
-                            "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC "
-                            "LEFT JOIN SIOPE_TIPO M ON M.SIOPE_ID = D.SIOPE_ID "
-                            "WHERE (D.EXTRA = 'N') ")
-           + condicoes
-           + QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 "
-                            "ORDER BY D.SUBFUNCAO, C.CONTA_SIOPE ");
-}
-
-QString tipos(const QString &lista)
-{
-    return QStringLiteral("    AND (D.TIPO IN (") + lista + QStringLiteral(")) ");
+    return QStringLiteral("    AND (D.TIPO IN (") + listaEntreAspas(lista) + QStringLiteral(")) ");
 }
 
 QString funcao(const QString &f)
@@ -66,7 +43,7 @@ QString funcao(const QString &f)
     return QStringLiteral("    AND (D.FUNCAO = '") + f + QStringLiteral("') ");
 }
 
-QString tiposDa(Procedimento p)
+QStringList tiposDa(Procedimento p)
 {
     switch (p) {
     case Procedimento::Proprio: return TIPOS_PROPRIOS;
@@ -75,6 +52,28 @@ QString tiposDa(Procedimento p)
     case Procedimento::Salario: return TIPOS_SALARIO;
     }
     return {};
+}
+
+// The values of a list of quoted texts ("'121','122'").
+QStringList valoresDaLista(const QString &lista)
+{
+    QStringList valores;
+    for (QString v : lista.split(QLatin1Char(','))) {
+        v = v.trimmed();
+        if (v.size() >= 2 && v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))
+            v = v.mid(1, v.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        valores.append(v);
+    }
+    return valores;
+}
+
+QStringList naoVazias(const QStringList &condicoes)
+{
+    QStringList r;
+    for (const QString &c : condicoes)
+        if (!c.isEmpty())
+            r.append(c);
+    return r;
 }
 
 bool vazio(const QVariant &v)
@@ -87,15 +86,6 @@ bool vazio(const QVariant &v)
 QVariant acumular(const QVariant &atual, const QVariant &parcela)
 {
     return vazio(parcela) ? atual : somar(atual, parcela);
-}
-
-// Only the parameters the statement names: the engine layer refuses others.
-fb::Params usados(const QStringList &nomes, const fb::Params &todos)
-{
-    fb::Params p;
-    for (const QString &nome : nomes)
-        p.insert(nome, todos.value(nome));
-    return p;
 }
 
 ChamadaPlanilha chamada(const char *planilha, const char *subfuncao, const QString &nome,
@@ -115,19 +105,12 @@ ChamadaPlanilha chamadaLista(const QString &nome)
 // The conditions of one sheet call, as its statement takes them.
 struct PlanilhasDespesa::Pecas
 {
-    QString S;  // sub-function
-    QString F;  // fund source of the procedure
-    QString C;  // company
-    QString P;  // crèche / pre-school
-    fb::Params parametros;
-};
-
-struct PlanilhasDespesa::AnoSeguinte
-{
-    QString CODIGO, CAMPO_PLANILHA, TIPO, SUBFUNCAO, FUNCAO, NOME_PLANILHA;
-    QString FILTRO_365_SQL, FILTRO_EMPRESA, FILTRO_VINCULOS, FILTRO_SALARIO, FILTRO_SUBFUNCAO;
-    QString tipoDaLinha; // TIPO of the caller's current row
-    const fb::Params *parametros;
+    QString S;   // sub-function
+    QString F;   // fund source of the procedure
+    QString C;   // company
+    QString P;   // crèche / pre-school
+    QString SAL; // education salary (FILTRO_SALARIO_EDUCACAO)
+    QStringList subfuncoes;
 };
 
 QList<GrupoDespesa> gruposDespesa(const QString &ano)
@@ -190,8 +173,9 @@ QList<GrupoDespesa> gruposDespesa(const QString &ano)
     return {proprias, fundeb, vinculadas, salario};
 }
 
-PlanilhasDespesa::PlanilhasDespesa(ContextoGeracao &ctx)
-    : m_ctx(ctx), m_arquivo(arquivosDespesa(ctx.pastaDados).importar())
+PlanilhasDespesa::PlanilhasDespesa(ContextoGeracao &ctx, Calculo calculo)
+    : m_ctx(ctx), m_arquivo(arquivosDespesa(ctx.pastaDados).importar()),
+      m_fonte(calculo == Calculo::PorChamada ? fontePorChamada(ctx) : fonteUmaPassagem(ctx))
 {
     ds::packet::load(m_importar, m_arquivo);
     m_importar.setName(QStringLiteral("cdsGERAR_CSV"));
@@ -201,8 +185,38 @@ PlanilhasDespesa::~PlanilhasDespesa() = default;
 
 void PlanilhasDespesa::gerar()
 {
-    for (const GrupoDespesa &grupo : gruposDespesa(m_ctx.ano()))
+    const QList<GrupoDespesa> grupos = gruposDespesa(m_ctx.ano());
+    // Both education-salary conditions before the first sheet, so that one
+    // statement serves the four groups.
+    const CondicoesSalario condicoes = condicoesSalario(m_ctx);
+    m_salario[false] = condicoes.vinculadas;
+    m_salario[true] = condicoes.salario;
+
+    QList<SelecaoDespesa> previstas;
+    for (const GrupoDespesa &grupo : grupos) {
+        const QString salario = salarioDo(grupo.procedimento);
+        for (const ChamadaPlanilha &c : grupo.chamadas) {
+            const Pecas p = pecas(grupo.procedimento, c, salario);
+            previstas.append(selecaoExercicio(grupo.procedimento, p));
+            if (grupo.procedimento == Procedimento::Fundeb) {
+                previstas.append(selecaoFundeb(QStringLiteral("FO"), p));
+                previstas.append(selecaoFundeb(QStringLiteral("FM"), p));
+            }
+        }
+    }
+    m_fonte->prever(previstas);
+
+    for (const GrupoDespesa &grupo : grupos)
         gerarGrupo(grupo);
+}
+
+QString PlanilhasDespesa::salarioDo(Procedimento p) const
+{
+    switch (p) {
+    case Procedimento::Vinculada: return m_salario[false].value_or(QString());
+    case Procedimento::Salario: return m_salario[true].value_or(QString());
+    default: return m_ctx.FILTRO_SALARIO_EDUCACAO;
+    }
 }
 
 void PlanilhasDespesa::gerarGrupo(const GrupoDespesa &grupo)
@@ -211,7 +225,10 @@ void PlanilhasDespesa::gerarGrupo(const GrupoDespesa &grupo)
     m_ctx.maximoParte(int(grupo.chamadas.size()));
     if (grupo.procedimento == Procedimento::Vinculada || grupo.procedimento == Procedimento::Salario) {
         m_ctx.MODO_SALARIO = grupo.procedimento == Procedimento::Salario;
-        verifica_Estado_Filtro(m_ctx);
+        if (const std::optional<QString> &pronto = m_salario[m_ctx.MODO_SALARIO])
+            m_ctx.FILTRO_SALARIO_EDUCACAO = *pronto;
+        else
+            verifica_Estado_Filtro(m_ctx);
     }
     for (const ChamadaPlanilha &c : grupo.chamadas) {
         preencher(grupo.procedimento, c);
@@ -221,91 +238,88 @@ void PlanilhasDespesa::gerarGrupo(const GrupoDespesa &grupo)
     m_ctx.avancarTodos();
 }
 
+PlanilhasDespesa::Pecas PlanilhasDespesa::pecas(Procedimento proc, const ChamadaPlanilha &ch,
+                                                const QString &salario) const
+{
+    Pecas p;
+    if (ch.SUBFUNCAO_IN) {
+        p.S = QStringLiteral("     AND (D.SUBFUNCAO IN (") + ch.SUBFUNCAO + QStringLiteral(")) ");
+        p.subfuncoes = valoresDaLista(ch.SUBFUNCAO);
+    } else {
+        p.S = QStringLiteral("    AND (D.SUBFUNCAO = :SUBFUNCAO) ");
+        p.subfuncoes = QStringList{ch.SUBFUNCAO};
+    }
+    if (!m_ctx.empresa.isEmpty())
+        p.C = QStringLiteral(" AND (D.EMPRESA = :EMPRESA) ");
+    if (!ch.FILTRO_365.isEmpty())
+        p.P = QStringLiteral(" AND (D.") + ch.FILTRO_365 + QStringLiteral(" = 'S')");
+    if (proc == Procedimento::Proprio)
+        p.F = m_ctx.FILTRO_PROPRIO;
+    else if (proc == Procedimento::Vinculada)
+        p.F = m_ctx.FILTRO_VINCULADO;
+    p.SAL = salario;
+    return p;
+}
+
+SelecaoDespesa PlanilhasDespesa::selecaoExercicio(Procedimento proc, const Pecas &p)
+{
+    const QStringList t = tiposDa(proc);
+    return {t, p.subfuncoes, std::nullopt, naoVazias({p.F, p.P, p.SAL}),
+            tipos(t) + funcao(FUNCAO_EDUCACAO) + p.S + p.F + p.C + p.P + p.SAL};
+}
+
+// FILTRO_VINCULOS is the fund-source condition of a FUNDEB call: empty.
+SelecaoDespesa PlanilhasDespesa::selecaoFundeb(const QString &tipo, const Pecas &p)
+{
+    return {{tipo}, p.subfuncoes, std::nullopt, naoVazias({p.F, p.P}),
+            tipos({tipo}) + funcao(FUNCAO_EDUCACAO) + p.S + p.F + p.C + p.P};
+}
+
 void PlanilhasDespesa::preencher(Procedimento proc, const ChamadaPlanilha &ch)
 {
     const bool fundeb = proc == Procedimento::Fundeb;
     const bool propria = proc == Procedimento::Proprio || fundeb; // PREENCHE_DESPESA
 
-    Pecas pecas;
-    pecas.parametros.insert(QStringLiteral("DATAINI"),
-                            QDate::fromString(m_ctx.DATA_INICIAL, QStringLiteral("dd/MM/yyyy")));
-    pecas.parametros.insert(QStringLiteral("DATAFIM"),
-                            QDate::fromString(m_ctx.DATA_FINAL, QStringLiteral("dd/MM/yyyy")));
-    if (ch.SUBFUNCAO_IN) {
-        pecas.S = QStringLiteral("     AND (D.SUBFUNCAO IN (") + ch.SUBFUNCAO + QStringLiteral(")) ");
-    } else {
-        pecas.S = QStringLiteral("    AND (D.SUBFUNCAO = :SUBFUNCAO) ");
-        pecas.parametros.insert(QStringLiteral("SUBFUNCAO"), ch.SUBFUNCAO);
-    }
-    if (!m_ctx.empresa.isEmpty()) {
-        pecas.C = QStringLiteral(" AND (D.EMPRESA = :EMPRESA) ");
-        pecas.parametros.insert(QStringLiteral("EMPRESA"), m_ctx.empresa.toLongLong());
-    }
-    if (!ch.FILTRO_365.isEmpty())
-        pecas.P = QStringLiteral(" AND (D.") + ch.FILTRO_365 + QStringLiteral(" = 'S')");
-    if (proc == Procedimento::Proprio)
-        pecas.F = m_ctx.FILTRO_PROPRIO;
-    else if (proc == Procedimento::Vinculada)
-        pecas.F = m_ctx.FILTRO_VINCULADO;
+    const Pecas p = pecas(proc, ch, m_ctx.FILTRO_SALARIO_EDUCACAO);
+    const QList<LinhaDespesa> linhas = m_fonte->exercicio(selecaoExercicio(proc, p));
 
-    const QString sql = sqlDespesaNivel(VALORES_EXERCICIO,
-                                        tipos(tiposDa(proc)) + funcao(FUNCAO_EDUCACAO) + pecas.S
-                                            + pecas.F + pecas.C + pecas.P
-                                            + m_ctx.FILTRO_SALARIO_EDUCACAO);
-    ds::Provider &provider = m_ctx.dm.dspDESPESA_ATU;
-    ds::Table &linhas = m_ctx.dm.cdsDESPESA_ATU;
-    provider.setCommandText(sql);
-    provider.clearParams();
-    // The provider binds only the names its statement uses.
-    for (auto it = pecas.parametros.cbegin(); it != pecas.parametros.cend(); ++it)
-        provider.setParam(it.key(), it.value());
-    provider.open(linhas);
-    linhas.setFilter({});
-    linhas.setOrder({});
-
-    if (linhas.rowCount() > 0) {
+    if (!linhas.isEmpty()) {
         m_ctx.GEROU_ARQUIVO = true;
         // The next year's appropriation goes with the first row of each code.
         QString ultimoCodigo;
-        for (int i = 0; i < linhas.rowCount(); ++i) {
+        for (const LinhaDespesa &l : linhas) {
             QString linha = ch.PLANILHA;
-            if (!linhas.text(i, QStringLiteral("SIOPE_ID")).isEmpty())
-                linha = linhas.text(i, QStringLiteral("CAMPO_PLANILHA"));
+            if (!l.siopeId.isEmpty())
+                linha = l.campoPlanilha;
             // PREENCHE_DESPESA leaves rows without a line before the next-year
             // call; the other two procedures after it.
             if (linha.isEmpty() && propria)
                 continue;
-            const QString codigo = linhas.text(i, CODIGO);
-            const QString tipoDaLinha = linhas.text(i, TIPO);
+            const QString &codigo = l.codigo;
             if (m_ctx.sextoBimestre() && codigo != ultimoCodigo) {
                 ultimoCodigo = codigo;
-                AnoSeguinte a;
-                a.CODIGO = codigo;
-                a.CAMPO_PLANILHA = linha;
-                a.SUBFUNCAO = ch.SUBFUNCAO;
-                a.FUNCAO = FUNCAO_EDUCACAO;
-                a.NOME_PLANILHA = ch.NOME_PLANILHA;
-                a.FILTRO_365_SQL = pecas.P;
-                a.FILTRO_EMPRESA = pecas.C;
-                a.tipoDaLinha = tipoDaLinha;
-                a.parametros = &pecas.parametros;
+                const QString codigoSql = QStringLiteral("    AND (C.CONTA_SIOPE = :CODIGO) ");
+                SelecaoDespesa seguinte;
+                seguinte.subfuncoes = p.subfuncoes;
+                seguinte.codigo = codigo;
                 if (propria) {
-                    a.TIPO = tiposDa(proc);
-                    a.FILTRO_VINCULOS = pecas.F;
-                    a.FILTRO_SALARIO = pecas.S;
+                    // FILTRO_SUBFUNCAO empty, FILTRO_SALARIO the sub-function.
+                    seguinte.tipos = tiposDa(proc);
+                    seguinte.condicoes = naoVazias({p.F, p.P});
+                    seguinte.sql = tipos(seguinte.tipos) + funcao(FUNCAO_EDUCACAO) + codigoSql + p.F
+                                   + p.C + p.P + p.S;
                 } else {
-                    a.TIPO = TIPOS_VINCULADOS;
-                    a.FILTRO_VINCULOS = pecas.F;
-                    a.FILTRO_SALARIO = m_ctx.FILTRO_SALARIO_EDUCACAO;
-                    a.FILTRO_SUBFUNCAO = pecas.S;
+                    seguinte.tipos = TIPOS_VINCULADOS;
+                    seguinte.condicoes = naoVazias({p.F, p.P, p.SAL});
+                    seguinte.sql = tipos(seguinte.tipos) + funcao(FUNCAO_EDUCACAO) + codigoSql + p.S
+                                   + p.F + p.C + p.P + p.SAL;
                 }
-                GERA_ANO_SEGUINTE(a);
+                GERA_ANO_SEGUINTE(seguinte, linha, ch, l.tipo);
             }
             if (linha.isEmpty())
                 continue;
 
-            const int achada = fundeb ? m_importar.find({PLANILHA, CODIGO, TIPO},
-                                                        {linha, codigo, tipoDaLinha})
+            const int achada = fundeb ? m_importar.find({PLANILHA, CODIGO, TIPO}, {linha, codigo, l.tipo})
                                       : m_importar.find({PLANILHA, CODIGO}, {linha, codigo});
             ds::Record r = achada >= 0 ? m_importar.edit(achada) : m_importar.append();
             if (achada < 0) {
@@ -313,21 +327,20 @@ void PlanilhasDespesa::preencher(Procedimento proc, const ChamadaPlanilha &ch)
                 r.set(QStringLiteral("EMPRESA"), QStringLiteral("1"));
                 r.set(PLANILHA, linha);
                 // The list L keeps its first three characters.
-                r.set(QStringLiteral("SUBFUNCAO"),
-                      propria ? ch.SUBFUNCAO.left(3) : linhas.text(i, QStringLiteral("SUBFUNCAO")));
+                r.set(QStringLiteral("SUBFUNCAO"), propria ? ch.SUBFUNCAO.left(3) : l.subfuncao);
                 r.set(CODIGO, codigo);
-                r.set(QStringLiteral("DESCRICAO"), linhas.value(i, QStringLiteral("NOME")));
+                r.set(QStringLiteral("DESCRICAO"), l.nome);
                 r.set(QStringLiteral("NOME_PLANILHA"), ch.NOME_PLANILHA);
                 if (propria)
-                    r.set(TIPO, tipoDaLinha);
+                    r.set(TIPO, l.tipo);
             }
-            const char *colunas[][2] = {{"VALOR1", "DOT_ATUAL"},
-                                        {"VALOR2", "EMPENHADO"},
-                                        {"VALOR3", "LIQUIDADO"},
-                                        {"VALOR4", "PAGO"}};
-            for (const auto &c : colunas) {
-                const QString campo = QString::fromLatin1(c[0]);
-                r.set(campo, acumular(r.value(campo), linhas.value(i, QString::fromLatin1(c[1]))));
+            const std::pair<const char *, const QVariant *> valores[] = {{"VALOR1", &l.dotAtual},
+                                                                         {"VALOR2", &l.empenhado},
+                                                                         {"VALOR3", &l.liquidado},
+                                                                         {"VALOR4", &l.pago}};
+            for (const auto &[nome, parcela] : valores) {
+                const QString campo = QString::fromLatin1(nome);
+                r.set(campo, acumular(r.value(campo), *parcela));
             }
             m_importar.post(r);
             m_alterada = true;
@@ -335,42 +348,28 @@ void PlanilhasDespesa::preencher(Procedimento proc, const ChamadaPlanilha &ch)
         salvar();
     }
     if (fundeb) {
-        VERIFICA_FUNDEB(ch, pecas);
+        VERIFICA_FUNDEB(ch, p);
         salvar();
     }
 }
 
-void PlanilhasDespesa::VERIFICA_FUNDEB(const ChamadaPlanilha &ch, const Pecas &pecas)
+void PlanilhasDespesa::VERIFICA_FUNDEB(const ChamadaPlanilha &ch, const Pecas &p)
 {
-    // FILTRO_VINCULOS is the fund-source condition of a FUNDEB call: empty.
-    auto sql = [&](const char *tipo) {
-        return sqlDespesaNivel(QString(), QStringLiteral("    AND (D.TIPO IN ('")
-                                              + QLatin1String(tipo) + QStringLiteral("')) ")
-                                              + funcao(FUNCAO_EDUCACAO) + pecas.S + pecas.F
-                                              + pecas.C + pecas.P);
-    };
-    const QString sqlFO = sql("FO"), sqlFM = sql("FM");
-    fb::Connection &conexao = m_ctx.dm.Conexao;
-    const fb::ResultSet fo = conexao.query(sqlFO, usados(fb::parseNamedParams(sqlFO).names, pecas.parametros));
-    const fb::ResultSet fm = conexao.query(sqlFM, usados(fb::parseNamedParams(sqlFM).names, pecas.parametros));
+    const QList<LinhaDespesa> fo = m_fonte->fichas(selecaoFundeb(QStringLiteral("FO"), p));
+    const QList<LinhaDespesa> fm = m_fonte->fichas(selecaoFundeb(QStringLiteral("FM"), p));
 
-    auto texto = [](const fb::ResultSet &r, int i, const char *coluna) {
-        const QVariant v = r.value(i, QString::fromLatin1(coluna));
-        return vazio(v) ? QString() : v.toString();
-    };
     QSet<QString> codigosFM;
-    for (int i = 0; i < fm.size(); ++i)
-        codigosFM.insert(texto(fm, i, "CODIGO"));
+    for (const LinhaDespesa &l : fm)
+        codigosFM.insert(l.codigo);
 
-    for (int i = 0; i < fo.size(); ++i) {
-        const QString codigo = texto(fo, i, "CODIGO");
+    for (const LinhaDespesa &l : fo) {
+        const QString &codigo = l.codigo;
         if (std::any_of(SEM_COPIA_FUNDEB.cbegin(), SEM_COPIA_FUNDEB.cend(),
-                        [&](const QString &p) { return codigo.startsWith(p); }))
+                        [&](const QString &prefixo) { return codigo.startsWith(prefixo); }))
             continue;
         if (codigosFM.contains(codigo))
             continue;
-        if (m_importar.find({CODIGO, TIPO, FUNDEB_COPIA},
-                            {codigo, QStringLiteral("FM"), QStringLiteral("S")})
+        if (m_importar.find({CODIGO, TIPO, FUNDEB_COPIA}, {codigo, QStringLiteral("FM"), QStringLiteral("S")})
             >= 0)
             continue;
         ds::Record r = m_importar.append();
@@ -378,10 +377,9 @@ void PlanilhasDespesa::VERIFICA_FUNDEB(const ChamadaPlanilha &ch, const Pecas &p
         r.set(TIPO, QStringLiteral("FM"));
         r.set(QStringLiteral("PREFIXO"), QStringLiteral("V"));
         r.set(QStringLiteral("EMPRESA"), QStringLiteral("1"));
-        r.set(PLANILHA, texto(fo, i, "SIOPE_ID").isEmpty() ? ch.PLANILHA
-                                                          : texto(fo, i, "CAMPO_PLANILHA"));
+        r.set(PLANILHA, l.siopeId.isEmpty() ? ch.PLANILHA : l.campoPlanilha);
         r.set(QStringLiteral("SUBFUNCAO"), ch.SUBFUNCAO.left(3));
-        r.set(QStringLiteral("DESCRICAO"), fo.value(i, QStringLiteral("NOME")));
+        r.set(QStringLiteral("DESCRICAO"), l.nome);
         r.set(FUNDEB_COPIA, QStringLiteral("S"));
         for (int n = 1; n <= 4; ++n)
             r.set(QStringLiteral("VALOR") + QString::number(n), paraCampo(0));
@@ -390,36 +388,24 @@ void PlanilhasDespesa::VERIFICA_FUNDEB(const ChamadaPlanilha &ch, const Pecas &p
     }
 }
 
-void PlanilhasDespesa::GERA_ANO_SEGUINTE(const AnoSeguinte &a)
+void PlanilhasDespesa::GERA_ANO_SEGUINTE(const SelecaoDespesa &s, const QString &CAMPO_PLANILHA,
+                                         const ChamadaPlanilha &ch, const QString &tipoDaLinha)
 {
-    const QString sql = sqlDespesaNivel(
-        VALOR_ANO_SEGUINTE, tipos(a.TIPO) + funcao(a.FUNCAO)
-                                + QStringLiteral("    AND (C.CONTA_SIOPE = :CODIGO) ")
-                                + a.FILTRO_SUBFUNCAO + a.FILTRO_VINCULOS + a.FILTRO_EMPRESA
-                                + a.FILTRO_365_SQL + a.FILTRO_SALARIO);
-    std::shared_ptr<fb::Statement> &consulta = m_anoSeguinte[sql];
-    if (!consulta)
-        consulta = m_ctx.dm.ConexaoSeg.prepare(sql);
-    fb::Params todos = *a.parametros;
-    todos.insert(QStringLiteral("CODIGO"), a.CODIGO);
-    consulta->setParams(usados(consulta->paramNames(), todos));
-    const fb::ResultSet r = consulta->open();
-
-    for (int i = 0; i < r.size(); ++i) {
-        const int achada = m_importar.find({PLANILHA, CODIGO}, {a.CAMPO_PLANILHA, a.CODIGO});
+    const QString &CODIGO_ = *s.codigo;
+    for (const LinhaDespesa &l : m_fonte->anoSeguinte(s)) {
+        const int achada = m_importar.find({PLANILHA, CODIGO}, {CAMPO_PLANILHA, CODIGO_});
         ds::Record linha = achada >= 0 ? m_importar.edit(achada) : m_importar.append();
         if (achada < 0) {
             linha.set(QStringLiteral("PREFIXO"), QStringLiteral("V"));
-            linha.set(QStringLiteral("NOME_PLANILHA"), a.NOME_PLANILHA);
-            linha.set(TIPO, a.tipoDaLinha);
+            linha.set(QStringLiteral("NOME_PLANILHA"), ch.NOME_PLANILHA);
+            linha.set(TIPO, tipoDaLinha);
             linha.set(QStringLiteral("EMPRESA"), QStringLiteral("1"));
-            linha.set(PLANILHA, a.CAMPO_PLANILHA);
-            linha.set(QStringLiteral("SUBFUNCAO"), a.SUBFUNCAO.left(3));
-            linha.set(CODIGO, a.CODIGO);
-            linha.set(QStringLiteral("DESCRICAO"), r.value(i, QStringLiteral("NOME")));
+            linha.set(PLANILHA, CAMPO_PLANILHA);
+            linha.set(QStringLiteral("SUBFUNCAO"), ch.SUBFUNCAO.left(3));
+            linha.set(CODIGO, CODIGO_);
+            linha.set(QStringLiteral("DESCRICAO"), l.nome);
         }
-        linha.set(QStringLiteral("VALOR5"),
-                  acumular(linha.value(QStringLiteral("VALOR5")), r.value(i, QStringLiteral("DOT_ATUAL"))));
+        linha.set(QStringLiteral("VALOR5"), acumular(linha.value(QStringLiteral("VALOR5")), l.dotAtual));
         m_importar.post(linha);
         m_alterada = true;
         m_ctx.acompanhamento.processarEventos();

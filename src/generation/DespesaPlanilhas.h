@@ -1,12 +1,12 @@
 #pragma once
 
+#include "generation/DespesaFontes.h"
 #include "platform/dataset/Table.h"
-#include "platform/firebird/Connection.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace geracao {
 
@@ -43,6 +43,11 @@ struct GrupoDespesa
 // The four groups of a run, in order, with their captions for `ano`.
 QList<GrupoDespesa> gruposDespesa(const QString &ano);
 
+// How the sheets get their rows: one statement per database and period
+// (what runs use), or one statement per call as the sheet procedures run
+// them (the reference for tests and measurements).
+enum class Calculo { UmaPassagem, PorChamada };
+
 // The expense sheets of one run. The import dataset stays in memory for
 // the whole part; every call that changes it saves it to
 // IMPORTAR_DESPESA_SIOPE.XML, so the file always holds what the last call
@@ -51,10 +56,11 @@ class PlanilhasDespesa
 {
 public:
     // The import dataset file must exist empty (CRIA_XML_DESPESA).
-    explicit PlanilhasDespesa(ContextoGeracao &ctx);
+    explicit PlanilhasDespesa(ContextoGeracao &ctx, Calculo calculo = Calculo::UmaPassagem);
     ~PlanilhasDespesa();
 
-    // The four groups, each with its status row and gauges.
+    // The four groups, each with its status row and gauges. Both
+    // education-salary conditions are read first.
     void gerar();
     void gerarGrupo(const GrupoDespesa &grupo);
     void preencher(Procedimento procedimento, const ChamadaPlanilha &chamada);
@@ -63,18 +69,23 @@ public:
 
 private:
     struct Pecas;
-    struct AnoSeguinte;
+    Pecas pecas(Procedimento proc, const ChamadaPlanilha &chamada, const QString &salario) const;
+    static SelecaoDespesa selecaoExercicio(Procedimento proc, const Pecas &p);
+    static SelecaoDespesa selecaoFundeb(const QString &tipo, const Pecas &p);
+    QString salarioDo(Procedimento proc) const;
     void VERIFICA_FUNDEB(const ChamadaPlanilha &chamada, const Pecas &pecas);
-    void GERA_ANO_SEGUINTE(const AnoSeguinte &a);
+    void GERA_ANO_SEGUINTE(const SelecaoDespesa &s, const QString &CAMPO_PLANILHA,
+                           const ChamadaPlanilha &chamada, const QString &tipoDaLinha);
     void salvar();
 
     ContextoGeracao &m_ctx;
     QString m_arquivo;
     ds::Table m_importar;
     bool m_alterada = false;
-    // The next-year statement of each shape, prepared once; only the code
-    // changes from one execution to the next.
-    QHash<QString, std::shared_ptr<fb::Statement>> m_anoSeguinte;
+    std::unique_ptr<FonteDespesa> m_fonte;
+    // FILTRO_SALARIO_EDUCACAO of the linked-resource (false) and
+    // education-salary (true) groups, once read.
+    std::optional<QString> m_salario[2];
 };
 
 } // namespace despesa

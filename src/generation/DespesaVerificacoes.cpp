@@ -24,25 +24,26 @@ const QString SQL_FONCODIGO = QStringLiteral(
 const QString SQL_SIOPE_VINCULO =
     QStringLiteral("SELECT COALESCE(CADCLI.SIOPE_VINCULO,'') AS SIOPE_VINCULO FROM CADCLI");
 
+// The economic classifications used by education fichas or commitments
+// that have no SIOPE code. The classifications without a code are joined
+// to the fichas and, in one pass over the commitments, to the commitments
+// with the same elements (a hash join: the few classifications are the
+// table looked up); only a commitment that matches has its ficha read. The
+// count is the one of asking, classification by classification, whether a
+// ficha or a commitment uses it, without reading the commitments once per
+// classification.
 const QString SQL_ELEMENTOS = QStringLiteral(
-    "SELECT   COUNT(*) AS TOT_DESP FROM TABCATEC AS T WHERE     (      (EXISTS (SELECT Z.CATEC FROM DESDIS Z"
-    "                                          WHERE (Z.CATEGORIA = T.CATEGORIA)"
-    "                                          AND   (Z.GRUPO = T.GRUPO)"
-    "                                          AND   (Z.MODALIDADE = T.MODALIDADE)"
-    "                                          AND   (Z.ELEMENTO = T.ELEMENTO)"
-    "                                          AND   (Z.DESDOBRO = T.DESDOBRO)"
-    "                                          AND   (NOT Z.EXTRA = 'S')"
-    "                                          AND   (Z.FUNCAO = '12')))"
-    "      or      (EXISTS (SELECT Z.CATEC FROM DESPES Z"
-    "                              INNER JOIN DESDIS D ON D.FICHA = Z.FICHA"
-    "                                          WHERE (Z.CATEGORIA = T.CATEGORIA)"
-    "                                          AND   (Z.GRUPO = T.GRUPO)"
-    "                                          AND   (Z.MODALIDADE = T.MODALIDADE)"
-    "                                          AND   (Z.ELEMENTO = T.ELEMENTO)"
-    "                                          AND   (Z.DESDOBRO = T.DESDOBRO)"
-    "                                          AND   (NOT D.EXTRA = 'S')"
-    "                                          AND   (D.FUNCAO = '12')))"
-    "      ) AND (T.CONTA_SIOPE IS NULL or T.CONTA_SIOPE = '')");
+    "SELECT COUNT(DISTINCT U.CATEC) AS TOT_DESP FROM ("
+    "SELECT T.CATEC FROM TABCATEC T INNER JOIN DESDIS Z ON (Z.CATEGORIA = T.CATEGORIA) "
+    "AND (Z.GRUPO = T.GRUPO) AND (Z.MODALIDADE = T.MODALIDADE) AND (Z.ELEMENTO = T.ELEMENTO) "
+    "AND (Z.DESDOBRO = T.DESDOBRO) WHERE (T.CONTA_SIOPE IS NULL or T.CONTA_SIOPE = '') "
+    "AND (NOT Z.EXTRA = 'S') AND (Z.FUNCAO = '12') "
+    "UNION ALL "
+    "SELECT T.CATEC FROM TABCATEC T INNER JOIN DESPES Z ON (Z.CATEGORIA = T.CATEGORIA) "
+    "AND (Z.GRUPO = T.GRUPO) AND (Z.MODALIDADE = T.MODALIDADE) AND (Z.ELEMENTO = T.ELEMENTO) "
+    "AND (Z.DESDOBRO = T.DESDOBRO) WHERE (T.CONTA_SIOPE IS NULL or T.CONTA_SIOPE = '') "
+    "AND EXISTS (SELECT 1 FROM DESDIS D WHERE (D.FICHA = Z.FICHA) AND (NOT D.EXTRA = 'S') "
+    "AND (D.FUNCAO = '12'))) U");
 
 const QString SQL_EDUCACAO_INFANTIL = QStringLiteral(
     "SELECT COUNT(DISTINCT DESDIS.FICHA) AS TOT FROM DESDIS INNER JOIN TABPROGRAMA ON "
@@ -206,12 +207,17 @@ void condicoesRecursos(ContextoGeracao &ctx)
     }
 }
 
+qint64 elementosSemCodigo(fb::Connection &conexao)
+{
+    return contar(conexao, SQL_ELEMENTOS, "TOT_DESP");
+}
+
 void verificarElementos(ContextoGeracao &ctx)
 {
-    if (contar(ctx.dm.Conexao, SQL_ELEMENTOS, "TOT_DESP") > 0)
+    if (elementosSemCodigo(ctx.dm.Conexao) > 0)
         ctx.pararComAviso(QStringLiteral(
             "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Anterior."));
-    if (ctx.sextoBimestre() && contar(ctx.dm.ConexaoSeg, SQL_ELEMENTOS, "TOT_DESP") > 0)
+    if (ctx.sextoBimestre() && elementosSemCodigo(ctx.dm.ConexaoSeg) > 0)
         ctx.pararComAviso(QStringLiteral(
             "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Seguinte."));
 }
@@ -234,7 +240,12 @@ void verificarEducacaoInfantil(ContextoGeracao &ctx)
 
 void verifica_Estado_Filtro(ContextoGeracao &ctx)
 {
-    const QString em = ctx.MODO_SALARIO ? QStringLiteral(" IN (") : QStringLiteral(" NOT IN (");
+    const CondicoesSalario c = condicoesSalario(ctx);
+    ctx.FILTRO_SALARIO_EDUCACAO = ctx.MODO_SALARIO ? c.salario : c.vinculadas;
+}
+
+CondicoesSalario condicoesSalario(ContextoGeracao &ctx)
+{
     QString coluna, lista;
     if (ctx.dm.est == QLatin1String("PI")) {
         coluna = QStringLiteral("(D.FONCODIGO)");
@@ -246,7 +257,10 @@ void verifica_Estado_Filtro(ContextoGeracao &ctx)
         coluna = QStringLiteral("(D.VINGRUPO||D.VINCODIGO)");
         lista = listaDaConsulta(ctx, SQL_SALARIO_GRUPOS);
     }
-    ctx.FILTRO_SALARIO_EDUCACAO = QStringLiteral("AND (") + coluna + em + lista + QStringLiteral(")) ");
+    auto condicao = [&](const char *em) -> QString {
+        return QStringLiteral("AND (") + coluna + QLatin1String(em) + lista + QStringLiteral(")) ");
+    };
+    return {condicao(" NOT IN ("), condicao(" IN (")};
 }
 
 } // namespace geracao::despesa

@@ -29,6 +29,9 @@ void condicoesRecursos(ContextoGeracao &ctx);
 void VERIFICA_FONCODIGO(ContextoGeracao &ctx);
 void VERIFICA_FILTRO_VINCULO(ContextoGeracao &ctx);
 void verificarElementos(ContextoGeracao &ctx);
+// The economic classifications used by education fichas or commitments of
+// the database that have no SIOPE code.
+qint64 elementosSemCodigo(fb::Connection &conexao);
 
 // Infant-education fichas marked neither crèche nor pre-school end the run.
 void verificarEducacaoInfantil(ContextoGeracao &ctx);
@@ -36,6 +39,13 @@ void verificarEducacaoInfantil(ContextoGeracao &ctx);
 // FILTRO_SALARIO_EDUCACAO for MODO_SALARIO: the education-salary fund
 // sources (IN form) or everything else (NOT IN form).
 void verifica_Estado_Filtro(ContextoGeracao &ctx);
+// Both forms of FILTRO_SALARIO_EDUCACAO from one reading of the fund sources.
+struct CondicoesSalario
+{
+    QString vinculadas; // MODO_SALARIO false: NOT IN
+    QString salario;    // MODO_SALARIO true: IN
+};
+CondicoesSalario condicoesSalario(ContextoGeracao &ctx);
 
 // Pure builders of the conditions, for the checks above and their tests.
 

@@ -8,6 +8,7 @@
 #include "generation/ParteDespesa.h"
 #include "generation/ParteReceita.h"
 #include "generation/Periodo.h"
+#include "generation/RastroComandos.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/ui/Ports.h"
 #include "reports/DadosRelatorios.h"
@@ -109,6 +110,14 @@ GeracaoBimestral::Resultado GeracaoBimestral::btnGeraArqClick(const Escolhas &es
     Q_ASSERT(mensagens);
     m_ctx = std::make_unique<ContextoGeracao>(m_dm, m_acompanhamento, *mensagens);
     m_ctx->escolhas = escolhas;
+
+    const QString arquivoRastro = RastroComandos::caminho(escolhas.rastro);
+    RastroComandos rastro(arquivoRastro);
+    if (!rastro.erro().isEmpty()) {
+        mensagens->warn(QStringLiteral("Não foi possível gravar o rastro dos comandos em \"")
+                        + arquivoRastro + QStringLiteral("\": ") + rastro.erro());
+        return Resultado::Interrompido;
+    }
 
     FimDaExecucao fim(m_emExecucao, [this] { resetFinal(); });
     try {

@@ -32,6 +32,7 @@ class TestComandos : public QObject
         // As on a server: no display, no platform chosen.
         for (const char *variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(QString::fromLatin1(variavel));
+        env.remove(QStringLiteral("SIOPE_RASTRO"));
         for (const QString &v : ambiente) {
             const qsizetype igual = v.indexOf(u'=');
             if (igual < 0)
@@ -53,6 +54,18 @@ class TestComandos : public QObject
     {
         QFile f(arquivo);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // A sample installation in `pasta`, `sql` run first on the year's database.
+    static QString amostraCom(const testsupport::TempFolder &pasta, const QString &sql)
+    {
+        const QString dir = testsupport::criarAmostra(pasta);
+        if (!sql.isEmpty()) {
+            fb::Connection c;
+            c.open(testsupport::parametrosSuite(dir + QStringLiteral("/ARQ2017/TAVU2017.FDB")));
+            c.executeImmediate(sql);
+        }
+        return dir;
     }
 
 private Q_SLOTS:
@@ -91,12 +104,7 @@ private Q_SLOTS:
         QFETCH(QString, mostra);
         QFETCH(QByteArray, nome);
         testsupport::TempFolder pasta;
-        const QString dir = testsupport::criarAmostra(pasta);
-        if (!sql.isEmpty()) {
-            fb::Connection c;
-            c.open(testsupport::parametrosSuite(dir + QStringLiteral("/ARQ2017/TAVU2017.FDB")));
-            c.executeImmediate(sql);
-        }
+        const QString dir = amostraCom(pasta, sql);
         const QString saida = pasta.file(QStringLiteral("siope.csv"));
         const Saida s = rodar(QStringList{QStringLiteral("--pasta"), dir, QStringLiteral("gerar"),
                                           QStringLiteral("--bimestre"), QStringLiteral("6"),
@@ -275,6 +283,55 @@ private Q_SLOTS:
         QCOMPARE(errado.status, 1);
         QVERIFY(errado.texto.contains(
             QStringLiteral("Informe o relatório: nao-importadas-receita, nao-importadas-despesa, receita, despesa")));
+    }
+
+    // The statement trace for support, by option or environment: every
+    // statement with its values, rows and time, a failing one with the
+    // engine's message, and never the password.
+    void rastro_data()
+    {
+        QTest::addColumn<bool>("porVariavel");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("--rastro") << false << "";
+        QTest::newRow("SIOPE_RASTRO") << true << "";
+        QTest::newRow("comando que falha")
+            << false
+            << "CREATE OR ALTER PROCEDURE DESPESA_NIVEL (DATAINI DATE, DATAFIM DATE) RETURNS (FICHA INTEGER, "
+               "CATEC VARCHAR(12), DOTAC NUMERIC(15,2), ALTDO NUMERIC(15,2), EMPATUAL NUMERIC(15,2), "
+               "LIQATUAL NUMERIC(15,2), PAGOATUAL NUMERIC(15,2)) AS BEGIN "
+               "IF (DATAINI IS NOT NULL) THEN EXCEPTION EXC_BANCO_BLOQUEADO; SUSPEND; END";
+    }
+    void rastro()
+    {
+        QFETCH(bool, porVariavel);
+        QFETCH(QString, sql);
+        testsupport::TempFolder pasta;
+        const QString dir = amostraCom(pasta, sql);
+        const QString arquivo = pasta.file(QStringLiteral("rastro.sql"));
+        QStringList args{QStringLiteral("--pasta"), dir, QStringLiteral("gerar"), QStringLiteral("--bimestre"),
+                         QStringLiteral("6"), QStringLiteral("--saida"), pasta.file(QStringLiteral("s.csv")),
+                         QStringLiteral("--nao")};
+        if (!porVariavel)
+            args << QStringLiteral("--rastro") << arquivo;
+        QStringList ambiente{QStringLiteral("LC_NUMERIC=pt_BR.UTF-8")};
+        if (porVariavel)
+            ambiente << QStringLiteral("SIOPE_RASTRO=") + arquivo;
+        const Saida s = rodar(args, ambiente);
+        QCOMPARE(s.status, sql.isEmpty() ? 0 : 1);
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(f.readAll());
+        QVERIFY(texto.contains(QStringLiteral("FROM DESPESA_NIVEL(:DATAINI,:DATAFIM)")));
+        QVERIFY(texto.contains(QStringLiteral("--   :DATAINI = 01/01/2017\n--   :DATAFIM = 31/12/2017\n")));
+        QVERIFY(texto.contains(QStringLiteral("/ARQ2018/TAVU2018.FDB | ")));
+        QVERIFY(texto.contains(QStringLiteral(" linhas | ")));
+        QVERIFY(texto.contains(QStringLiteral(" ms\nSELECT SIAPC FROM TCERS_PARAM\n")));
+        QVERIFY(!texto.contains(QStringLiteral("mobr")));
+        if (!sql.isEmpty()) {
+            QVERIFY(texto.contains(QStringLiteral("| erro | ")));
+            QVERIFY2(texto.contains(QStringLiteral("--   erro: ")) && texto.contains(QStringLiteral("bloqueado")),
+                     qPrintable(texto.right(600)));
+        }
     }
 
     void verificar()

@@ -5,6 +5,7 @@
 #include "platform/firebird/Messages.h"
 #include "platform/firebird/NamedParams.h"
 
+#include <QElapsedTimer>
 #include <set>
 
 using namespace Firebird;
@@ -286,12 +287,40 @@ bool Connection::inTransaction() const
     return d->transaction != nullptr;
 }
 
+namespace {
+
+StatementTrace &statementTrace()
+{
+    static StatementTrace trace;
+    return trace;
+}
+
+QString errorText(const std::exception &e)
+{
+    const auto *engine = dynamic_cast<const EngineError *>(&e);
+    return engine ? engine->message() : QString::fromLocal8Bit(e.what());
+}
+
+// A statement that failed before it ran (prepare): still traced.
+void traceFailure(Connection::Impl *c, const QString &sql, const std::exception &e)
+{
+    if (statementTrace())
+        statementTrace()({c, c->params.database, sql, {}, {}, 0, 0, errorText(e)});
+}
+
+} // namespace
+
 std::unique_ptr<Statement> Connection::prepare(const QString &sql)
 {
     ensureOpen();
     auto impl = std::make_unique<Statement::Impl>(d.get(), sql);
     Statement::Impl *s = impl.get();
-    api::guarded([&] { return d->withTransaction([&](ITransaction *tra) { s->prepare(tra); return 0; }, true); });
+    try {
+        api::guarded([&] { return d->withTransaction([&](ITransaction *tra) { s->prepare(tra); return 0; }, true); });
+    } catch (const std::exception &e) {
+        traceFailure(d.get(), sql, e);
+        throw;
+    }
     return std::unique_ptr<Statement>(new Statement(std::move(impl)));
 }
 
@@ -432,17 +461,15 @@ qint64 Statement::execute()
     return affected;
 }
 
-namespace {
-StatementTrace &statementTrace()
-{
-    static StatementTrace trace;
-    return trace;
-}
-} // namespace
 
 void setStatementTrace(StatementTrace trace)
 {
     statementTrace() = std::move(trace);
+}
+
+bool statementTraceActive()
+{
+    return bool(statementTrace());
 }
 
 ResultSet Statement::run(qint64 *affected)
@@ -451,15 +478,31 @@ ResultSet Statement::run(qint64 *affected)
         throw UsageError(QStringLiteral("The statement's connection no longer exists"));
     Connection::Impl *c = d->conn;
     c->ensureOpen();
-    ResultSet result = api::guarded(
-        [&] { return c->withTransaction([&](ITransaction *tra) { return d->run(tra, affected); }); });
-    if (statementTrace()) {
-        Params params;
-        for (auto it = d->values.cbegin(); it != d->values.cend(); ++it)
-            params.insert(it.key(), it.value());
-        statementTrace()(c, d->callerText, params);
+    if (!statementTrace())
+        return api::guarded(
+            [&] { return c->withTransaction([&](ITransaction *tra) { return d->run(tra, affected); }); });
+
+    TracedStatement traced{c, c->params.database, d->callerText, {}, d->parsed.names, 0, 0, {}};
+    for (auto it = d->values.cbegin(); it != d->values.cend(); ++it)
+        traced.params.insert(it.key(), it.value());
+    qint64 counted = 0;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        ResultSet result = api::guarded(
+            [&] { return c->withTransaction([&](ITransaction *tra) { return d->run(tra, &counted); }); });
+        traced.nsecs = timer.nsecsElapsed();
+        traced.rows = counted;
+        if (affected)
+            *affected = counted;
+        statementTrace()(traced);
+        return result;
+    } catch (const std::exception &e) {
+        traced.nsecs = timer.nsecsElapsed();
+        traced.error = errorText(e);
+        statementTrace()(traced);
+        throw;
     }
-    return result;
 }
 
 } // namespace fb

@@ -34,12 +34,26 @@ struct ConnectionParams
 // QByteArray; an invalid QVariant binds NULL.
 using Params = QVariantMap;
 
-// Every statement run, with its parameter values, as it succeeds: for
-// measurements (the generation benchmark replays a run's statements).
-// Process-wide; an empty function turns it off.
-using StatementTrace =
-    std::function<void(const void *connection, const QString &sql, const Params &params)>;
-void setStatementTrace(StatementTrace trace); // `connection` is Connection::impl()
+// One statement run, as the trace hears it.
+struct TracedStatement
+{
+    const void *connection; // Connection::impl()
+    QString database;       // the connection's location (never its credentials)
+    QString sql;            // as the caller wrote it
+    Params params;          // the bound values
+    QStringList paramNames; // their names in the order the text uses them
+    qint64 rows = 0;        // fetched (a SELECT) or affected
+    qint64 nsecs = 0;       // execution and fetch
+    QString error;          // the failure's text; empty when it succeeded
+};
+
+// Every statement run, with its parameter values, row count and time, after
+// it succeeded or failed: for measurements (the generation benchmark) and
+// for support (a file trace of a run). Process-wide; an empty function
+// turns it off.
+using StatementTrace = std::function<void(const TracedStatement &statement)>;
+void setStatementTrace(StatementTrace trace);
+bool statementTraceActive();
 
 // The file that stands in for the suite's Windows client library names.
 QString clientLibraryPath(const QString &windowsName);

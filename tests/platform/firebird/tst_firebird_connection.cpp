@@ -33,6 +33,7 @@ private Q_SLOTS:
     void unknownOrMissingParameter();
     void decimalSumIsExact();
     void preparedStatementRunsManyTimes();
+    void traceHearsEveryStatement();
     void executeImmediateRunsProcedureBodies();
     void transactions();
     void statementOutsideTransactionCommitsOrRollsBack();
@@ -251,6 +252,34 @@ void TstFirebirdConnection::preparedStatementRunsManyTimes()
     select->setParam(QStringLiteral("ID"), 500);
     QCOMPARE(select->open().rows[0][0].toString(), QStringLiteral("Pessoa 500"));
     QCOMPARE(m_conn.execute(QStringLiteral("UPDATE PESSOA SET NOME = NULL WHERE ID > :N"), {{"N", 100}}), 400);
+}
+
+// What support reads in a trace: text, values in the text's order, rows
+// fetched or affected, and the failures, also those of a prepare.
+void TstFirebirdConnection::traceHearsEveryStatement()
+{
+    QList<fb::TracedStatement> ouvidos;
+    fb::setStatementTrace([&](const fb::TracedStatement &t) { ouvidos.append(t); });
+    m_conn.execute(QStringLiteral("INSERT INTO PESSOA (ID, NOME) VALUES (:ID, :NOME)"), {{"NOME", "Ana"}, {"ID", 1}});
+    m_conn.execute(QStringLiteral("INSERT INTO PESSOA (ID, NOME) VALUES (2, 'Bia')"));
+    m_conn.query(QStringLiteral("SELECT NOME FROM PESSOA WHERE ID >= :ID"), {{"ID", 1}});
+    QVERIFY_THROWS_EXCEPTION(fb::EngineError, m_conn.prepare(QStringLiteral("SELECT NADA FROM PESSOA")));
+    QVERIFY_THROWS_EXCEPTION(fb::EngineError,
+                             m_conn.execute(QStringLiteral("INSERT INTO PESSOA (ID) VALUES (1)")));
+    fb::setStatementTrace({});
+    m_conn.query(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+
+    QCOMPARE(ouvidos.size(), 5);
+    QCOMPARE(ouvidos.at(0).paramNames, (QStringList{"ID", "NOME"}));
+    QCOMPARE(ouvidos.at(0).params.value("NOME").toString(), QStringLiteral("Ana"));
+    QCOMPARE(ouvidos.at(0).rows, 1);
+    QCOMPARE(ouvidos.at(0).database, m_db);
+    QCOMPARE(ouvidos.at(2).sql, QStringLiteral("SELECT NOME FROM PESSOA WHERE ID >= :ID"));
+    QCOMPARE(ouvidos.at(2).rows, 2);
+    QVERIFY(ouvidos.at(2).error.isEmpty());
+    QVERIFY(ouvidos.at(3).error.contains(QStringLiteral("NADA")));
+    QVERIFY(!ouvidos.at(4).error.isEmpty());
+    QCOMPARE(ouvidos.at(4).rows, 0);
 }
 
 void TstFirebirdConnection::executeImmediateRunsProcedureBodies()

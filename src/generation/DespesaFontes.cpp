@@ -1,0 +1,500 @@
+#include "generation/DespesaFontes.h"
+
+#include "data/BaseDados.h"
+#include "generation/ContextoGeracao.h"
+#include "generation/DespesaVerificacoes.h"
+#include "platform/firebird/Connection.h"
+#include "platform/firebird/Decimal.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <stdexcept>
+#include <map>
+
+namespace geracao::despesa {
+
+namespace {
+
+const QString CAMPOS_FICHA = QStringLiteral(
+    "SELECT D.FICHA, D.CATEC, D.SUBFUNCAO, C.NOME, D.SIOPE_ID, M.CAMPO_PLANILHA, D.TIPO, "
+    "C.CONTA_SIOPE as CODIGO");
+const QString VALORES_EXERCICIO = QStringLiteral(
+    ", (SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL, SUM(A.EMPATUAL) AS EMPENHADO, SUM(A.LIQATUAL) "
+    "AS LIQUIDADO, SUM(A.PAGOATUAL) AS PAGO");
+const QString VALOR_ANO_SEGUINTE = QStringLiteral(", (SUM(A.DOTAC)) AS DOT_ATUAL");
+// The period goes to the procedure as bound dates.
+const QString JUNCOES = QStringLiteral(" FROM DESPESA_NIVEL(:DATAINI,:DATAFIM) as A "
+                                       "INNER JOIN DESDIS AS D on D.FICHA = A.FICHA "
+                                       "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC "
+                                       "LEFT JOIN SIOPE_TIPO M ON M.SIOPE_ID = D.SIOPE_ID "
+                                       "WHERE (D.EXTRA = 'N') ");
+const QString AGRUPAMENTO = QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ");
+// Sub-function and code as the sheet procedures order; then the other
+// grouped columns, so that rows of one sub-function and code always come in
+// the same order.
+const QString ORDEM = QStringLiteral("ORDER BY D.SUBFUNCAO, C.CONTA_SIOPE, D.FICHA, D.CATEC, C.NOME, "
+                                     "D.SIOPE_ID, M.CAMPO_PLANILHA, D.TIPO ");
+const QString ORDEM_POR_POSICAO = QStringLiteral("ORDER BY 3, 8, 1, 2, 4, 5, 6, 7");
+
+enum class Valores { Exercicio, Nenhum, AnoSeguinte };
+
+QString colunasDe(Valores v)
+{
+    switch (v) {
+    case Valores::Exercicio: return VALORES_EXERCICIO;
+    case Valores::AnoSeguinte: return VALOR_ANO_SEGUINTE;
+    case Valores::Nenhum: break;
+    }
+    return {};
+}
+
+QString texto(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+// The engine compares texts as if padded with blanks.
+QString semBrancosFinais(const QString &t)
+{
+    qsizetype n = t.size();
+    while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return n == t.size() ? t : t.left(n);
+}
+
+QVariant nulo(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() ? v : QVariant();
+}
+
+// The columns of a sheet statement's result, found once.
+struct Colunas
+{
+    int ficha, catec, subfuncao, nome, siopeId, campoPlanilha, tipo, codigo;
+    int dotAtual, empenhado, liquidado, pago; // -1 when not selected
+
+    explicit Colunas(const fb::ResultSet &r)
+        : ficha(r.columnIndex(QStringLiteral("FICHA"))),
+          catec(r.columnIndex(QStringLiteral("CATEC"))),
+          subfuncao(r.columnIndex(QStringLiteral("SUBFUNCAO"))),
+          nome(r.columnIndex(QStringLiteral("NOME"))),
+          siopeId(r.columnIndex(QStringLiteral("SIOPE_ID"))),
+          campoPlanilha(r.columnIndex(QStringLiteral("CAMPO_PLANILHA"))),
+          tipo(r.columnIndex(QStringLiteral("TIPO"))),
+          codigo(r.columnIndex(QStringLiteral("CODIGO"))),
+          dotAtual(r.columnIndex(QStringLiteral("DOT_ATUAL"))),
+          empenhado(r.columnIndex(QStringLiteral("EMPENHADO"))),
+          liquidado(r.columnIndex(QStringLiteral("LIQUIDADO"))),
+          pago(r.columnIndex(QStringLiteral("PAGO")))
+    {
+    }
+
+    LinhaDespesa linha(const QList<QVariant> &v) const
+    {
+        LinhaDespesa l;
+        l.subfuncao = texto(v.at(subfuncao));
+        l.nome = nulo(v.at(nome));
+        l.siopeId = texto(v.at(siopeId));
+        l.campoPlanilha = texto(v.at(campoPlanilha));
+        l.tipo = texto(v.at(tipo));
+        l.codigoNulo = !v.at(codigo).isValid() || v.at(codigo).isNull();
+        l.codigo = texto(v.at(codigo));
+        auto valor = [&](int c) { return c < 0 ? QVariant() : nulo(v.at(c)); };
+        l.dotAtual = valor(dotAtual);
+        l.empenhado = valor(empenhado);
+        l.liquidado = valor(liquidado);
+        l.pago = valor(pago);
+        return l;
+    }
+};
+
+// The period and the company, and the sub-function and code of a selection,
+// bound by name: only the names the statement uses.
+fb::Params parametros(const ContextoGeracao &ctx, const QStringList &usados, const SelecaoDespesa *s)
+{
+    fb::Params todos;
+    todos.insert(QStringLiteral("DATAINI"), QDate::fromString(ctx.DATA_INICIAL, QStringLiteral("dd/MM/yyyy")));
+    todos.insert(QStringLiteral("DATAFIM"), QDate::fromString(ctx.DATA_FINAL, QStringLiteral("dd/MM/yyyy")));
+    if (!ctx.empresa.isEmpty())
+        todos.insert(QStringLiteral("EMPRESA"), ctx.empresa.toLongLong());
+    if (s) {
+        todos.insert(QStringLiteral("SUBFUNCAO"), s->subfuncoes.value(0));
+        if (s->codigo)
+            todos.insert(QStringLiteral("CODIGO"), *s->codigo);
+    }
+    fb::Params p;
+    for (const QString &nome : usados)
+        p.insert(nome, todos.value(nome));
+    return p;
+}
+
+// Statements prepared once per text on one connection.
+class Preparados
+{
+public:
+    explicit Preparados(fb::Connection &c) : m_conexao(c) {}
+
+    fb::ResultSet abrir(const QString &sql, const ContextoGeracao &ctx, const SelecaoDespesa *s)
+    {
+        std::unique_ptr<fb::Statement> &st = m_comandos[sql];
+        if (!st)
+            st = m_conexao.prepare(sql);
+        st->setParams(parametros(ctx, st->paramNames(), s));
+        return st->open();
+    }
+
+private:
+    fb::Connection &m_conexao;
+    std::map<QString, std::unique_ptr<fb::Statement>> m_comandos;
+};
+
+QList<LinhaDespesa> linhasDe(const fb::ResultSet &r)
+{
+    const Colunas c(r);
+    QList<LinhaDespesa> linhas;
+    linhas.reserve(r.size());
+    for (const QList<QVariant> &v : r.rows)
+        linhas.append(c.linha(v));
+    return linhas;
+}
+
+class FontePorChamada : public FonteDespesa
+{
+public:
+    explicit FontePorChamada(ContextoGeracao &ctx)
+        : m_ctx(ctx), m_atual(ctx.dm.Conexao), m_seguinte(ctx.dm.ConexaoSeg)
+    {
+    }
+
+    QList<LinhaDespesa> exercicio(const SelecaoDespesa &s) override
+    {
+        return linhasDe(m_atual.abrir(sql(Valores::Exercicio, s), m_ctx, &s));
+    }
+    QList<LinhaDespesa> fichas(const SelecaoDespesa &s) override
+    {
+        return linhasDe(m_atual.abrir(sql(Valores::Nenhum, s), m_ctx, &s));
+    }
+    QList<LinhaDespesa> anoSeguinte(const SelecaoDespesa &s) override
+    {
+        return linhasDe(m_seguinte.abrir(sql(Valores::AnoSeguinte, s), m_ctx, &s));
+    }
+
+private:
+    static QString sql(Valores v, const SelecaoDespesa &s)
+    {
+        return CAMPOS_FICHA + colunasDe(v) + JUNCOES + s.sql + AGRUPAMENTO + ORDEM;
+    }
+
+    ContextoGeracao &m_ctx;
+    Preparados m_atual, m_seguinte;
+};
+
+// A row of the one statement: the selection's row, the two grouped columns
+// it does not carry, one bit per condition, and its kind and sub-function
+// as positions in the statement's lists.
+struct LinhaMarcada
+{
+    LinhaDespesa linha;
+    QVariant ficha;
+    QString catec;
+    quint32 marcas = 0;
+    quint32 tipo = 0;   // bit of the kind in the statement's kinds; 0: none
+    int subfuncao = -1; // position in the statement's sub-functions
+
+    bool mesmoGrupo(const LinhaMarcada &o) const
+    {
+        const LinhaDespesa &a = linha, &b = o.linha;
+        return ficha == o.ficha && catec == o.catec && a.subfuncao == b.subfuncao && a.nome == b.nome
+               && a.siopeId == b.siopeId && a.campoPlanilha == b.campoPlanilha && a.tipo == b.tipo
+               && a.codigoNulo == b.codigoNulo && a.codigo == b.codigo;
+    }
+};
+
+// One copy of each text: the rows repeat a few names and codes many times.
+class Textos
+{
+public:
+    QString operator()(const QString &t)
+    {
+        auto it = m_textos.constFind(t);
+        if (it == m_textos.cend())
+            it = m_textos.insert(t);
+        return *it;
+    }
+
+private:
+    QSet<QString> m_textos;
+};
+
+// Two partial sums of one amount: NULL only when both are.
+QVariant somaParcial(const QVariant &a, const QVariant &b)
+{
+    if (!a.isValid())
+        return b;
+    if (!b.isValid())
+        return a;
+    const auto decimal = QMetaType::fromType<fb::Decimal>();
+    if (a.metaType() == decimal && b.metaType() == decimal) {
+        fb::Decimal x = a.value<fb::Decimal>(), y = b.value<fb::Decimal>();
+        while (x.scale < y.scale) {
+            x.units *= 10;
+            ++x.scale;
+        }
+        while (y.scale < x.scale) {
+            y.units *= 10;
+            ++y.scale;
+        }
+        return QVariant::fromValue(fb::Decimal{x.units + y.units, x.scale});
+    }
+    return a.toDouble() + b.toDouble();
+}
+
+class FonteUmaPassagem : public FonteDespesa
+{
+public:
+    explicit FonteUmaPassagem(ContextoGeracao &ctx)
+        : m_ctx(ctx), m_atual(ctx.dm.Conexao), m_seguinte(ctx.dm.ConexaoSeg)
+    {
+    }
+
+    void prever(const QList<SelecaoDespesa> &selecoes) override
+    {
+        for (const SelecaoDespesa &s : selecoes)
+            incluir(s);
+    }
+
+    QList<LinhaDespesa> exercicio(const SelecaoDespesa &s) override
+    {
+        incluir(s);
+        if (!m_linhasAtual) {
+            m_linhasAtual = carregar(m_atual, Valores::Exercicio);
+            m_atualPorSubfuncao = porSubfuncao(*m_linhasAtual, m_subfuncoes.size());
+        }
+        return selecionar(*m_linhasAtual, s, candidatas(m_atualPorSubfuncao, s));
+    }
+    QList<LinhaDespesa> fichas(const SelecaoDespesa &s) override { return exercicio(s); }
+
+    QList<LinhaDespesa> anoSeguinte(const SelecaoDespesa &s) override
+    {
+        incluir(s);
+        if (!m_linhasSeguinte) {
+            m_linhasSeguinte = carregar(m_seguinte, Valores::AnoSeguinte);
+            m_porCodigo.clear();
+            for (int i = 0; i < m_linhasSeguinte->size(); ++i) {
+                const LinhaDespesa &l = m_linhasSeguinte->at(i).linha;
+                if (!l.codigoNulo)
+                    m_porCodigo[semBrancosFinais(l.codigo)].append(i);
+            }
+        }
+        // The next-year statement asks for one code.
+        return selecionar(*m_linhasSeguinte, s,
+                          s.codigo ? m_porCodigo.value(semBrancosFinais(*s.codigo)) : QList<int>());
+    }
+
+private:
+    struct Condicao
+    {
+        QString sql;        // as the selections carry it: "AND ..."
+        QStringList tipos; // the kinds of the selections that use it
+    };
+
+    // Adds what `s` needs to the statement; anything new drops the rows read.
+    void incluir(const SelecaoDespesa &s)
+    {
+        bool mudou = false;
+        for (const QString &t : s.tipos)
+            if (!m_tipos.contains(t)) {
+                if (m_tipos.size() == 32)
+                    throw std::logic_error("too many expense kinds");
+                m_tipos.append(t);
+                mudou = true;
+            }
+        for (const QString &f : s.subfuncoes)
+            if (!m_subfuncoes.contains(f)) {
+                m_subfuncoes.append(f);
+                mudou = true;
+            }
+        for (const QString &sql : s.condicoes) {
+            auto it = std::find_if(m_condicoes.begin(), m_condicoes.end(),
+                                   [&](const Condicao &c) { return c.sql == sql; });
+            if (it == m_condicoes.end()) {
+                if (m_condicoes.size() == 31)
+                    throw std::logic_error("too many expense sheet conditions");
+                m_condicoes.append({sql, {}});
+                it = m_condicoes.end() - 1;
+            }
+            for (const QString &t : s.tipos)
+                if (!it->tipos.contains(t)) {
+                    it->tipos.append(t);
+                    mudou = true;
+                }
+        }
+        if (mudou) {
+            m_linhasAtual.reset();
+            m_linhasSeguinte.reset();
+        }
+    }
+
+    // The condition as a 0/1 term of the column CONDICOES (bit i for the
+    // i-th condition). It is asked only for the kinds whose sheets use it,
+    // as their statements ask it only after the kind matched (a cast of a
+    // fund code of another kind must not fail here).
+    QString marca(int i) const
+    {
+        QString c = m_condicoes.at(i).sql.trimmed();
+        if (!c.startsWith(QLatin1String("AND"), Qt::CaseInsensitive))
+            throw std::logic_error("an expense sheet condition must begin with AND");
+        c = c.mid(3);
+        return QStringLiteral("CASE WHEN (D.TIPO IN (") + listaEntreAspas(m_condicoes.at(i).tipos)
+               + QStringLiteral(")) AND (") + c + QStringLiteral(") THEN ") + QString::number(qint64(1) << i)
+               + QStringLiteral(" ELSE 0 END");
+    }
+
+    QString sql(Valores v) const
+    {
+        QStringList marcas;
+        for (int i = 0; i < m_condicoes.size(); ++i)
+            marcas.append(marca(i));
+        QString s = CAMPOS_FICHA + QStringLiteral(", ")
+                    + (marcas.isEmpty() ? QStringLiteral("0") : marcas.join(QStringLiteral(" + ")))
+                    + QStringLiteral(" AS CONDICOES") + colunasDe(v) + JUNCOES
+                    + QStringLiteral("AND (D.TIPO IN (") + listaEntreAspas(m_tipos)
+                    + QStringLiteral(")) AND (D.FUNCAO = '12') AND (D.SUBFUNCAO IN (")
+                    + listaEntreAspas(m_subfuncoes) + QStringLiteral(")) ");
+        if (!m_ctx.empresa.isEmpty())
+            s += QStringLiteral("AND (D.EMPRESA = :EMPRESA) ");
+        return s + QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 ") + ORDEM_POR_POSICAO;
+    }
+
+    // The rows read, each text kept once; the result's rows are freed as
+    // they are read, so that the two never take their room together.
+    QList<LinhaMarcada> carregar(Preparados &p, Valores v)
+    {
+        fb::ResultSet r = p.abrir(sql(v), m_ctx, nullptr);
+        const Colunas c(r);
+        const int condicoes = r.columnIndex(QStringLiteral("CONDICOES"));
+        QHash<QString, int> posicaoTipo, posicaoSubfuncao;
+        for (int i = 0; i < m_tipos.size(); ++i)
+            posicaoTipo.insert(semBrancosFinais(m_tipos.at(i)), i);
+        for (int i = 0; i < m_subfuncoes.size(); ++i)
+            posicaoSubfuncao.insert(semBrancosFinais(m_subfuncoes.at(i)), i);
+        Textos unico;
+        QList<LinhaMarcada> linhas;
+        linhas.reserve(r.size());
+        for (QList<QVariant> &valores : r.rows) {
+            LinhaMarcada l;
+            l.linha = c.linha(valores);
+            LinhaDespesa &d = l.linha;
+            d.subfuncao = unico(d.subfuncao);
+            d.siopeId = unico(d.siopeId);
+            d.campoPlanilha = unico(d.campoPlanilha);
+            d.tipo = unico(d.tipo);
+            d.codigo = unico(d.codigo);
+            if (d.nome.isValid())
+                d.nome = unico(d.nome.toString());
+            l.ficha = nulo(valores.at(c.ficha));
+            l.catec = unico(texto(valores.at(c.catec)));
+            l.marcas = quint32(valores.at(condicoes).toLongLong());
+            const int t = posicaoTipo.value(semBrancosFinais(d.tipo), -1);
+            l.tipo = t < 0 ? 0 : quint32(1) << t;
+            l.subfuncao = posicaoSubfuncao.value(semBrancosFinais(d.subfuncao), -1);
+            valores = QList<QVariant>();
+            linhas.append(std::move(l));
+        }
+        return linhas;
+    }
+
+    quint32 marcasDe(const SelecaoDespesa &s) const
+    {
+        quint32 m = 0;
+        for (const QString &sql : s.condicoes)
+            for (int i = 0; i < m_condicoes.size(); ++i)
+                if (m_condicoes.at(i).sql == sql)
+                    m |= quint32(1) << i;
+        return m;
+    }
+
+    // Positions of the rows of each sub-function (the rows come ordered by
+    // sub-function first, so each list is one stretch).
+    static QList<QList<int>> porSubfuncao(const QList<LinhaMarcada> &linhas, qsizetype quantas)
+    {
+        QList<QList<int>> indice(quantas);
+        for (int i = 0; i < linhas.size(); ++i)
+            if (linhas.at(i).subfuncao >= 0)
+                indice[linhas.at(i).subfuncao].append(i);
+        return indice;
+    }
+
+    // The rows of `s` among `candidatas` (positions in statement order),
+    // rows of one group summed.
+    QList<LinhaDespesa> selecionar(const QList<LinhaMarcada> &linhas, const SelecaoDespesa &s,
+                                   const QList<int> &candidatas) const
+    {
+        const quint32 exigidas = marcasDe(s);
+        quint32 tipos = 0;
+        for (const QString &t : s.tipos)
+            if (const qsizetype i = m_tipos.indexOf(t); i >= 0)
+                tipos |= quint32(1) << i;
+        std::vector<char> subfuncoes(size_t(m_subfuncoes.size()), 0);
+        for (const QString &f : s.subfuncoes)
+            if (const qsizetype i = m_subfuncoes.indexOf(f); i >= 0)
+                subfuncoes[size_t(i)] = 1;
+
+        QList<LinhaDespesa> resultado;
+        const LinhaMarcada *ultima = nullptr;
+        for (const int k : candidatas) {
+            const LinhaMarcada &l = linhas.at(k);
+            if ((l.marcas & exigidas) != exigidas || !(l.tipo & tipos) || l.subfuncao < 0
+                || !subfuncoes[size_t(l.subfuncao)])
+                continue;
+            // Rows that differ only in a condition this selection ignores
+            // are one group of its statement.
+            if (ultima && ultima->mesmoGrupo(l)) {
+                LinhaDespesa &soma = resultado.last();
+                soma.dotAtual = somaParcial(soma.dotAtual, l.linha.dotAtual);
+                soma.empenhado = somaParcial(soma.empenhado, l.linha.empenhado);
+                soma.liquidado = somaParcial(soma.liquidado, l.linha.liquidado);
+                soma.pago = somaParcial(soma.pago, l.linha.pago);
+            } else {
+                resultado.append(l.linha);
+            }
+            ultima = &l;
+        }
+        return resultado;
+    }
+
+    // The positions of the rows of the sub-functions of `s`, in statement order.
+    QList<int> candidatas(const QList<QList<int>> &indice, const SelecaoDespesa &s) const
+    {
+        QList<int> r;
+        for (const QString &f : s.subfuncoes)
+            if (const qsizetype i = m_subfuncoes.indexOf(f); i >= 0)
+                r += indice.at(i);
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+
+    ContextoGeracao &m_ctx;
+    Preparados m_atual, m_seguinte;
+    QStringList m_tipos, m_subfuncoes;
+    QList<Condicao> m_condicoes;
+    std::optional<QList<LinhaMarcada>> m_linhasAtual, m_linhasSeguinte;
+    QList<QList<int>> m_atualPorSubfuncao;
+    QHash<QString, QList<int>> m_porCodigo;
+};
+
+} // namespace
+
+std::unique_ptr<FonteDespesa> fontePorChamada(ContextoGeracao &ctx)
+{
+    return std::make_unique<FontePorChamada>(ctx);
+}
+
+std::unique_ptr<FonteDespesa> fonteUmaPassagem(ContextoGeracao &ctx)
+{
+    return std::make_unique<FonteUmaPassagem>(ctx);
+}
+
+} // namespace geracao::despesa

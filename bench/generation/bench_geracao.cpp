@@ -7,6 +7,7 @@
 #include "generation/Acompanhamento.h"
 #include "generation/GeracaoBimestral.h"
 #include "generation/ParteDespesaPadrao.h"
+#include "generation/Pendencias.h"
 #include "generation/Referencias.h"
 #include "platform/ui/ConsoleMessages.h"
 #include "platform/ui/Ports.h"
@@ -116,5 +117,14 @@ int main(int argc, char *argv[])
     out << "razão geração / consultas: " << double(execucao) / double(consultas) << " (meta <= 1.3)"
         << Qt::endl;
     out << "pico de memória: " << picoMemoriaKiB() / 1024.0 << " MiB (meta < 150)" << Qt::endl;
+
+    // The check-only run of the same choices reads what the run reads and
+    // writes nothing: it must take less time than the run.
+    t.restart();
+    const qsizetype pendencias = geracao::verificarPendencias(dm, escolhas).size();
+    const qint64 verificacao = t.nsecsElapsed();
+    out << "verificação de pendências: " << verificacao / 1e6 << " ms, " << pendencias << " pendência(s)"
+        << Qt::endl;
+    out << "razão verificação / geração: " << double(verificacao) / double(execucao) << " (meta < 1)" << Qt::endl;
     return 0;
 }

@@ -16,6 +16,7 @@ const char *const USO =
     "  verificar  mostra a instalação encontrada e se as bases de dados abrem\n"
     "  amostra    cria uma instalação de exemplo numa pasta\n"
     "  parametros mostra e grava os parâmetros da geração (vínculos, recursos próprios, creche/pré-escola)\n"
+    "  pendencias lista tudo o que falta para gerar um bimestre, sem gravar nada\n"
     "\n"
     "--pasta DIR  pasta onde está o TAVU.INI (padrão: a pasta do programa,\n"
     "             ou a variável de ambiente SIOPE_PASTA)\n"
@@ -62,6 +63,8 @@ int main(int argc, char *argv[])
         return comandoVerificarInstalacao(argumentos);
     if (comando == QLatin1String("parametros"))
         return comandoParametros(argumentos);
+    if (comando == QLatin1String("pendencias"))
+        return comandoPendencias(argumentos);
     QTextStream(comando.isEmpty() ? stdout : stderr) << USO;
     return comando.isEmpty() || comando == QLatin1String("--help") ? 0 : 1;
 }

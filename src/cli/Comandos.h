@@ -8,3 +8,4 @@ int comandoGerar(const QStringList &argumentos);
 int comandoAmostra(const QStringList &argumentos);
 int comandoVerificarInstalacao(const QStringList &argumentos);
 int comandoParametros(const QStringList &argumentos);
+int comandoPendencias(const QStringList &argumentos);

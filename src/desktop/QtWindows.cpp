@@ -15,6 +15,12 @@ QString QtWindows::titulo(ui::FixWindow window)
         return QStringLiteral("Selecione os Vinculos que Deseja Utilizar");
     case ui::FixWindow::EdInfantil:
         return QStringLiteral("Configuração da Função 365 (Creche/Pré-Escola)");
+    case ui::FixWindow::RelacionarReceita:
+        return QStringLiteral("Relacionamento da Receita Adm Direta");
+    case ui::FixWindow::RelacionarDeducao:
+        return QStringLiteral("Relacionamento da Receita de Dedução Adm Direta");
+    case ui::FixWindow::RelacionarDespesa:
+        return QStringLiteral("Relacionamento da Despesa Adm Direta");
     }
     return {};
 }

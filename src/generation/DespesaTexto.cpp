@@ -53,7 +53,7 @@ void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista)
         ctx, {QStringLiteral("Gerando o Arquivo CVS da Despesa"), arquivosDespesa(ctx.pastaDados),
               {PLANILHA, SUBFUNCAO, CODIGO, QStringLiteral("TIPO")}, ctx.dm.cdsDEP_NAO_RELACIONADA,
               [&lista](const ds::Table &t, int i) {
-                  return lista.temImportavelComPrefixo(t.text(i, CODIGO));
+                  return lista.importaDespesa(t.text(i, CODIGO));
               },
               listarNaoImportada, linhaDoArquivo});
     naoImportadas.setOrder({PLANILHA, SUBFUNCAO, CODIGO});

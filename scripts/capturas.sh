@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Remakes the README's screenshots, docs/janela-principal.png,
-# docs/geracao.png and docs/parametros-*.png: builds the program and the
+# docs/geracao.png, docs/parametros-*.png and docs/pendencias.png: builds the program and the
 # capture tool, creates a sample installation in a temporary folder and
 # photographs the windows on a virtual X server (xvfb-run, package xvfb).
 set -euo pipefail

@@ -34,7 +34,11 @@ TfrmPendencias::TfrmPendencias(Verificar verificar, QWidget *parent)
                                     QStringLiteral("Código"), QStringLiteral("Detalhe")});
     lstPendencias->setRootIsDecorated(true);
     lstPendencias->setUniformRowHeights(true);
+    // Group titles and the line that says how to fix span the whole row.
     lstPendencias->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lstPendencias->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    lstPendencias->header()->setStretchLastSection(true);
+    lstPendencias->setColumnWidth(0, 380);
 
     auto *botoes = new QDialogButtonBox(this);
     QPushButton *verificarDeNovo = botoes->addButton(QStringLiteral("Verificar de Novo"), QDialogButtonBox::ActionRole);
@@ -81,16 +85,19 @@ void TfrmPendencias::atualizar()
         auto *grupo = new QTreeWidgetItem(lstPendencias, {c.grupo + QStringLiteral(" (")
                                                           + QString::number(doTipo.size()) + QLatin1Char(')')});
         grupo->setData(0, PapelTipo, int(tipo));
+        grupo->setFirstColumnSpanned(true);
         QFont negrito = grupo->font(0);
         negrito.setBold(true);
         grupo->setFont(0, negrito);
         auto *como = new QTreeWidgetItem(grupo, {c.texto()});
         como->setData(0, PapelTipo, int(tipo));
+        como->setFirstColumnSpanned(true);
         como->setForeground(0, QColor(0x24, 0x60, 0x3a));
         for (const geracao::Pendencia *p : doTipo) {
             const QString texto = p->descricao.isEmpty() ? p->codigo : p->descricao;
             auto *item = new QTreeWidgetItem(grupo, {texto, p->exercicio, p->ficha, p->codigo, p->detalhe});
             item->setData(0, PapelTipo, int(tipo));
+            item->setToolTip(4, p->detalhe);
         }
         grupo->setExpanded(true);
     }

@@ -14,7 +14,8 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
-namespace {
+namespace
+{
 
 enum Saida { NadaPendente = 0, Pendente = 1, Falhou = 2 };
 
@@ -44,7 +45,8 @@ void escreverGrupos(QTextStream &out, const QList<geracao::Pendencia> &pendencia
         if (tabela.rowCount() == 0)
             continue;
         const geracao::Correcao c = geracao::correcaoDe(tipo);
-        out << c.grupo << QStringLiteral(" (") << tabela.rowCount() << QStringLiteral(")") << Qt::endl;
+        out << c.grupo << QStringLiteral(" (") << tabela.rowCount() << QStringLiteral(")")
+            << Qt::endl;
         out << QStringLiteral("  ") << c.texto() << Qt::endl << Qt::endl;
         escreverTabela(out, tabela,
                        {{QStringLiteral("EXERCICIO"), QStringLiteral("Exercício")},
@@ -61,8 +63,8 @@ void escreverGrupos(QTextStream &out, const QList<geracao::Pendencia> &pendencia
 // line break.
 QString campoCsv(QString texto)
 {
-    if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')) && !texto.contains(QLatin1Char('\n'))
-        && !texto.contains(QLatin1Char('\r')))
+    if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')) &&
+        !texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r')))
         return texto;
     texto.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + texto + QLatin1Char('"');
@@ -76,13 +78,15 @@ void escreverCsv(QTextStream &out, const QList<geracao::Pendencia> &pendencias)
             l.append(campoCsv(c));
         out << l.join(QLatin1Char(';')) << QStringLiteral("\r\n");
     };
-    linha({QStringLiteral("grupo"), QStringLiteral("exercicio"), QStringLiteral("ficha"), QStringLiteral("codigo"),
-           QStringLiteral("descricao"), QStringLiteral("detalhe"), QStringLiteral("menu"), QStringLiteral("comando")});
+    linha({QStringLiteral("grupo"), QStringLiteral("exercicio"), QStringLiteral("ficha"),
+           QStringLiteral("codigo"), QStringLiteral("descricao"), QStringLiteral("detalhe"),
+           QStringLiteral("menu"), QStringLiteral("comando")});
     for (const geracao::TipoPendencia tipo : geracao::tiposPendencia()) {
         const geracao::Correcao c = geracao::correcaoDe(tipo);
         for (const geracao::Pendencia &p : pendencias)
             if (p.tipo == tipo)
-                linha({c.grupo, p.exercicio, p.ficha, p.codigo, p.descricao, p.detalhe, c.menu, c.comando});
+                linha({c.grupo, p.exercicio, p.ficha, p.codigo, p.descricao, p.detalhe, c.menu,
+                       c.comando});
     }
     out.flush();
 }
@@ -92,14 +96,19 @@ void escreverCsv(QTextStream &out, const QList<geracao::Pendencia> &pendencias)
 int comandoPendencias(const QStringList &argumentos)
 {
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral(
-        "Lista tudo o que impediria a geração do bimestre (relacionamentos, parâmetros, configuração) e os "
-        "códigos que o SIOPE não importaria, sem gravar nada. Sai com 0 quando não há pendências e 1 quando há."));
+    p.setApplicationDescription(
+        QStringLiteral("Lista tudo o que impediria a geração do bimestre (relacionamentos, "
+                       "parâmetros, configuração) e os "
+                       "códigos que o SIOPE não importaria, sem gravar nada. Sai com 0 quando não "
+                       "há pendências e 1 quando há."));
     p.addHelpOption();
     p.addOptions({
-        {QStringLiteral("bimestre"), QStringLiteral("Bimestre de referência (1 a 6)."), QStringLiteral("N")},
-        {QStringLiteral("empresa"), QStringLiteral("Somente a entidade contábil N."), QStringLiteral("N")},
-        {QStringLiteral("formato"), QStringLiteral("tabela (padrão) ou csv (uma linha por pendência)."),
+        {QStringLiteral("bimestre"), QStringLiteral("Bimestre de referência (1 a 6)."),
+         QStringLiteral("N")},
+        {QStringLiteral("empresa"), QStringLiteral("Somente a entidade contábil N."),
+         QStringLiteral("N")},
+        {QStringLiteral("formato"),
+         QStringLiteral("tabela (padrão) ou csv (uma linha por pendência)."),
          QStringLiteral("FORMATO")},
     });
     p.process(QStringList{QStringLiteral("siope-gerador pendencias")} + argumentos);
@@ -112,9 +121,10 @@ int comandoPendencias(const QStringList &argumentos)
         return Falhou;
     }
     const QString formato = p.value(QStringLiteral("formato"));
-    if (!formato.isEmpty() && formato != QLatin1String("csv") && formato != QLatin1String("tabela")) {
-        err << QStringLiteral("Formato desconhecido: ") << formato << QStringLiteral(" (use tabela ou csv).")
-            << Qt::endl;
+    if (!formato.isEmpty() && formato != QLatin1String("csv") &&
+        formato != QLatin1String("tabela")) {
+        err << QStringLiteral("Formato desconhecido: ") << formato
+            << QStringLiteral(" (use tabela ou csv).") << Qt::endl;
         return Falhou;
     }
 

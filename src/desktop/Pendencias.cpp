@@ -11,7 +11,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 constexpr int PapelTipo = Qt::UserRole + 1;
 
@@ -30,8 +31,9 @@ TfrmPendencias::TfrmPendencias(Verificar verificar, QWidget *parent)
 
     lstPendencias = new QTreeWidget(this);
     lstPendencias->setObjectName(QStringLiteral("lstPendencias"));
-    lstPendencias->setHeaderLabels({QStringLiteral("Pendência"), QStringLiteral("Exercício"), QStringLiteral("Ficha"),
-                                    QStringLiteral("Código"), QStringLiteral("Detalhe")});
+    lstPendencias->setHeaderLabels({QStringLiteral("Pendência"), QStringLiteral("Exercício"),
+                                    QStringLiteral("Ficha"), QStringLiteral("Código"),
+                                    QStringLiteral("Detalhe")});
     lstPendencias->setRootIsDecorated(true);
     lstPendencias->setUniformRowHeights(true);
     // Group titles and the line that says how to fix span the whole row.
@@ -41,20 +43,24 @@ TfrmPendencias::TfrmPendencias(Verificar verificar, QWidget *parent)
     lstPendencias->setColumnWidth(0, 380);
 
     auto *botoes = new QDialogButtonBox(this);
-    QPushButton *verificarDeNovo = botoes->addButton(QStringLiteral("Verificar de Novo"), QDialogButtonBox::ActionRole);
+    QPushButton *verificarDeNovo =
+        botoes->addButton(QStringLiteral("Verificar de Novo"), QDialogButtonBox::ActionRole);
     verificarDeNovo->setObjectName(QStringLiteral("btnVerificar"));
-    QPushButton *fechar = botoes->addButton(QStringLiteral("&Fechar"), QDialogButtonBox::RejectRole);
+    QPushButton *fechar =
+        botoes->addButton(QStringLiteral("&Fechar"), QDialogButtonBox::RejectRole);
     fechar->setObjectName(QStringLiteral("btnFechar"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblResumo);
     layout->addWidget(lstPendencias, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Clique duas vezes numa pendência para abrir a janela que a corrige."),
-                                 this));
+    layout->addWidget(new QLabel(
+        QStringLiteral("Clique duas vezes numa pendência para abrir a janela que a corrige."),
+        this));
     layout->addWidget(botoes);
 
-    connect(verificarDeNovo, &QPushButton::clicked, this,
-            [this, verificarDeNovo] { desktop::tratarEvento(verificarDeNovo, [this] { atualizar(); }); });
+    connect(verificarDeNovo, &QPushButton::clicked, this, [this, verificarDeNovo] {
+        desktop::tratarEvento(verificarDeNovo, [this] { atualizar(); });
+    });
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(lstPendencias, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         desktop::tratarEvento(lstPendencias, [this, item] { corrigir(item); });
@@ -82,8 +88,9 @@ void TfrmPendencias::atualizar()
         if (doTipo.isEmpty())
             continue;
         const geracao::Correcao c = geracao::correcaoDe(tipo);
-        auto *grupo = new QTreeWidgetItem(lstPendencias, {c.grupo + QStringLiteral(" (")
-                                                          + QString::number(doTipo.size()) + QLatin1Char(')')});
+        auto *grupo =
+            new QTreeWidgetItem(lstPendencias, {c.grupo + QStringLiteral(" (") +
+                                                QString::number(doTipo.size()) + QLatin1Char(')')});
         grupo->setData(0, PapelTipo, int(tipo));
         grupo->setFirstColumnSpanned(true);
         QFont negrito = grupo->font(0);
@@ -95,7 +102,8 @@ void TfrmPendencias::atualizar()
         como->setForeground(0, QColor(0x24, 0x60, 0x3a));
         for (const geracao::Pendencia *p : doTipo) {
             const QString texto = p->descricao.isEmpty() ? p->codigo : p->descricao;
-            auto *item = new QTreeWidgetItem(grupo, {texto, p->exercicio, p->ficha, p->codigo, p->detalhe});
+            auto *item =
+                new QTreeWidgetItem(grupo, {texto, p->exercicio, p->ficha, p->codigo, p->detalhe});
             item->setData(0, PapelTipo, int(tipo));
             item->setToolTip(4, p->detalhe);
         }
@@ -103,8 +111,8 @@ void TfrmPendencias::atualizar()
     }
     lblResumo->setText(pendencias.isEmpty()
                            ? QStringLiteral("Nenhuma pendência: a geração pode ser feita.")
-                           : QString::number(pendencias.size())
-                                 + QStringLiteral(" pendência(s) encontrada(s). Nada foi gravado."));
+                           : QString::number(pendencias.size()) +
+                                 QStringLiteral(" pendência(s) encontrada(s). Nada foi gravado."));
 }
 
 void TfrmPendencias::corrigir(QTreeWidgetItem *item)

@@ -17,7 +17,7 @@ class TfrmPendencias : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     using Verificar = std::function<QList<geracao::Pendencia>()>;
     explicit TfrmPendencias(Verificar verificar, QWidget *parent = nullptr);
 
@@ -29,6 +29,6 @@ public:
     QLabel *lblResumo;
     QTreeWidget *lstPendencias;
 
-private:
+  private:
     Verificar m_verificar;
 };

@@ -1,12 +1,15 @@
 #include "generation/Pendencia.h"
 
-namespace geracao {
+namespace geracao
+{
 
-namespace {
+namespace
+{
 
 QString menu(const char *menu, const QString &entrada)
 {
-    return QLatin1Char('"') + QString::fromUtf8(menu) + QStringLiteral("\" → \"") + entrada + QLatin1Char('"');
+    return QLatin1Char('"') + QString::fromUtf8(menu) + QStringLiteral("\" → \"") + entrada +
+           QLatin1Char('"');
 }
 
 QString relacionamento(const QString &entrada)
@@ -45,7 +48,8 @@ QString entradaDeMenu(ui::FixWindow janela)
 Correcao correcaoDe(TipoPendencia tipo)
 {
     auto com = [](const char *grupo, ui::FixWindow janela, const char *comando) {
-        return Correcao{QString::fromUtf8(grupo), entradaDeMenu(janela), QString::fromUtf8(comando), janela};
+        return Correcao{QString::fromUtf8(grupo), entradaDeMenu(janela), QString::fromUtf8(comando),
+                        janela};
     };
     switch (tipo) {
     case TipoPendencia::Configuracao:
@@ -53,7 +57,8 @@ Correcao correcaoDe(TipoPendencia tipo)
                 QStringLiteral("\"Arquivos Auxiliares (Tabdef)\" e as bases de dados da suíte"),
                 QStringLiteral("siope-gerador verificar"), std::nullopt};
     case TipoPendencia::Subfuncoes366:
-        return com("Fichas das subfunções 366, 367 e 368 sem campo do SIOPE", ui::FixWindow::RelacionaSiope366,
+        return com("Fichas das subfunções 366, 367 e 368 sem campo do SIOPE",
+                   ui::FixWindow::RelacionaSiope366,
                    "siope-gerador campos --ficha N --campo ID --gravar");
     case TipoPendencia::RecursosProprios:
         return com("Recursos próprios não escolhidos", ui::FixWindow::Recursos,
@@ -62,10 +67,12 @@ Correcao correcaoDe(TipoPendencia tipo)
         return com("Recursos vinculados não escolhidos", ui::FixWindow::Vinculo,
                    "siope-gerador parametros --vinculos GRUPOS");
     case TipoPendencia::ElementosDespesa:
-        return com("Elementos da despesa da educação sem código do SIOPE", ui::FixWindow::RelacionarDespesa,
+        return com("Elementos da despesa da educação sem código do SIOPE",
+                   ui::FixWindow::RelacionarDespesa,
                    "siope-gerador relacionar --tipo despesa [--exercicio seguinte]");
     case TipoPendencia::EducacaoInfantil:
-        return com("Fichas de educação infantil sem \"Creche\" ou \"Pré-Escola\"", ui::FixWindow::EdInfantil,
+        return com("Fichas de educação infantil sem \"Creche\" ou \"Pré-Escola\"",
+                   ui::FixWindow::EdInfantil,
                    "siope-gerador parametros --creche FICHA... --pre-escola FICHA...");
     case TipoPendencia::Receitas:
         return com("Fichas de receita sem código do SIOPE", ui::FixWindow::RelacionarReceita,
@@ -90,11 +97,16 @@ QString Correcao::texto() const
 
 QList<TipoPendencia> tiposPendencia()
 {
-    return {TipoPendencia::Configuracao,     TipoPendencia::Subfuncoes366,
-            TipoPendencia::RecursosProprios, TipoPendencia::RecursosVinculados,
-            TipoPendencia::ElementosDespesa, TipoPendencia::EducacaoInfantil,
-            TipoPendencia::Receitas,         TipoPendencia::Deducoes,
-            TipoPendencia::ReceitasNaoImportaveis, TipoPendencia::DespesasNaoImportaveis};
+    return {TipoPendencia::Configuracao,
+            TipoPendencia::Subfuncoes366,
+            TipoPendencia::RecursosProprios,
+            TipoPendencia::RecursosVinculados,
+            TipoPendencia::ElementosDespesa,
+            TipoPendencia::EducacaoInfantil,
+            TipoPendencia::Receitas,
+            TipoPendencia::Deducoes,
+            TipoPendencia::ReceitasNaoImportaveis,
+            TipoPendencia::DespesasNaoImportaveis};
 }
 
 } // namespace geracao

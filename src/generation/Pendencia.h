@@ -6,26 +6,26 @@
 #include <QString>
 #include <optional>
 
-namespace geracao {
+namespace geracao
+{
 
 // The kinds of problem that keep a run from going through or leave amounts
 // out of the import file, in the order a run meets them.
 enum class TipoPendencia {
-    Configuracao,       // settings: databases, code lists, fiscal year
-    Subfuncoes366,      // education fichas of 366-368 without SIOPE field
-    RecursosProprios,   // no own-resource fund source chosen
-    RecursosVinculados, // no linked-resource group chosen
-    ElementosDespesa,   // expense classifications without SIOPE code
-    EducacaoInfantil,   // infant-education fichas neither crèche nor pre-school
-    Receitas,           // revenue fichas without SIOPE code
-    Deducoes,           // revenue deductions without SIOPE code
+    Configuracao,           // settings: databases, code lists, fiscal year
+    Subfuncoes366,          // education fichas of 366-368 without SIOPE field
+    RecursosProprios,       // no own-resource fund source chosen
+    RecursosVinculados,     // no linked-resource group chosen
+    ElementosDespesa,       // expense classifications without SIOPE code
+    EducacaoInfantil,       // infant-education fichas neither crèche nor pre-school
+    Receitas,               // revenue fichas without SIOPE code
+    Deducoes,               // revenue deductions without SIOPE code
     ReceitasNaoImportaveis, // related revenue codes SIOPE will not import
     DespesasNaoImportaveis, // related expense codes SIOPE will not import
 };
 
 // One problem: what it is about and where.
-struct Pendencia
-{
+struct Pendencia {
     TipoPendencia tipo = TipoPendencia::Configuracao;
     QString exercicio; // the fiscal year whose database holds it
     QString codigo;
@@ -35,11 +35,10 @@ struct Pendencia
 };
 
 // Where a kind of problem is fixed.
-struct Correcao
-{
-    QString grupo;   // the group's title in the list
-    QString menu;    // "Menu" → "entry" of the desktop module
-    QString comando; // the command that fixes it from a terminal
+struct Correcao {
+    QString grupo;                       // the group's title in the list
+    QString menu;                        // "Menu" → "entry" of the desktop module
+    QString comando;                     // the command that fixes it from a terminal
     std::optional<ui::FixWindow> janela; // the window a double-click opens
 
     // "Corrija no menu ... ou com: ..."
@@ -53,8 +52,7 @@ QList<TipoPendencia> tiposPendencia();
 
 // A failed check: its message and icon (as a run shows them before it
 // stops), the window that fixes it and what it found.
-struct Falha
-{
+struct Falha {
     TipoPendencia tipo;
     QString mensagem;
     ui::Icon icone = ui::Icon::Warning;

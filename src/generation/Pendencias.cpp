@@ -15,14 +15,16 @@
 #include <QMap>
 #include <QRegularExpression>
 
-namespace geracao {
+namespace geracao
+{
 
-namespace {
+namespace
+{
 
 // A check-only run shows nothing while it works.
 class SemAcompanhamento : public Acompanhamento
 {
-public:
+  public:
     void linhaIniciada(const QString &) override {}
     void linhaSemInformacao() override {}
     void linhaConcluida(int, const QDate &, int) override {}
@@ -38,7 +40,7 @@ public:
 // that cannot go into a condition, for instance): it becomes a problem.
 class MensagensGuardadas : public ui::MessagePort
 {
-public:
+  public:
     ui::Button show(const ui::MessageBox &box) override
     {
         ultima = box.text;
@@ -57,8 +59,7 @@ Pendencia configuracao(const QString &ano, const QString &descricao)
 }
 
 // Amounts of one code, in cents, with their captions.
-struct Valores
-{
+struct Valores {
     QString descricao;
     QList<qint64> centavos;
 };
@@ -68,7 +69,8 @@ QString descreverValores(const QStringList &titulos, const QList<qint64> &centav
     QStringList partes;
     const QLocale locale;
     for (int i = 0; i < titulos.size() && i < centavos.size(); ++i)
-        partes.append(titulos.at(i) + QStringLiteral(": ") + formatarValorImpresso(centavos.at(i), locale));
+        partes.append(titulos.at(i) + QStringLiteral(": ") +
+                      formatarValorImpresso(centavos.at(i), locale));
     return partes.join(QStringLiteral("; "));
 }
 
@@ -86,7 +88,7 @@ QString motivo(const ListaCodigos &lista, const QString &codigo, bool importa)
 
 class Verificacao
 {
-public:
+  public:
     Verificacao(Tdm &dm, const Escolhas &escolhas)
         : m_ctx(dm, m_acompanhamento, m_mensagens), m_despesa(criarParteDespesa())
     {
@@ -107,24 +109,27 @@ public:
         return m_pendencias;
     }
 
-private:
+  private:
     // What the run validates before its checks; false when nothing more
     // can be checked.
     bool validar()
     {
         m_ctx.bimestre = bimestreDaReferencia(m_ctx.escolhas.referencia);
         if (m_ctx.bimestre == 0) {
-            m_pendencias.append(configuracao(m_ctx.ano(), QStringLiteral("Escolha o Bimestre de Referência !")));
+            m_pendencias.append(
+                configuracao(m_ctx.ano(), QStringLiteral("Escolha o Bimestre de Referência !")));
             return false;
         }
         if (m_ctx.ano() != QLatin1String("2017"))
-            m_pendencias.append(configuracao(
-                m_ctx.ano(), QStringLiteral("Não Disponivel para o Exercício ") + m_ctx.ano() + QStringLiteral(" !")));
+            m_pendencias.append(
+                configuracao(m_ctx.ano(), QStringLiteral("Não Disponivel para o Exercício ") +
+                                              m_ctx.ano() + QStringLiteral(" !")));
         const QString empresa = m_ctx.escolhas.empresa.trimmed();
         static const QRegularExpression inteiro(QStringLiteral("^[0-9]{1,9}$"));
         if (!empresa.isEmpty() && !inteiro.match(empresa).hasMatch()) {
-            m_pendencias.append(configuracao(m_ctx.ano(), QStringLiteral("Entidade Contábil inválida: \"") + empresa
-                                                              + QStringLiteral("\"")));
+            m_pendencias.append(
+                configuracao(m_ctx.ano(), QStringLiteral("Entidade Contábil inválida: \"") +
+                                              empresa + QStringLiteral("\"")));
             return false;
         }
         m_ctx.empresa = empresa.isEmpty() ? QString() : QString::number(empresa.toLongLong());
@@ -134,8 +139,9 @@ private:
             m_ctx.semAnoSeguinte = true;
             m_pendencias.append(configuracao(
                 m_ctx.anoSeguinte(),
-                QStringLiteral("Não foi encontrada a base de dados do exercício seguinte (") + m_ctx.anoSeguinte()
-                    + QStringLiteral("): o 6º bimestre precisa do orçamento dela")));
+                QStringLiteral("Não foi encontrada a base de dados do exercício seguinte (") +
+                    m_ctx.anoSeguinte() +
+                    QStringLiteral("): o 6º bimestre precisa do orçamento dela")));
         }
         return true;
     }
@@ -143,7 +149,8 @@ private:
     bool anoSeguinteDisponivel()
     {
         try {
-            return config::TestaConexao(QStringLiteral("TAVU") + m_ctx.anoSeguinte() + QStringLiteral(".FDB"),
+            return config::TestaConexao(QStringLiteral("TAVU") + m_ctx.anoSeguinte() +
+                                            QStringLiteral(".FDB"),
                                         QStringLiteral("DS"));
         } catch (const std::exception &) {
             return false;
@@ -163,7 +170,8 @@ private:
         if (m_ctx.escolhas.receitas)
             receita::verificarRelacionamentos(m_ctx);
         ListaCodigos despesas(m_listaDespesa);
-        const bool comListaDespesa = m_ctx.escolhas.despesas && carregar(despesas, tabdef, ARQ_LISTA_DESPESA);
+        const bool comListaDespesa =
+            m_ctx.escolhas.despesas && carregar(despesas, tabdef, ARQ_LISTA_DESPESA);
 
         if (m_ctx.escolhas.receitas && comListaReceita)
             receitasNaoImportaveis(receitas);
@@ -175,9 +183,10 @@ private:
     {
         if (lista.carregar(QDir(pasta).filePath(arquivo)))
             return true;
-        m_pendencias.append(configuracao(m_ctx.ano(), QStringLiteral("Arquivo de Parametro Não Encontrado: ") + arquivo
-                                                          + QStringLiteral(". Faça uma Atualização do Módulo "
-                                                                           "\"Arquivos Auxiliares (Tabdef)\"")));
+        m_pendencias.append(configuracao(
+            m_ctx.ano(), QStringLiteral("Arquivo de Parametro Não Encontrado: ") + arquivo +
+                             QStringLiteral(". Faça uma Atualização do Módulo "
+                                            "\"Arquivos Auxiliares (Tabdef)\"")));
         return false;
     }
 
@@ -191,7 +200,8 @@ private:
                 if (v.descricao.isEmpty())
                     v.descricao = t.text(i, QStringLiteral("DESCRICAO")).trimmed();
                 v.centavos.resize(3);
-                v.centavos[coluna] += centavos(t.value(i, QStringLiteral("ORCADA_INICIAL_ANTERIOR")));
+                v.centavos[coluna] +=
+                    centavos(t.value(i, QStringLiteral("ORCADA_INICIAL_ANTERIOR")));
                 if (comRealizado)
                     v.centavos[1] += centavos(t.value(i, QStringLiteral("REALIZADO_ANTERIOR")));
             }
@@ -205,22 +215,25 @@ private:
         if (m_ctx.comAnoSeguinte())
             titulos.append(QStringLiteral("Receitas Orçadas ") + m_ctx.anoSeguinte());
         for (auto it = codigos.cbegin(); it != codigos.cend(); ++it)
-            naoImportavel(TipoPendencia::ReceitasNaoImportaveis, lista, it.key(), lista.importaReceita(it.key()),
-                          it.value(), titulos);
+            naoImportavel(TipoPendencia::ReceitasNaoImportaveis, lista, it.key(),
+                          lista.importaReceita(it.key()), it.value(), titulos);
     }
 
     // The amounts of the period of the education fichas related to each code.
     void despesasNaoImportaveis(const ListaCodigos &lista)
     {
         QString sql = QStringLiteral(
-            "SELECT C.CONTA_SIOPE AS CODIGO, MIN(C.NOME) AS NOME, (SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL, "
+            "SELECT C.CONTA_SIOPE AS CODIGO, MIN(C.NOME) AS NOME, (SUM(A.DOTAC) + SUM(A.ALTDO)) AS "
+            "DOT_ATUAL, "
             "SUM(A.EMPATUAL) AS EMPENHADO, SUM(A.LIQATUAL) AS LIQUIDADO, SUM(A.PAGOATUAL) AS PAGO "
-            "FROM DESPESA_NIVEL(:DATAINI,:DATAFIM) as A INNER JOIN DESDIS AS D on D.FICHA = A.FICHA "
+            "FROM DESPESA_NIVEL(:DATAINI,:DATAFIM) as A INNER JOIN DESDIS AS D on D.FICHA = "
+            "A.FICHA "
             "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC "
             "WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') AND (C.CONTA_SIOPE <> '') ");
-        fb::Params parametros{
-            {QStringLiteral("DATAINI"), QDate::fromString(m_ctx.DATA_INICIAL, QStringLiteral("dd/MM/yyyy"))},
-            {QStringLiteral("DATAFIM"), QDate::fromString(m_ctx.DATA_FINAL, QStringLiteral("dd/MM/yyyy"))}};
+        fb::Params parametros{{QStringLiteral("DATAINI"),
+                               QDate::fromString(m_ctx.DATA_INICIAL, QStringLiteral("dd/MM/yyyy"))},
+                              {QStringLiteral("DATAFIM"),
+                               QDate::fromString(m_ctx.DATA_FINAL, QStringLiteral("dd/MM/yyyy"))}};
         if (!m_ctx.empresa.isEmpty()) {
             sql += QStringLiteral("AND (D.EMPRESA = :EMPRESA) ");
             parametros.insert(QStringLiteral("EMPRESA"), m_ctx.empresa.toLongLong());
@@ -228,20 +241,21 @@ private:
         sql += QStringLiteral("GROUP BY C.CONTA_SIOPE ORDER BY C.CONTA_SIOPE");
         const fb::ResultSet r = m_ctx.dm.Conexao.query(sql, parametros);
         const QString ano = m_ctx.ano();
-        const QStringList titulos{QStringLiteral("Dotação Atualizada ") + ano, QStringLiteral("Empenhado ") + ano,
-                                  QStringLiteral("Liquidado ") + ano, QStringLiteral("Pago ") + ano};
+        const QStringList titulos{
+            QStringLiteral("Dotação Atualizada ") + ano, QStringLiteral("Empenhado ") + ano,
+            QStringLiteral("Liquidado ") + ano, QStringLiteral("Pago ") + ano};
         for (int i = 0; i < r.size(); ++i) {
             const QString codigo = r.value(i, QStringLiteral("CODIGO")).toString().trimmed();
             Valores v{r.value(i, QStringLiteral("NOME")).toString().trimmed(), {}};
             for (const char *coluna : {"DOT_ATUAL", "EMPENHADO", "LIQUIDADO", "PAGO"})
                 v.centavos.append(centavos(r.value(i, QString::fromLatin1(coluna))));
-            naoImportavel(TipoPendencia::DespesasNaoImportaveis, lista, codigo, lista.importaDespesa(codigo), v,
-                          titulos);
+            naoImportavel(TipoPendencia::DespesasNaoImportaveis, lista, codigo,
+                          lista.importaDespesa(codigo), v, titulos);
         }
     }
 
-    void naoImportavel(TipoPendencia tipo, const ListaCodigos &lista, const QString &codigo, bool importa,
-                       const Valores &valores, const QStringList &titulos)
+    void naoImportavel(TipoPendencia tipo, const ListaCodigos &lista, const QString &codigo,
+                       bool importa, const Valores &valores, const QStringList &titulos)
     {
         // A ficha without code is already listed as not related.
         if (codigo.isEmpty())
@@ -254,7 +268,8 @@ private:
         p.exercicio = m_ctx.ano();
         p.codigo = codigo;
         p.descricao = valores.descricao;
-        p.detalhe = porque + QStringLiteral(" — fica de fora: ") + descreverValores(titulos, valores.centavos);
+        p.detalhe = porque + QStringLiteral(" — fica de fora: ") +
+                    descreverValores(titulos, valores.centavos);
         m_pendencias.append(p);
     }
 

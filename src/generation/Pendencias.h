@@ -7,7 +7,8 @@
 
 class Tdm;
 
-namespace geracao {
+namespace geracao
+{
 
 // The check-only run: the checks of a run of `escolhas` (bimester,
 // company, the parts exported; the output file is not needed) in the

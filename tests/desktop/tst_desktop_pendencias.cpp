@@ -14,7 +14,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-namespace {
+namespace
+{
 
 QStringList grupos(const QTreeWidget *lista)
 {
@@ -38,7 +39,7 @@ class TestePendenciasJanela : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void listaCorrigeEAtualiza()
     {
         amostra::Opcoes opcoes;
@@ -69,14 +70,16 @@ private Q_SLOTS:
             vigia->stop();
             viu = true;
             antes = grupos(dialogo->lstPendencias);
-            QTreeWidgetItem *vinculos = grupo(dialogo->lstPendencias, QStringLiteral("Recursos vinculados"));
+            QTreeWidgetItem *vinculos =
+                grupo(dialogo->lstPendencias, QStringLiteral("Recursos vinculados"));
             if (vinculos && vinculos->childCount() == 2) {
                 // The first child says how to fix; the second is the problem.
                 Q_EMIT dialogo->lstPendencias->itemDoubleClicked(vinculos->child(1), 0);
             }
             depois = grupos(dialogo->lstPendencias);
             // A kind whose window is not in this version opens through the port all the same.
-            if (QTreeWidgetItem *despesas = grupo(dialogo->lstPendencias, QStringLiteral("Códigos de despesa")))
+            if (QTreeWidgetItem *despesas =
+                    grupo(dialogo->lstPendencias, QStringLiteral("Códigos de despesa")))
                 Q_EMIT dialogo->lstPendencias->itemDoubleClicked(despesas, 0);
             resumo = dialogo->lblResumo->text();
             dialogo->reject();
@@ -85,11 +88,13 @@ private Q_SLOTS:
         QTest::mouseClick(janela.btnPendencias, Qt::LeftButton);
 
         QVERIFY(viu);
-        QCOMPARE(antes, (QStringList{QStringLiteral("Recursos vinculados não escolhidos (1)"),
-                                     QStringLiteral("Códigos de receita que o SIOPE não importará (1)"),
-                                     QStringLiteral("Códigos de despesa que o SIOPE não importará (2)")}));
-        QCOMPARE(depois, (QStringList{QStringLiteral("Códigos de receita que o SIOPE não importará (1)"),
-                                      QStringLiteral("Códigos de despesa que o SIOPE não importará (2)")}));
+        QCOMPARE(antes,
+                 (QStringList{QStringLiteral("Recursos vinculados não escolhidos (1)"),
+                              QStringLiteral("Códigos de receita que o SIOPE não importará (1)"),
+                              QStringLiteral("Códigos de despesa que o SIOPE não importará (2)")}));
+        QCOMPARE(depois,
+                 (QStringList{QStringLiteral("Códigos de receita que o SIOPE não importará (1)"),
+                              QStringLiteral("Códigos de despesa que o SIOPE não importará (2)")}));
         QCOMPARE(apoio.janelas.opened(),
                  (QList<ui::FixWindow>{ui::FixWindow::Vinculo, ui::FixWindow::RelacionarDespesa}));
         QCOMPARE(resumo, QStringLiteral("3 pendência(s) encontrada(s). Nada foi gravado."));
@@ -103,7 +108,8 @@ private Q_SLOTS:
         TfrmGerarBimestral janela(apoio.conectar());
         janela.show();
         QTest::mouseClick(janela.btnPendencias, Qt::LeftButton);
-        QCOMPARE(apoio.mensagens.texts(), QStringList{QStringLiteral("Escolha o Bimestre de Referência !")});
+        QCOMPARE(apoio.mensagens.texts(),
+                 QStringList{QStringLiteral("Escolha o Bimestre de Referência !")});
     }
 };
 

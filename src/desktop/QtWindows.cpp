@@ -1,6 +1,7 @@
 #include "desktop/QtWindows.h"
 
 #include "desktop/JanelasParametros.h"
+#include "generation/Pendencia.h"
 
 namespace desktop {
 
@@ -29,7 +30,22 @@ void QtWindows::openModal(ui::FixWindow window)
 {
     if (abrirJanelaDeParametros(window))
         return;
-    avisarIndisponivel(titulo(window));
+    switch (window) {
+    case ui::FixWindow::RelacionarReceita:
+    case ui::FixWindow::RelacionarDeducao:
+    case ui::FixWindow::RelacionarDespesa:
+        // The relationship editor opens from its menu entry.
+        if (ui::MessagePort *m = ui::ports().messages)
+            m->inform(textoUseOMenu(window));
+        return;
+    default:
+        avisarIndisponivel(titulo(window));
+    }
+}
+
+QString textoUseOMenu(ui::FixWindow window)
+{
+    return QStringLiteral("Para corrigir, use o menu ") + geracao::entradaDeMenu(window) + QLatin1Char('.');
 }
 
 QString textoIndisponivel(const QString &titulo)

@@ -7,7 +7,8 @@
 namespace desktop {
 
 // The windows that checks and menus open modally: the parameter dialogs;
-// those this version does not carry yet show a notice that says so.
+// those this version does not carry yet show a notice that says so, and
+// the relationship editor, opened from its menu, the menu entry to use.
 class QtWindows : public ui::WindowPort
 {
 public:
@@ -16,6 +17,10 @@ public:
     // The title the user knows the window by (its menu caption).
     static QString titulo(ui::FixWindow window);
 };
+
+// "Para corrigir, use o menu ...": shown for a window this port does not
+// open itself.
+QString textoUseOMenu(ui::FixWindow window);
 
 // "<titulo>: não disponível nesta versão.", an "Atenção" box.
 void avisarIndisponivel(const QString &titulo);

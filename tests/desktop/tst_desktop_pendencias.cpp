@@ -5,6 +5,7 @@
 
 #include "desktop/GerarBimestral.h"
 #include "desktop/Pendencias.h"
+#include "desktop/QtWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -100,6 +101,17 @@ class TestePendenciasJanela : public QObject
         QCOMPARE(resumo, QStringLiteral("3 pendência(s) encontrada(s). Nada foi gravado."));
         // Nothing shown by the generation window itself.
         QVERIFY(apoio.mensagens.boxes().isEmpty());
+    }
+
+    // Until the port opens the relationship editor, it names its menu entry.
+    void editorDeRelacionamentoPeloMenu()
+    {
+        ApoioDesktop apoio;
+        desktop::QtWindows().openModal(ui::FixWindow::RelacionarDeducao);
+        QCOMPARE(apoio.mensagens.texts(),
+                 QStringList{QStringLiteral(
+                     "Para corrigir, use o menu \"Relacionamento das Tabelas\" → "
+                     "\"Relacionamento da Receita de Dedução Adm Direta\".")});
     }
 
     void semBimestre()

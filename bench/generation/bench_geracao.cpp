@@ -8,6 +8,8 @@
 #include "generation/Acompanhamento.h"
 #include "generation/DespesaParte.h"
 #include "generation/GeracaoBimestral.h"
+#include "generation/ParteDespesaPadrao.h"
+#include "generation/Pendencias.h"
 #include "generation/Referencias.h"
 #include "platform/firebird/Connection.h"
 #include "platform/ui/ConsoleMessages.h"
@@ -113,5 +115,14 @@ int main(int argc, char *argv[])
     out << "tempo nos comandos: " << tempoComandos / 1e6 << " ms; fora deles: " << (execucao - tempoComandos) / 1e6
         << " ms" << Qt::endl;
     out << "pico de memória: " << picoMemoriaKiB() / 1024.0 << " MiB (meta < 150)" << Qt::endl;
+
+    // The check-only run of the same choices reads what the run reads and
+    // writes nothing: it must take less time than the run.
+    t.restart();
+    const qsizetype pendencias = geracao::verificarPendencias(dm, escolhas).size();
+    const qint64 verificacao = t.nsecsElapsed();
+    out << "verificação de pendências: " << verificacao / 1e6 << " ms, " << pendencias << " pendência(s)"
+        << Qt::endl;
+    out << "razão verificação / geração: " << double(verificacao) / double(execucao) << " (meta < 1)" << Qt::endl;
     return 0;
 }

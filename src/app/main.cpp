@@ -21,6 +21,7 @@ const char *const USO =
     "  relacionar lista e relaciona os códigos de receita, dedução ou despesa aos do SIOPE\n"
     "  campos     lista as fichas da educação com o campo do SIOPE, ou muda o de uma ficha\n"
     "  relatorio  grava em PDF um relatório da última geração\n"
+    "  pendencias lista tudo o que falta para gerar um bimestre, sem gravar nada\n"
     "\n"
     "--help       mostra este texto; --version mostra a versão do programa\n"
     "--pasta DIR  pasta onde está o TAVU.INI (padrão: a pasta do programa,\n"
@@ -73,6 +74,8 @@ int main(int argc, char *argv[])
         return comandoRelatorio(argumentos);
     if (comando == QLatin1String("parametros"))
         return comandoParametros(argumentos);
+    if (comando == QLatin1String("pendencias"))
+        return comandoPendencias(argumentos);
     if (comando == QLatin1String("relacionar"))
         return comandoRelacionar(argumentos);
     if (comando == QLatin1String("--version") || comando == QLatin1String("-v")) {

@@ -11,3 +11,4 @@ int comandoParametros(const QStringList &argumentos);
 int comandoRelacionar(const QStringList &argumentos);
 int comandoCampos(const QStringList &argumentos);
 int comandoRelatorio(const QStringList &argumentos);
+int comandoPendencias(const QStringList &argumentos);

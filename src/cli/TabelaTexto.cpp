@@ -21,7 +21,7 @@ QString celula(const ds::Table &t, int linha, const QString &campo)
 } // namespace
 
 void escreverTabela(QTextStream &out, const ds::Table &tabela,
-                    const QList<geracao::ColunaRelatorio> &colunas)
+                    const QList<geracao::ColunaRelatorio> &colunas, int maximo)
 {
     QStringList campos, cabecalhos;
     QList<int> larguras;
@@ -35,8 +35,8 @@ void escreverTabela(QTextStream &out, const ds::Table &tabela,
         QStringList linha;
         for (int c = 0; c < campos.size(); ++c) {
             QString texto = celula(tabela, i, campos.at(c));
-            if (texto.size() > 50)
-                texto = texto.left(49) + QChar(0x2026);
+            if (texto.size() > maximo)
+                texto = texto.left(maximo - 1) + QChar(0x2026);
             larguras[c] = std::max(larguras[c], int(texto.size()));
             linha << texto;
         }

@@ -6,6 +6,6 @@
 #include <QTextStream>
 
 // Writes the rows of `tabela` (in its current order) as a text table;
-// VALOR fields as amounts "#,0.00".
+// VALOR fields as amounts "#,0.00"; a text longer than `maximo` is cut.
 void escreverTabela(QTextStream &out, const ds::Table &tabela,
-                    const QList<geracao::ColunaRelatorio> &colunas);
+                    const QList<geracao::ColunaRelatorio> &colunas, int maximo = 50);

@@ -2,12 +2,16 @@
 
 #include "desktop/Eventos.h"
 #include "desktop/Imagens.h"
+#include "desktop/Pendencias.h"
 #include "desktop/PesquisaEmpresa.h"
 #include "desktop/PreviaRelatorio.h"
 #include "config/Locais.h"
 #include "data/BaseDados.h"
 #include "generation/ConfiguracaoSiope.h"
 #include "generation/ParteDespesaPadrao.h"
+#include "generation/Pendencias.h"
+#include "generation/Periodo.h"
+#include "platform/ui/Ports.h"
 #include "generation/Referencias.h"
 #include "reports/Relatorios.h"
 
@@ -156,11 +160,15 @@ void TfrmGerarBimestral::montar()
     btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
     btnGeraArq->setIconSize(QSize(24, 24));
     btnGeraArq->setMinimumHeight(34);
+    btnPendencias = new QPushButton(QStringLiteral("Verificar Pendências"), this);
+    btnPendencias->setObjectName(QStringLiteral("btnPendencias"));
+    btnPendencias->setMinimumHeight(34);
     auto *opcoes = new QHBoxLayout;
     opcoes->addWidget(chReceitas);
     opcoes->addWidget(chDespesas);
     opcoes->addWidget(chImprimir);
     opcoes->addStretch();
+    opcoes->addWidget(btnPendencias);
     opcoes->addWidget(btnGeraArq);
 
     lblStatus = new QLabel(this);
@@ -219,6 +227,7 @@ void TfrmGerarBimestral::montar()
     connect(btnEntidade, &QToolButton::clicked, this, [this] { btnEntidadeClick(); });
     connect(chImprimir, &QCheckBox::toggled, this, [this] { chImprimirClick(); });
     connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
+    connect(btnPendencias, &QPushButton::clicked, this, [this] { btnPendenciasClick(); });
 }
 
 void TfrmGerarBimestral::showEvent(QShowEvent *event)
@@ -315,6 +324,20 @@ void TfrmGerarBimestral::btnGeraArqClick()
     // A click while a run goes on is refused by the run itself.
     desktop::tratarEvento(btnGeraArq, [this] { m_resultado = m_geracao.btnGeraArqClick(escolhas()); });
     btnGeraArq->setEnabled(true);
+}
+
+void TfrmGerarBimestral::btnPendenciasClick()
+{
+    if (geracao::bimestreDaReferencia(cboReferencia->currentText()) == 0) {
+        ui::ports().messages->inform(QStringLiteral("Escolha o Bimestre de Referência !"));
+        cboReferencia->setFocus();
+        return;
+    }
+    desktop::tratarEvento(btnPendencias, [this] {
+        TfrmPendencias janela([this] { return geracao::verificarPendencias(m_dm, escolhas()); }, this);
+        janela.atualizar();
+        janela.exec();
+    });
 }
 
 // Status list.

@@ -37,6 +37,8 @@ public:
     void edEmpresaExit();
     void chImprimirClick();
     void btnGeraArqClick();
+    // "Verificar Pendências": the check-only run of the chosen bimester.
+    void btnPendenciasClick();
 
     // The choices of the controls, as a run takes them.
     geracao::Escolhas escolhas() const;
@@ -78,6 +80,7 @@ public:
     QProgressBar *GParte;
     QProgressBar *GTodos;
     QPushButton *btnGeraArq;
+    QPushButton *btnPendencias;
     QTreeWidgetItem *ilst = nullptr;
 
 protected:

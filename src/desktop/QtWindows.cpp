@@ -2,7 +2,10 @@
 
 #include "desktop/JanelasParametros.h"
 #include "desktop/RelacionaSIOPEJanela.h"
+#include "desktop/RelacionarJanela.h"
 #include "data/BaseDados.h"
+
+#include <QApplication>
 
 namespace desktop {
 
@@ -17,6 +20,12 @@ QString QtWindows::titulo(ui::FixWindow window)
         return QStringLiteral("Selecione os Vinculos que Deseja Utilizar");
     case ui::FixWindow::EdInfantil:
         return QStringLiteral("Configuração da Função 365 (Creche/Pré-Escola)");
+    case ui::FixWindow::RelacionarReceita:
+        return QStringLiteral("Relacionamento da Receita Adm Direta");
+    case ui::FixWindow::RelacionarDeducao:
+        return QStringLiteral("Relacionamento da Receita de Dedução Adm Direta");
+    case ui::FixWindow::RelacionarDespesa:
+        return QStringLiteral("Relacionamento da Despesa Adm Direta");
     }
     return {};
 }
@@ -25,9 +34,27 @@ void QtWindows::openModal(ui::FixWindow window)
 {
     if (abrirJanelaDeParametros(window))
         return;
-    if (window == ui::FixWindow::RelacionaSiope366 && Tdm::instancia()) {
-        TFRelacionaSIOPE::abrirErro366(*Tdm::instancia());
+    Tdm *dm = Tdm::instancia();
+    switch (window) {
+    case ui::FixWindow::RelacionaSiope366:
+        if (!dm)
+            break;
+        TFRelacionaSIOPE::abrirErro366(*dm);
         return;
+    case ui::FixWindow::RelacionarReceita:
+        if (dm)
+            TFRelacionar(*dm, relacionamento::Tipo::Receita, QApplication::activeWindow()).exec();
+        return;
+    case ui::FixWindow::RelacionarDeducao:
+        if (dm)
+            TFRelacionar(*dm, relacionamento::Tipo::Deducao, QApplication::activeWindow()).exec();
+        return;
+    case ui::FixWindow::RelacionarDespesa:
+        if (dm)
+            TFRelacionar(*dm, relacionamento::Tipo::Despesa, QApplication::activeWindow()).exec();
+        return;
+    default:
+        break;
     }
     avisarIndisponivel(titulo(window));
 }

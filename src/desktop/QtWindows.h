@@ -7,7 +7,8 @@
 namespace desktop {
 
 // The windows that checks and menus open modally: the parameter dialogs;
-// those this version does not carry yet show a notice that says so.
+// those this version does not carry yet show a notice that says so, and
+// the relationship editor, opened from its menu, the menu entry to use.
 class QtWindows : public ui::WindowPort
 {
 public:

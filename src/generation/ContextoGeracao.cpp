@@ -82,6 +82,19 @@ void ContextoGeracao::pararComAviso(const QString &mensagem)
     throw Parada();
 }
 
+void ContextoGeracao::falhar(const Falha &falha)
+{
+    if (pendencias) {
+        pendencias->append(falha.itens);
+        return;
+    }
+    mensagens.show({QStringLiteral("Atenção"), falha.mensagem, falha.icone, {ui::Button::Ok}, ui::Button::Ok, true});
+    if (falha.janela)
+        if (ui::WindowPort *janelas = ui::ports().windows)
+            janelas->openModal(*falha.janela);
+    throw Parada();
+}
+
 qint64 contar(fb::Connection &conexao, const QString &sql, const char *coluna)
 {
     const fb::ResultSet r = conexao.query(sql);

@@ -2,6 +2,7 @@
 
 #include "generation/Acompanhamento.h"
 #include "generation/ArquivoImportacao.h"
+#include "generation/Pendencia.h"
 
 #include <QString>
 #include <exception>
@@ -69,7 +70,16 @@ struct ContextoGeracao
     bool MODO_SALARIO = false;
     bool GEROU_ARQUIVO = false;
 
+    // A check-only run collects every failed check here instead of
+    // stopping at the first; null in a run.
+    QList<Pendencia> *pendencias = nullptr;
+    // A check-only run found no next year's database: the next-year checks
+    // are left out (a run stops when it first needs that database).
+    bool semAnoSeguinte = false;
+
     bool sextoBimestre() const { return bimestre == 6; }
+    // Whether the next-year checks and values are included.
+    bool comAnoSeguinte() const { return sextoBimestre() && !semAnoSeguinte; }
     QString ano() const;
     QString anoSeguinte() const;
 
@@ -87,6 +97,10 @@ struct ContextoGeracao
     // An "Atenção" box, then Parada.
     [[noreturn]] void parar(const QString &mensagem);
     [[noreturn]] void pararComAviso(const QString &mensagem);
+    // A failed check. In a run: its message, the window that fixes it,
+    // then Parada. In a check-only run: its problems are collected and the
+    // caller goes on with the next check.
+    void falhar(const Falha &falha);
 
 private:
     int m_parte = 0, m_maximoParte = 0, m_todos = 0, m_maximoTodos = 0;

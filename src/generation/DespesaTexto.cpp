@@ -54,7 +54,7 @@ void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista)
         ctx, {QStringLiteral("Gerando o Arquivo CVS da Despesa"), arquivosDespesa(ctx.pastaDados),
               {PLANILHA, SUBFUNCAO, CODIGO, QStringLiteral("TIPO")}, ctx.dm.cdsDEP_NAO_RELACIONADA,
               [&lista](const ds::Table &t, int i) {
-                  return lista.temImportavelComPrefixo(t.text(i, CODIGO));
+                  return lista.importaDespesa(t.text(i, CODIGO));
               },
               listarNaoImportada,
               [separador = separadorDecimal().caractere](const ds::Table &t, int i) {

@@ -25,33 +25,35 @@ const QString SQL_SIOPE_VINCULO =
     QStringLiteral("SELECT COALESCE(CADCLI.SIOPE_VINCULO,'') AS SIOPE_VINCULO FROM CADCLI");
 
 // The economic classifications used by education fichas or commitments
-// that have no SIOPE code. The classifications without a code are joined
-// to the fichas and, in one pass over the commitments, to the commitments
-// with the same elements (a hash join: the few classifications are the
-// table looked up); only a commitment that matches has its ficha read. The
-// count is the one of asking, classification by classification, whether a
-// ficha or a commitment uses it, without reading the commitments once per
+// that have no SIOPE code; a run stops on the first, a check-only run lists
+// them all. The classifications without a code are joined to the fichas
+// and, in one pass over the commitments, to the commitments with the same
+// elements (a hash join: the few classifications are the table looked up);
+// only a commitment that matches has its ficha read. The answer is the one
+// of asking, classification by classification, whether a ficha or a
+// commitment uses it, without reading the commitments once per
 // classification.
 const QString SQL_ELEMENTOS = QStringLiteral(
-    "SELECT COUNT(DISTINCT U.CATEC) AS TOT_DESP FROM ("
-    "SELECT T.CATEC FROM TABCATEC T INNER JOIN DESDIS Z ON (Z.CATEGORIA = T.CATEGORIA) "
+    "SELECT DISTINCT U.CATEC, U.NOME FROM ("
+    "SELECT T.CATEC, T.NOME FROM TABCATEC T INNER JOIN DESDIS Z ON (Z.CATEGORIA = T.CATEGORIA) "
     "AND (Z.GRUPO = T.GRUPO) AND (Z.MODALIDADE = T.MODALIDADE) AND (Z.ELEMENTO = T.ELEMENTO) "
     "AND (Z.DESDOBRO = T.DESDOBRO) WHERE (T.CONTA_SIOPE IS NULL or T.CONTA_SIOPE = '') "
     "AND (NOT Z.EXTRA = 'S') AND (Z.FUNCAO = '12') "
     "UNION ALL "
-    "SELECT T.CATEC FROM TABCATEC T INNER JOIN DESPES Z ON (Z.CATEGORIA = T.CATEGORIA) "
+    "SELECT T.CATEC, T.NOME FROM TABCATEC T INNER JOIN DESPES Z ON (Z.CATEGORIA = T.CATEGORIA) "
     "AND (Z.GRUPO = T.GRUPO) AND (Z.MODALIDADE = T.MODALIDADE) AND (Z.ELEMENTO = T.ELEMENTO) "
     "AND (Z.DESDOBRO = T.DESDOBRO) WHERE (T.CONTA_SIOPE IS NULL or T.CONTA_SIOPE = '') "
     "AND EXISTS (SELECT 1 FROM DESDIS D WHERE (D.FICHA = Z.FICHA) AND (NOT D.EXTRA = 'S') "
-    "AND (D.FUNCAO = '12'))) U");
+    "AND (D.FUNCAO = '12'))) U ORDER BY U.CATEC");
 
+// Infant-education fichas marked neither crèche nor pre-school.
 const QString SQL_EDUCACAO_INFANTIL = QStringLiteral(
-    "SELECT COUNT(DISTINCT DESDIS.FICHA) AS TOT FROM DESDIS INNER JOIN TABPROGRAMA ON "
+    "SELECT DISTINCT DESDIS.FICHA, DESDIS.CFPRO, DESDIS.TIPO FROM DESDIS INNER JOIN TABPROGRAMA ON "
     "TABPROGRAMA.PROGRAMA = DESDIS.PROGRAMA INNER JOIN TABPROJATIV ON TABPROJATIV.PROJATIV = "
     "DESDIS.PROJATIV LEFT JOIN DESPES ON DESDIS.FICHA=DESPES.FICHA LEFT JOIN VINCODIGO ON "
     "VINCODIGO.VINGRUPO=DESPES.VINGRUPO AND VINCODIGO.VINCODIGO=DESPES.VINCODIGO WHERE     "
     "(DESDIS.CFPRO LIKE '12.365%') AND (DESDIS.TIPO in ('FM','FO','EI','ED','QE','NV')) AND "
-    "((DESDIS.EDCRECHE IS NULL) AND (DESDIS.EDPREESCOLA IS NULL))");
+    "((DESDIS.EDCRECHE IS NULL) AND (DESDIS.EDPREESCOLA IS NULL)) ORDER BY DESDIS.FICHA");
 
 // The revenue fichas of the education-salary contribution.
 const QString RECEITAS_SALARIO = QStringLiteral(
@@ -77,17 +79,18 @@ QString texto(const QVariant &valor)
     return valor.isValid() && !valor.isNull() ? valor.toString() : QString();
 }
 
-// The message, the window that fixes what is missing, the end of the run.
-[[noreturn]] void pararComJanela(ContextoGeracao &ctx, const QString &mensagem, ui::Icon icone,
-                                 ui::FixWindow janela)
+QString textoDaLinha(const fb::ResultSet &r, int i, const char *coluna)
 {
-    if (icone == ui::Icon::Warning)
-        ctx.mensagens.warn(mensagem);
-    else
-        ctx.mensagens.inform(mensagem);
-    if (ui::WindowPort *janelas = ui::ports().windows)
-        janelas->openModal(janela);
-    throw Parada();
+    return semBrancosFinais(texto(r.value(i, QString::fromLatin1(coluna))));
+}
+
+// One problem of `tipo` in the year that `conexao` holds.
+Pendencia pendencia(ContextoGeracao &ctx, TipoPendencia tipo, const fb::Connection &conexao)
+{
+    Pendencia p;
+    p.tipo = tipo;
+    p.exercicio = &conexao == &ctx.dm.ConexaoSeg ? ctx.anoSeguinte() : ctx.ano();
+    return p;
 }
 
 QString siapc(ContextoGeracao &ctx)
@@ -144,13 +147,22 @@ std::optional<QString> filtroVinculo(const QString &siopeVinculo)
 void verificarSubfuncoes366(ContextoGeracao &ctx)
 {
     const fb::ResultSet r = ctx.dm.Conexao.query(SQL_SUBFUNCOES_366);
+    Falha falha{TipoPendencia::Subfuncoes366,
+                QStringLiteral("Existem Fichas com SubFunções 366 ou 367 ou 368 sem relacionar, por favor "
+                               "relacione !"),
+                ui::Icon::Information, ui::FixWindow::RelacionaSiope366, {}};
     for (int i = 0; i < r.size(); ++i) {
-        if (texto(r.value(i, QStringLiteral("SIOPE_ID"))).isEmpty())
-            pararComJanela(ctx,
-                           QStringLiteral("Existem Fichas com SubFunções 366 ou 367 ou 368 sem "
-                                          "relacionar, por favor relacione !"),
-                           ui::Icon::Information, ui::FixWindow::RelacionaSiope366);
+        if (!texto(r.value(i, QStringLiteral("SIOPE_ID"))).isEmpty())
+            continue;
+        Pendencia p = pendencia(ctx, falha.tipo, ctx.dm.Conexao);
+        p.ficha = textoDaLinha(r, i, "FICHA");
+        p.codigo = textoDaLinha(r, i, "CATEC");
+        p.descricao = textoDaLinha(r, i, "NOME");
+        p.detalhe = QStringLiteral("subfunção ") + textoDaLinha(r, i, "SUBFUNCAO");
+        falha.itens.append(p);
     }
+    if (!falha.itens.isEmpty())
+        ctx.falhar(falha);
 }
 
 void VERIFICA_FONCODIGO(ContextoGeracao &ctx)
@@ -163,12 +175,14 @@ void VERIFICA_FONCODIGO(ContextoGeracao &ctx)
         proprios.append(semBrancosFinais(texto(r.value(i, QStringLiteral("FONCODIGO")))));
     }
     if (proprios.isEmpty()) {
-        // The run ends here: it never goes on with an incomplete condition.
+        // A run ends here: it never goes on with an incomplete condition.
         ctx.FILTRO_PROPRIO = QStringLiteral("AND (D.FONCODIGO IN ('");
-        pararComJanela(ctx,
-                       QStringLiteral("Não Existem Recursos Próprios Selecionados, por favor "
-                                      "selecione !"),
-                       ui::Icon::Information, ui::FixWindow::Recursos);
+        Pendencia p = pendencia(ctx, TipoPendencia::RecursosProprios, ctx.dm.Conexao);
+        p.descricao = QStringLiteral("Nenhuma fonte de recurso das fichas da educação marcada como recurso próprio");
+        ctx.falhar({p.tipo,
+                    QStringLiteral("Não Existem Recursos Próprios Selecionados, por favor selecione !"),
+                    ui::Icon::Information, ui::FixWindow::Recursos, {p}});
+        return;
     }
     ctx.FILTRO_PROPRIO = filtroProprio(proprios);
 }
@@ -179,11 +193,15 @@ void VERIFICA_FILTRO_VINCULO(ContextoGeracao &ctx)
     const QString valor = r.isEmpty() ? QString() : texto(r.value(0, QStringLiteral("SIOPE_VINCULO")));
     // A value without one whole group is no choice at all.
     const std::optional<QString> filtro = filtroVinculo(valor);
-    if (!filtro)
-        pararComJanela(ctx,
-                       QStringLiteral("Não Existem Recursos Vinculados Selecionados, por favor "
-                                      "selecione !"),
-                       ui::Icon::Information, ui::FixWindow::Vinculo);
+    if (!filtro) {
+        Pendencia p = pendencia(ctx, TipoPendencia::RecursosVinculados, ctx.dm.Conexao);
+        p.codigo = semBrancosFinais(valor);
+        p.descricao = QStringLiteral("Nenhum grupo de vínculo escolhido para os recursos vinculados");
+        ctx.falhar({p.tipo,
+                    QStringLiteral("Não Existem Recursos Vinculados Selecionados, por favor selecione !"),
+                    ui::Icon::Information, ui::FixWindow::Vinculo, {p}});
+        return;
+    }
     ctx.FILTRO_VINCULADO = *filtro;
 }
 
@@ -209,17 +227,36 @@ void condicoesRecursos(ContextoGeracao &ctx)
 
 qint64 elementosSemCodigo(fb::Connection &conexao)
 {
-    return contar(conexao, SQL_ELEMENTOS, "TOT_DESP");
+    return conexao.query(SQL_ELEMENTOS).size();
 }
+
+namespace {
+
+void verificarElementosDe(ContextoGeracao &ctx, fb::Connection &conexao, const QString &mensagem)
+{
+    const fb::ResultSet r = conexao.query(SQL_ELEMENTOS);
+    Falha falha{TipoPendencia::ElementosDespesa, mensagem, ui::Icon::Warning, std::nullopt, {}};
+    for (int i = 0; i < r.size(); ++i) {
+        Pendencia p = pendencia(ctx, falha.tipo, conexao);
+        p.codigo = textoDaLinha(r, i, "CATEC");
+        p.descricao = textoDaLinha(r, i, "NOME");
+        falha.itens.append(p);
+    }
+    if (!falha.itens.isEmpty())
+        ctx.falhar(falha);
+}
+
+} // namespace
 
 void verificarElementos(ContextoGeracao &ctx)
 {
-    if (elementosSemCodigo(ctx.dm.Conexao) > 0)
-        ctx.pararComAviso(QStringLiteral(
-            "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Anterior."));
-    if (ctx.sextoBimestre() && elementosSemCodigo(ctx.dm.ConexaoSeg) > 0)
-        ctx.pararComAviso(QStringLiteral(
-            "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Seguinte."));
+    verificarElementosDe(ctx, ctx.dm.Conexao,
+                         QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do "
+                                        "Exercicio Anterior."));
+    if (ctx.comAnoSeguinte())
+        verificarElementosDe(ctx, ctx.dm.ConexaoSeg,
+                             QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do "
+                                            "Exercicio Seguinte."));
 }
 
 void verificar(ContextoGeracao &ctx)
@@ -231,11 +268,20 @@ void verificar(ContextoGeracao &ctx)
 
 void verificarEducacaoInfantil(ContextoGeracao &ctx)
 {
-    if (contar(ctx.dm.Conexao, SQL_EDUCACAO_INFANTIL, "TOT") >= 1)
-        pararComJanela(ctx,
-                       QStringLiteral("Existe Fichas de Educação Infantil, Informe se são "
-                                      "\"Creche\" ou \"Pré-Escola\""),
-                       ui::Icon::Warning, ui::FixWindow::EdInfantil);
+    const fb::ResultSet r = ctx.dm.Conexao.query(SQL_EDUCACAO_INFANTIL);
+    Falha falha{TipoPendencia::EducacaoInfantil,
+                QStringLiteral("Existe Fichas de Educação Infantil, Informe se são \"Creche\" ou "
+                               "\"Pré-Escola\""),
+                ui::Icon::Warning, ui::FixWindow::EdInfantil, {}};
+    for (int i = 0; i < r.size(); ++i) {
+        Pendencia p = pendencia(ctx, falha.tipo, ctx.dm.Conexao);
+        p.ficha = textoDaLinha(r, i, "FICHA");
+        p.codigo = textoDaLinha(r, i, "CFPRO");
+        p.detalhe = QStringLiteral("tipo ") + textoDaLinha(r, i, "TIPO");
+        falha.itens.append(p);
+    }
+    if (!falha.itens.isEmpty())
+        ctx.falhar(falha);
 }
 
 void verifica_Estado_Filtro(ContextoGeracao &ctx)

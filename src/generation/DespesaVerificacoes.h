@@ -15,7 +15,9 @@ struct ContextoGeracao;
 // The expense checks of a run and the fund-source conditions that split
 // education expense into own resources, linked resources and education
 // salary. A failing check shows its message, opens the window that fixes
-// it (when the run has windows) and ends the run with Parada.
+// it (when the run has windows) and ends the run with Parada; in a
+// check-only run it lists what it found and the next check runs
+// (ContextoGeracao::falhar).
 namespace despesa {
 
 // Sub-functions 366, 367 and 368 related to SIOPE fields, then the

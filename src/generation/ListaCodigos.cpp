@@ -22,6 +22,15 @@ bool ListaCodigos::contem(const QString &codigo) const
     return m_tabela.find(QStringLiteral("CODIGO"), codigo) >= 0;
 }
 
+bool ListaCodigos::titulo(const QString &codigo) const
+{
+    const int linha = m_tabela.find(QStringLiteral("CODIGO"), codigo);
+    if (linha < 0)
+        return false;
+    const QString chave = m_tabela.text(linha, QStringLiteral("CHAVE")).trimmed();
+    return chave.isEmpty() || chave == QLatin1String("N");
+}
+
 bool ListaCodigos::temImportavelComPrefixo(const QString &codigo) const
 {
     return m_prefixosImportaveis.contains(codigo);

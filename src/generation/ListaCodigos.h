@@ -25,6 +25,13 @@ public:
     // An entry whose CODIGO begins with `codigo` and whose CHAVE begins
     // with "#" (an entry the SIOPE application imports).
     bool temImportavelComPrefixo(const QString &codigo) const;
+    // The entry of `codigo` is a title (CHAVE empty or "N").
+    bool titulo(const QString &codigo) const;
+
+    // Whether the SIOPE application imports a line of `codigo`; a line it
+    // does not import goes to the not-importable list of the run.
+    bool importaReceita(const QString &codigo) const { return contem(codigo); }
+    bool importaDespesa(const QString &codigo) const { return temImportavelComPrefixo(codigo); }
 
 private:
     ds::Table &m_tabela;

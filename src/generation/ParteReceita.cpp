@@ -77,11 +77,11 @@ void acumular(ContextoGeracao &ctx, const ds::Table &linhas, Colunas colunas)
     ds::packet::save(importar, arquivo);
 }
 
-void balancete(ContextoGeracao &ctx, const QString &ano, ds::Provider &provider, ds::Table &tabela,
-               const QString &dataIni, Colunas colunas)
+void balancete(ContextoGeracao &ctx, const QString &ano, const std::function<ds::Table &()> &abrir,
+               Colunas colunas)
 {
     ctx.iniciarEtapa(QStringLiteral("Balancete da Receita - Exercicio ") + ano);
-    abrirBalancete(ctx, provider, tabela, dataIni);
+    ds::Table &tabela = abrir();
     ctx.maximoParte(tabela.rowCount());
     if (tabela.rowCount() == 0) {
         ctx.etapaSemInformacao();
@@ -151,37 +151,61 @@ QString sqlBalancete(const QString &filtroContasReceita)
 
 QString sqlReceitasSemRelacionamento(const QString &filtro)
 {
-    return QStringLiteral("SELECT   COUNT(*) AS TOT_REC FROM RECDIS INNER JOIN RECTAB ON "
+    return QStringLiteral("SELECT RECDIS.FICHA, RECDIS.CODRE, RECTAB.NOMRE FROM RECDIS INNER JOIN RECTAB ON "
                           "RECTAB.CODRE=RECDIS.CODRE WHERE         (RECDIS.EXTRA='N') AND ")
-           + filtro + QStringLiteral(" ") + QStringLiteral("AND (RECDIS.CONTA_SIOPE IS NULL)");
+           + filtro + QStringLiteral(" ") + QStringLiteral("AND (RECDIS.CONTA_SIOPE IS NULL) ORDER BY RECDIS.FICHA");
 }
 
 QString sqlDeducoesSemRelacionamento(const QString &filtro)
 {
-    return QStringLiteral("SELECT COUNT(*) as TOT_DEDUZ FROM RECORC_DEDUCOES D INNER JOIN RECDIS R "
+    return QStringLiteral("SELECT D.FICHA, D.CODRE, T.NOMRE FROM RECORC_DEDUCOES D INNER JOIN RECDIS R "
                           "ON R.FICHA  = D.FICHA INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE  "
                           "   (R.EXTRA = 'N') AND ")
-           + filtro + QStringLiteral(" ") + QStringLiteral("and (D.CONTA_SIOPE is NULL)");
+           + filtro + QStringLiteral(" ") + QStringLiteral("and (D.CONTA_SIOPE is NULL) ORDER BY D.FICHA");
 }
+
+namespace {
+
+// The fichas `sql` lists on `conexao`; a run stops on the first.
+void verificarFichas(ContextoGeracao &ctx, TipoPendencia tipo, fb::Connection &conexao, const QString &sql,
+                     const QString &mensagem)
+{
+    const fb::ResultSet r = conexao.query(sql);
+    Falha falha{tipo, mensagem, ui::Icon::Warning, std::nullopt, {}};
+    const QString exercicio = &conexao == &ctx.dm.ConexaoSeg ? ctx.anoSeguinte() : ctx.ano();
+    for (int i = 0; i < r.size(); ++i) {
+        Pendencia p;
+        p.tipo = tipo;
+        p.exercicio = exercicio;
+        p.ficha = r.value(i, QStringLiteral("FICHA")).toString().trimmed();
+        p.codigo = r.value(i, QStringLiteral("CODRE")).toString().trimmed();
+        p.descricao = r.value(i, QStringLiteral("NOMRE")).toString().trimmed();
+        falha.itens.append(p);
+    }
+    if (!falha.itens.isEmpty())
+        ctx.falhar(falha);
+}
+
+} // namespace
 
 void verificarRelacionamentos(ContextoGeracao &ctx)
 {
     const QString receitas = sqlReceitasSemRelacionamento(ctx.dm.RETORNA_FILTROCONTAS_RE(ctx.dm.est));
     const QString deducoes = sqlDeducoesSemRelacionamento(ctx.dm.RETORNA_FILTROCONTAS_REF(ctx.dm.est));
-    if (contar(ctx.dm.Conexao, receitas, "TOT_REC") >= 1)
-        ctx.pararComAviso(QStringLiteral(
-            "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Anterior."));
-    if (contar(ctx.dm.Conexao, deducoes, "TOT_DEDUZ") >= 1)
-        ctx.pararComAviso(QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução "
-                                         "Adm Direta do Exercicio Anterior."));
-    if (!ctx.sextoBimestre())
+    verificarFichas(ctx, TipoPendencia::Receitas, ctx.dm.Conexao, receitas,
+                    QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio "
+                                   "Anterior."));
+    verificarFichas(ctx, TipoPendencia::Deducoes, ctx.dm.Conexao, deducoes,
+                    QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
+                                   "Exercicio Anterior."));
+    if (!ctx.comAnoSeguinte())
         return;
-    if (contar(ctx.dm.ConexaoSeg, receitas, "TOT_REC") >= 1)
-        ctx.pararComAviso(QStringLiteral(
-            "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Seguinte."));
-    if (contar(ctx.dm.ConexaoSeg, deducoes, "TOT_DEDUZ") >= 1)
-        ctx.pararComAviso(QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução "
-                                         "Adm Direta do Exercicio Seguinte."));
+    verificarFichas(ctx, TipoPendencia::Receitas, ctx.dm.ConexaoSeg, receitas,
+                    QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio "
+                                   "Seguinte."));
+    verificarFichas(ctx, TipoPendencia::Deducoes, ctx.dm.ConexaoSeg, deducoes,
+                    QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
+                                   "Exercicio Seguinte."));
 }
 
 void CRIA_XML_RECEITA(const ContextoGeracao &ctx)
@@ -189,17 +213,29 @@ void CRIA_XML_RECEITA(const ContextoGeracao &ctx)
     arquivosReceita(ctx.pastaDados).recriar(camposImportarReceita(), camposReceitaNaoImportada());
 }
 
+ds::Table &abrirBalanceteExercicio(ContextoGeracao &ctx)
+{
+    abrirBalancete(ctx, ctx.dm.dspRECEITAS_ATU, ctx.dm.cdsRECEITAS_ATU, QStringLiteral("01/01/") + ctx.ano());
+    return ctx.dm.cdsRECEITAS_ATU;
+}
+
+ds::Table &abrirBalanceteExercicioSeguinte(ContextoGeracao &ctx)
+{
+    abrirBalancete(ctx, ctx.dm.dspRECEITAS_SEG, ctx.dm.cdsRECEITAS_SEG, ctx.DATA_INICIAL);
+    return ctx.dm.cdsRECEITAS_SEG;
+}
+
 void balanceteExercicio(ContextoGeracao &ctx)
 {
-    balancete(ctx, ctx.ano(), ctx.dm.dspRECEITAS_ATU, ctx.dm.cdsRECEITAS_ATU,
-              QStringLiteral("01/01/") + ctx.ano(), Colunas::Exercicio);
+    balancete(ctx, ctx.ano(), [&ctx]() -> ds::Table & { return abrirBalanceteExercicio(ctx); },
+              Colunas::Exercicio);
     ctx.avancarTodos();
 }
 
 void balanceteExercicioSeguinte(ContextoGeracao &ctx)
 {
-    balancete(ctx, ctx.anoSeguinte(), ctx.dm.dspRECEITAS_SEG, ctx.dm.cdsRECEITAS_SEG,
-              ctx.DATA_INICIAL, Colunas::ExercicioSeguinte);
+    balancete(ctx, ctx.anoSeguinte(), [&ctx]() -> ds::Table & { return abrirBalanceteExercicioSeguinte(ctx); },
+              Colunas::ExercicioSeguinte);
 }
 
 void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista)
@@ -207,7 +243,7 @@ void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista)
     ds::Table &naoImportadas = escreverLinhas(
         ctx, {QStringLiteral("Gerando o Arquivo CVS da Receita"), arquivosReceita(ctx.pastaDados),
               {CODIGO}, ctx.dm.cdsREC_NAO_RELACIONADA,
-              [&lista](const ds::Table &t, int i) { return lista.contem(t.text(i, CODIGO)); },
+              [&lista](const ds::Table &t, int i) { return lista.importaReceita(t.text(i, CODIGO)); },
               listarNaoImportada,
               [separador = separadorDecimal().caractere](const ds::Table &t, int i) {
                   return linhaDoArquivo(t, i, separador);

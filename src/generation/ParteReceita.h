@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dataset/Table.h"
+
 #include <QString>
 
 namespace geracao {
@@ -16,6 +18,12 @@ namespace receita {
 void verificarRelacionamentos(ContextoGeracao &ctx);
 
 void CRIA_XML_RECEITA(const ContextoGeracao &ctx);
+// The revenue statement of the year (of the next year: the same period on
+// the next year's database), opened into the data module's table and
+// restricted to the chosen company.
+ds::Table &abrirBalanceteExercicio(ContextoGeracao &ctx);
+ds::Table &abrirBalanceteExercicioSeguinte(ContextoGeracao &ctx);
+
 void balanceteExercicio(ContextoGeracao &ctx);
 void balanceteExercicioSeguinte(ContextoGeracao &ctx);
 void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista);

@@ -11,6 +11,8 @@
 #include "desktop/EDInfantil.h"
 #include "desktop/GerarBimestral.h"
 #include "desktop/HelpJanela.h"
+#include "desktop/Pendencias.h"
+#include "generation/Pendencias.h"
 #include "desktop/RecursoProprio.h"
 #include "desktop/Vinculo.h"
 #include "desktop/PrincipalSIOPE.h"
@@ -162,5 +164,14 @@ int main(int argc, char *argv[])
                     && salvar(&recursos, imagens.filePath(QStringLiteral("parametros-recursos.png")))
                     && salvar(&edInfantil, imagens.filePath(QStringLiteral("parametros-educacao-infantil.png")));
     edInfantil.hide(); // not through Esc: nothing to save
-    return ok ? 0 : 1;
+    if (!ok)
+        return 1;
+
+    // The list of pending problems, with one revenue ficha left unrelated.
+    dm.Conexao.execute(QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 3"));
+    TfrmPendencias pendencias([&dm, geracao] { return geracao::verificarPendencias(dm, geracao->escolhas()); });
+    pendencias.atualizar();
+    pendencias.resize(1180, 520);
+    pendencias.show();
+    return salvar(&pendencias, imagens.filePath(QStringLiteral("pendencias.png"))) ? 0 : 1;
 }

@@ -70,7 +70,17 @@ private:
 [[noreturn]] void endProgram(int status = 1);
 
 // The windows that checks open modally to let the user fix what is missing.
-enum class FixWindow { RelacionaSiope366, Recursos, Vinculo, EdInfantil };
+enum class FixWindow {
+    RelacionaSiope366,
+    Recursos,
+    Vinculo,
+    EdInfantil,
+    // The relationship editor on one kind of code (also opened by the list
+    // of pending problems).
+    RelacionarReceita,
+    RelacionarDeducao,
+    RelacionarDespesa,
+};
 class WindowPort
 {
 public:

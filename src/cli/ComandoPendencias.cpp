@@ -1,0 +1,151 @@
+// "pendencias": the check-only run. Lists every problem a generation of the
+// bimester would meet, grouped, each group with the menu entry and the
+// command that fix it; writes nothing.
+#include "cli/Comandos.h"
+#include "cli/RelatoErros.h"
+#include "cli/TabelaTexto.h"
+
+#include "data/BaseDados.h"
+#include "generation/Pendencias.h"
+#include "generation/Referencias.h"
+#include "platform/ui/ConsoleMessages.h"
+#include "platform/ui/Ports.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+
+namespace
+{
+
+enum Saida { NadaPendente = 0, Pendente = 1, Falhou = 2 };
+
+QList<ds::FieldDef> campos()
+{
+    QList<ds::FieldDef> f;
+    for (const char *nome : {"EXERCICIO", "FICHA", "CODIGO", "DESCRICAO", "DETALHE"})
+        f.append({QString::fromLatin1(nome)});
+    return f;
+}
+
+void escreverGrupos(QTextStream &out, const QList<geracao::Pendencia> &pendencias)
+{
+    for (const geracao::TipoPendencia tipo : geracao::tiposPendencia()) {
+        ds::Table tabela(campos());
+        for (const geracao::Pendencia &p : pendencias) {
+            if (p.tipo != tipo)
+                continue;
+            ds::Record r = tabela.append();
+            r.set(QStringLiteral("EXERCICIO"), p.exercicio);
+            r.set(QStringLiteral("FICHA"), p.ficha);
+            r.set(QStringLiteral("CODIGO"), p.codigo);
+            r.set(QStringLiteral("DESCRICAO"), p.descricao);
+            r.set(QStringLiteral("DETALHE"), p.detalhe);
+            tabela.post(r);
+        }
+        if (tabela.rowCount() == 0)
+            continue;
+        const geracao::Correcao c = geracao::correcaoDe(tipo);
+        out << c.grupo << QStringLiteral(" (") << tabela.rowCount() << QStringLiteral(")")
+            << Qt::endl;
+        out << QStringLiteral("  ") << c.texto() << Qt::endl << Qt::endl;
+        escreverTabela(out, tabela,
+                       {{QStringLiteral("EXERCICIO"), QStringLiteral("Exercício")},
+                        {QStringLiteral("FICHA"), QStringLiteral("Ficha")},
+                        {QStringLiteral("CODIGO"), QStringLiteral("Código")},
+                        {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")},
+                        {QStringLiteral("DETALHE"), QStringLiteral("Detalhe")}},
+                       300);
+        out << Qt::endl;
+    }
+}
+
+// One field of a CSV line: quoted when it holds the separator, a quote or a
+// line break.
+QString campoCsv(QString texto)
+{
+    if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')) &&
+        !texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r')))
+        return texto;
+    texto.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + texto + QLatin1Char('"');
+}
+
+void escreverCsv(QTextStream &out, const QList<geracao::Pendencia> &pendencias)
+{
+    auto linha = [&out](const QStringList &campos) {
+        QStringList l;
+        for (const QString &c : campos)
+            l.append(campoCsv(c));
+        out << l.join(QLatin1Char(';')) << QStringLiteral("\r\n");
+    };
+    linha({QStringLiteral("grupo"), QStringLiteral("exercicio"), QStringLiteral("ficha"),
+           QStringLiteral("codigo"), QStringLiteral("descricao"), QStringLiteral("detalhe"),
+           QStringLiteral("menu"), QStringLiteral("comando")});
+    for (const geracao::TipoPendencia tipo : geracao::tiposPendencia()) {
+        const geracao::Correcao c = geracao::correcaoDe(tipo);
+        for (const geracao::Pendencia &p : pendencias)
+            if (p.tipo == tipo)
+                linha({c.grupo, p.exercicio, p.ficha, p.codigo, p.descricao, p.detalhe, c.menu,
+                       c.comando});
+    }
+    out.flush();
+}
+
+} // namespace
+
+int comandoPendencias(const QStringList &argumentos)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(
+        QStringLiteral("Lista tudo o que impediria a geração do bimestre (relacionamentos, "
+                       "parâmetros, configuração) e os "
+                       "códigos que o SIOPE não importaria, sem gravar nada. Sai com 0 quando não "
+                       "há pendências e 1 quando há."));
+    p.addHelpOption();
+    p.addOptions({
+        {QStringLiteral("bimestre"), QStringLiteral("Bimestre de referência (1 a 6)."),
+         QStringLiteral("N")},
+        {QStringLiteral("empresa"), QStringLiteral("Somente a entidade contábil N."),
+         QStringLiteral("N")},
+        {QStringLiteral("formato"),
+         QStringLiteral("tabela (padrão) ou csv (uma linha por pendência)."),
+         QStringLiteral("FORMATO")},
+    });
+    p.process(QStringList{QStringLiteral("siope-gerador pendencias")} + argumentos);
+
+    QTextStream err(stderr);
+    bool ok = false;
+    const int bimestre = p.value(QStringLiteral("bimestre")).toInt(&ok);
+    if (!p.isSet(QStringLiteral("bimestre")) || !ok || bimestre < 1 || bimestre > 6) {
+        err << QStringLiteral("Informe --bimestre de 1 a 6.") << Qt::endl;
+        return Falhou;
+    }
+    const QString formato = p.value(QStringLiteral("formato"));
+    if (!formato.isEmpty() && formato != QLatin1String("csv") &&
+        formato != QLatin1String("tabela")) {
+        err << QStringLiteral("Formato desconhecido: ") << formato
+            << QStringLiteral(" (use tabela ou csv).") << Qt::endl;
+        return Falhou;
+    }
+
+    ui::ConsoleMessages mensagens;
+    ui::installPorts({&mensagens, nullptr, nullptr});
+
+    geracao::Escolhas escolhas;
+    escolhas.referencia = geracao::itensReferencia().at(bimestre - 1);
+    escolhas.empresa = p.value(QStringLiteral("empresa"));
+
+    QTextStream out(stdout);
+    return executarComRelato([&]() -> int {
+        Tdm dm;
+        const QList<geracao::Pendencia> pendencias = geracao::verificarPendencias(dm, escolhas);
+        if (formato == QLatin1String("csv"))
+            escreverCsv(out, pendencias);
+        else if (pendencias.isEmpty())
+            out << QStringLiteral("Nenhuma pendência: o ") << bimestre
+                << QStringLiteral("º bimestre pode ser gerado.") << Qt::endl;
+        else
+            escreverGrupos(out, pendencias);
+        return pendencias.isEmpty() ? NadaPendente : Pendente;
+    });
+}

@@ -1,0 +1,131 @@
+#include "desktop/Pendencias.h"
+
+#include "desktop/Eventos.h"
+#include "platform/ui/Ports.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr int PapelTipo = Qt::UserRole + 1;
+
+} // namespace
+
+TfrmPendencias::TfrmPendencias(Verificar verificar, QWidget *parent)
+    : QDialog(parent), m_verificar(std::move(verificar))
+{
+    setObjectName(QStringLiteral("frmPendencias"));
+    setWindowTitle(QStringLiteral("Pendências da Geração"));
+    resize(980, 520);
+
+    lblResumo = new QLabel(this);
+    lblResumo->setObjectName(QStringLiteral("lblResumo"));
+    lblResumo->setWordWrap(true);
+
+    lstPendencias = new QTreeWidget(this);
+    lstPendencias->setObjectName(QStringLiteral("lstPendencias"));
+    lstPendencias->setHeaderLabels({QStringLiteral("Pendência"), QStringLiteral("Exercício"),
+                                    QStringLiteral("Ficha"), QStringLiteral("Código"),
+                                    QStringLiteral("Detalhe")});
+    lstPendencias->setRootIsDecorated(true);
+    lstPendencias->setUniformRowHeights(true);
+    // Group titles and the line that says how to fix span the whole row.
+    lstPendencias->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lstPendencias->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    lstPendencias->header()->setStretchLastSection(true);
+    lstPendencias->setColumnWidth(0, 380);
+
+    auto *botoes = new QDialogButtonBox(this);
+    QPushButton *verificarDeNovo =
+        botoes->addButton(QStringLiteral("Verificar de Novo"), QDialogButtonBox::ActionRole);
+    verificarDeNovo->setObjectName(QStringLiteral("btnVerificar"));
+    QPushButton *fechar =
+        botoes->addButton(QStringLiteral("&Fechar"), QDialogButtonBox::RejectRole);
+    fechar->setObjectName(QStringLiteral("btnFechar"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblResumo);
+    layout->addWidget(lstPendencias, 1);
+    layout->addWidget(new QLabel(
+        QStringLiteral("Clique duas vezes numa pendência para abrir a janela que a corrige."),
+        this));
+    layout->addWidget(botoes);
+
+    connect(verificarDeNovo, &QPushButton::clicked, this, [this, verificarDeNovo] {
+        desktop::tratarEvento(verificarDeNovo, [this] { atualizar(); });
+    });
+    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(lstPendencias, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        desktop::tratarEvento(lstPendencias, [this, item] { corrigir(item); });
+    });
+}
+
+void TfrmPendencias::atualizar()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QList<geracao::Pendencia> pendencias;
+    try {
+        pendencias = m_verificar();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+
+    lstPendencias->clear();
+    for (const geracao::TipoPendencia tipo : geracao::tiposPendencia()) {
+        QList<const geracao::Pendencia *> doTipo;
+        for (const geracao::Pendencia &p : pendencias)
+            if (p.tipo == tipo)
+                doTipo.append(&p);
+        if (doTipo.isEmpty())
+            continue;
+        const geracao::Correcao c = geracao::correcaoDe(tipo);
+        auto *grupo =
+            new QTreeWidgetItem(lstPendencias, {c.grupo + QStringLiteral(" (") +
+                                                QString::number(doTipo.size()) + QLatin1Char(')')});
+        grupo->setData(0, PapelTipo, int(tipo));
+        grupo->setFirstColumnSpanned(true);
+        QFont negrito = grupo->font(0);
+        negrito.setBold(true);
+        grupo->setFont(0, negrito);
+        auto *como = new QTreeWidgetItem(grupo, {c.texto()});
+        como->setData(0, PapelTipo, int(tipo));
+        como->setFirstColumnSpanned(true);
+        como->setForeground(0, QColor(0x24, 0x60, 0x3a));
+        for (const geracao::Pendencia *p : doTipo) {
+            const QString texto = p->descricao.isEmpty() ? p->codigo : p->descricao;
+            auto *item =
+                new QTreeWidgetItem(grupo, {texto, p->exercicio, p->ficha, p->codigo, p->detalhe});
+            item->setData(0, PapelTipo, int(tipo));
+            item->setToolTip(4, p->detalhe);
+        }
+        grupo->setExpanded(true);
+    }
+    lblResumo->setText(pendencias.isEmpty()
+                           ? QStringLiteral("Nenhuma pendência: a geração pode ser feita.")
+                           : QString::number(pendencias.size()) +
+                                 QStringLiteral(" pendência(s) encontrada(s). Nada foi gravado."));
+}
+
+void TfrmPendencias::corrigir(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    const auto tipo = geracao::TipoPendencia(item->data(0, PapelTipo).toInt());
+    const geracao::Correcao c = geracao::correcaoDe(tipo);
+    ui::WindowPort *janelas = ui::ports().windows;
+    if (!c.janela || !janelas) {
+        ui::ports().messages->inform(c.texto());
+        return;
+    }
+    janelas->openModal(*c.janela);
+    atualizar();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "generation/Pendencia.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// "Verificar Pendências": the problems of the check-only run, grouped by
+// kind, each group with the menu entry and the command that fix it. A
+// double-click opens the window that fixes the problem (through the window
+// port) and the list is checked again when it closes.
+class TfrmPendencias : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    using Verificar = std::function<QList<geracao::Pendencia>()>;
+    explicit TfrmPendencias(Verificar verificar, QWidget *parent = nullptr);
+
+    // Runs the check-only run again and shows what it found.
+    void atualizar();
+    // A double-click on a group or on one of its problems.
+    void corrigir(QTreeWidgetItem *item);
+
+    QLabel *lblResumo;
+    QTreeWidget *lstPendencias;
+
+  private:
+    Verificar m_verificar;
+};

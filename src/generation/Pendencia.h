@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/ui/Ports.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace geracao
+{
+
+// The kinds of problem that keep a run from going through or leave amounts
+// out of the import file, in the order a run meets them.
+enum class TipoPendencia {
+    Configuracao,           // settings: databases, code lists, fiscal year
+    Subfuncoes366,          // education fichas of 366-368 without SIOPE field
+    RecursosProprios,       // no own-resource fund source chosen
+    RecursosVinculados,     // no linked-resource group chosen
+    ElementosDespesa,       // expense classifications without SIOPE code
+    EducacaoInfantil,       // infant-education fichas neither crèche nor pre-school
+    Receitas,               // revenue fichas without SIOPE code
+    Deducoes,               // revenue deductions without SIOPE code
+    ReceitasNaoImportaveis, // related revenue codes SIOPE will not import
+    DespesasNaoImportaveis, // related expense codes SIOPE will not import
+};
+
+// One problem: what it is about and where.
+struct Pendencia {
+    TipoPendencia tipo = TipoPendencia::Configuracao;
+    QString exercicio; // the fiscal year whose database holds it
+    QString codigo;
+    QString descricao;
+    QString ficha;
+    QString detalhe; // amounts left out, the reason...
+};
+
+// Where a kind of problem is fixed.
+struct Correcao {
+    QString grupo;                       // the group's title in the list
+    QString menu;                        // "Menu" → "entry" of the desktop module
+    QString comando;                     // the command that fixes it from a terminal
+    std::optional<ui::FixWindow> janela; // the window a double-click opens
+
+    // "Corrija no menu ... ou com: ..."
+    QString texto() const;
+};
+Correcao correcaoDe(TipoPendencia tipo);
+// "Menu" → "entry" of the desktop module that opens `janela`.
+QString entradaDeMenu(ui::FixWindow janela);
+// Every kind, in the order of the list.
+QList<TipoPendencia> tiposPendencia();
+
+// A failed check: its message and icon (as a run shows them before it
+// stops), the window that fixes it and what it found.
+struct Falha {
+    TipoPendencia tipo;
+    QString mensagem;
+    ui::Icon icone = ui::Icon::Warning;
+    std::optional<ui::FixWindow> janela;
+    QList<Pendencia> itens;
+};
+
+} // namespace geracao

@@ -1,0 +1,291 @@
+#include "generation/Pendencias.h"
+
+#include "config/Locais.h"
+#include "data/BaseDados.h"
+#include "generation/ListaCodigos.h"
+#include "generation/ParteDespesaPadrao.h"
+#include "generation/ParteReceita.h"
+#include "generation/Periodo.h"
+#include "generation/Valores.h"
+#include "platform/ui/Ports.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLocale>
+#include <QMap>
+#include <QRegularExpression>
+
+namespace geracao
+{
+
+namespace
+{
+
+// A check-only run shows nothing while it works.
+class SemAcompanhamento : public Acompanhamento
+{
+  public:
+    void linhaIniciada(const QString &) override {}
+    void linhaSemInformacao() override {}
+    void linhaConcluida(int, const QDate &, int) override {}
+    void limparStatus() override {}
+    void etapa(const QString &) override {}
+    void gaugeParte(int, int) override {}
+    void gaugeTodos(int, int) override {}
+    void mostrarNaoImportadas(const ds::Table &, const QStringList &) override {}
+    void imprimirRelatorios(const ds::Table &, const ds::Table &, const QString &) override {}
+};
+
+// Keeps the text of a box that a check shows before it stops (a fund code
+// that cannot go into a condition, for instance): it becomes a problem.
+class MensagensGuardadas : public ui::MessagePort
+{
+  public:
+    ui::Button show(const ui::MessageBox &box) override
+    {
+        ultima = box.text;
+        return box.defaultButton;
+    }
+    QString ultima;
+};
+
+Pendencia configuracao(const QString &ano, const QString &descricao)
+{
+    Pendencia p;
+    p.tipo = TipoPendencia::Configuracao;
+    p.exercicio = ano;
+    p.descricao = descricao;
+    return p;
+}
+
+// Amounts of one code, in cents, with their captions.
+struct Valores {
+    QString descricao;
+    QList<qint64> centavos;
+};
+
+QString descreverValores(const QStringList &titulos, const QList<qint64> &centavos)
+{
+    QStringList partes;
+    const QLocale locale;
+    for (int i = 0; i < titulos.size() && i < centavos.size(); ++i)
+        partes.append(titulos.at(i) + QStringLiteral(": ") +
+                      formatarValorImpresso(centavos.at(i), locale));
+    return partes.join(QStringLiteral("; "));
+}
+
+// Why a related code is left out of what SIOPE imports; empty when it is
+// not. A title is never imported, whatever the run's own test says.
+QString motivo(const ListaCodigos &lista, const QString &codigo, bool importa)
+{
+    if (lista.titulo(codigo))
+        return QStringLiteral("na lista do SIOPE é só um título");
+    if (importa)
+        return {};
+    return lista.contem(codigo) ? QStringLiteral("na lista do SIOPE não é importável")
+                                : QStringLiteral("não está na lista do SIOPE");
+}
+
+class Verificacao
+{
+  public:
+    Verificacao(Tdm &dm, const Escolhas &escolhas)
+        : m_ctx(dm, m_acompanhamento, m_mensagens), m_despesa(criarParteDespesa())
+    {
+        m_ctx.escolhas = escolhas;
+        m_ctx.pendencias = &m_pendencias;
+    }
+
+    QList<Pendencia> executar()
+    {
+        try {
+            if (validar())
+                verificar();
+        } catch (const Parada &) {
+            m_pendencias.append(configuracao(m_ctx.ano(), m_mensagens.ultima));
+        } catch (const ui::Abort &) {
+            m_pendencias.append(configuracao(m_ctx.ano(), m_mensagens.ultima));
+        }
+        return m_pendencias;
+    }
+
+  private:
+    // What the run validates before its checks; false when nothing more
+    // can be checked.
+    bool validar()
+    {
+        m_ctx.bimestre = bimestreDaReferencia(m_ctx.escolhas.referencia);
+        if (m_ctx.bimestre == 0) {
+            m_pendencias.append(
+                configuracao(m_ctx.ano(), QStringLiteral("Escolha o Bimestre de Referência !")));
+            return false;
+        }
+        if (m_ctx.ano() != QLatin1String("2017"))
+            m_pendencias.append(
+                configuracao(m_ctx.ano(), QStringLiteral("Não Disponivel para o Exercício ") +
+                                              m_ctx.ano() + QStringLiteral(" !")));
+        const QString empresa = m_ctx.escolhas.empresa.trimmed();
+        static const QRegularExpression inteiro(QStringLiteral("^[0-9]{1,9}$"));
+        if (!empresa.isEmpty() && !inteiro.match(empresa).hasMatch()) {
+            m_pendencias.append(
+                configuracao(m_ctx.ano(), QStringLiteral("Entidade Contábil inválida: \"") +
+                                              empresa + QStringLiteral("\"")));
+            return false;
+        }
+        m_ctx.empresa = empresa.isEmpty() ? QString() : QString::number(empresa.toLongLong());
+        m_ctx.DATA_INICIAL = dataInicial(m_ctx.ano());
+        m_ctx.DATA_FINAL = dataFinal(m_ctx.bimestre, m_ctx.ano());
+        if (m_ctx.sextoBimestre() && !anoSeguinteDisponivel()) {
+            m_ctx.semAnoSeguinte = true;
+            m_pendencias.append(configuracao(
+                m_ctx.anoSeguinte(),
+                QStringLiteral("Não foi encontrada a base de dados do exercício seguinte (") +
+                    m_ctx.anoSeguinte() +
+                    QStringLiteral("): o 6º bimestre precisa do orçamento dela")));
+        }
+        return true;
+    }
+
+    bool anoSeguinteDisponivel()
+    {
+        try {
+            return config::TestaConexao(QStringLiteral("TAVU") + m_ctx.anoSeguinte() +
+                                            QStringLiteral(".FDB"),
+                                        QStringLiteral("DS"));
+        } catch (const std::exception &) {
+            return false;
+        }
+    }
+
+    // The checks in the order of a run.
+    void verificar()
+    {
+        if (m_ctx.escolhas.despesas)
+            m_despesa->verificar(m_ctx);
+        m_despesa->verificarEducacaoInfantil(m_ctx);
+
+        const QString tabdef = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("TD")));
+        ListaCodigos receitas(m_listaReceita);
+        const bool comListaReceita = carregar(receitas, tabdef, ARQ_LISTA_RECEITA);
+        if (m_ctx.escolhas.receitas)
+            receita::verificarRelacionamentos(m_ctx);
+        ListaCodigos despesas(m_listaDespesa);
+        const bool comListaDespesa =
+            m_ctx.escolhas.despesas && carregar(despesas, tabdef, ARQ_LISTA_DESPESA);
+
+        if (m_ctx.escolhas.receitas && comListaReceita)
+            receitasNaoImportaveis(receitas);
+        if (comListaDespesa)
+            despesasNaoImportaveis(despesas);
+    }
+
+    bool carregar(ListaCodigos &lista, const QString &pasta, const QString &arquivo)
+    {
+        if (lista.carregar(QDir(pasta).filePath(arquivo)))
+            return true;
+        m_pendencias.append(configuracao(
+            m_ctx.ano(), QStringLiteral("Arquivo de Parametro Não Encontrado: ") + arquivo +
+                             QStringLiteral(". Faça uma Atualização do Módulo "
+                                            "\"Arquivos Auxiliares (Tabdef)\"")));
+        return false;
+    }
+
+    // The revenue sheet's codes, summed as the sheet sums them.
+    void receitasNaoImportaveis(const ListaCodigos &lista)
+    {
+        QMap<QString, Valores> codigos;
+        auto somar = [&codigos](const ds::Table &t, int coluna, bool comRealizado) {
+            for (int i = 0; i < t.rowCount(); ++i) {
+                Valores &v = codigos[t.text(i, QStringLiteral("CODRE"))];
+                if (v.descricao.isEmpty())
+                    v.descricao = t.text(i, QStringLiteral("DESCRICAO")).trimmed();
+                v.centavos.resize(3);
+                v.centavos[coluna] +=
+                    centavos(t.value(i, QStringLiteral("ORCADA_INICIAL_ANTERIOR")));
+                if (comRealizado)
+                    v.centavos[1] += centavos(t.value(i, QStringLiteral("REALIZADO_ANTERIOR")));
+            }
+        };
+        somar(receita::abrirBalanceteExercicio(m_ctx), 0, true);
+        if (m_ctx.comAnoSeguinte())
+            somar(receita::abrirBalanceteExercicioSeguinte(m_ctx), 2, false);
+
+        QStringList titulos{QStringLiteral("Previsão Atualizada ") + m_ctx.ano(),
+                            QStringLiteral("Receitas Realizadas ") + m_ctx.ano()};
+        if (m_ctx.comAnoSeguinte())
+            titulos.append(QStringLiteral("Receitas Orçadas ") + m_ctx.anoSeguinte());
+        for (auto it = codigos.cbegin(); it != codigos.cend(); ++it)
+            naoImportavel(TipoPendencia::ReceitasNaoImportaveis, lista, it.key(),
+                          lista.importaReceita(it.key()), it.value(), titulos);
+    }
+
+    // The amounts of the period of the education fichas related to each code.
+    void despesasNaoImportaveis(const ListaCodigos &lista)
+    {
+        QString sql = QStringLiteral(
+            "SELECT C.CONTA_SIOPE AS CODIGO, MIN(C.NOME) AS NOME, (SUM(A.DOTAC) + SUM(A.ALTDO)) AS "
+            "DOT_ATUAL, "
+            "SUM(A.EMPATUAL) AS EMPENHADO, SUM(A.LIQATUAL) AS LIQUIDADO, SUM(A.PAGOATUAL) AS PAGO "
+            "FROM DESPESA_NIVEL(:DATAINI,:DATAFIM) as A INNER JOIN DESDIS AS D on D.FICHA = "
+            "A.FICHA "
+            "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC "
+            "WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') AND (C.CONTA_SIOPE <> '') ");
+        fb::Params parametros{{QStringLiteral("DATAINI"),
+                               QDate::fromString(m_ctx.DATA_INICIAL, QStringLiteral("dd/MM/yyyy"))},
+                              {QStringLiteral("DATAFIM"),
+                               QDate::fromString(m_ctx.DATA_FINAL, QStringLiteral("dd/MM/yyyy"))}};
+        if (!m_ctx.empresa.isEmpty()) {
+            sql += QStringLiteral("AND (D.EMPRESA = :EMPRESA) ");
+            parametros.insert(QStringLiteral("EMPRESA"), m_ctx.empresa.toLongLong());
+        }
+        sql += QStringLiteral("GROUP BY C.CONTA_SIOPE ORDER BY C.CONTA_SIOPE");
+        const fb::ResultSet r = m_ctx.dm.Conexao.query(sql, parametros);
+        const QString ano = m_ctx.ano();
+        const QStringList titulos{
+            QStringLiteral("Dotação Atualizada ") + ano, QStringLiteral("Empenhado ") + ano,
+            QStringLiteral("Liquidado ") + ano, QStringLiteral("Pago ") + ano};
+        for (int i = 0; i < r.size(); ++i) {
+            const QString codigo = r.value(i, QStringLiteral("CODIGO")).toString().trimmed();
+            Valores v{r.value(i, QStringLiteral("NOME")).toString().trimmed(), {}};
+            for (const char *coluna : {"DOT_ATUAL", "EMPENHADO", "LIQUIDADO", "PAGO"})
+                v.centavos.append(centavos(r.value(i, QString::fromLatin1(coluna))));
+            naoImportavel(TipoPendencia::DespesasNaoImportaveis, lista, codigo,
+                          lista.importaDespesa(codigo), v, titulos);
+        }
+    }
+
+    void naoImportavel(TipoPendencia tipo, const ListaCodigos &lista, const QString &codigo,
+                       bool importa, const Valores &valores, const QStringList &titulos)
+    {
+        // A ficha without code is already listed as not related.
+        if (codigo.isEmpty())
+            return;
+        const QString porque = motivo(lista, codigo, importa);
+        if (porque.isEmpty())
+            return;
+        Pendencia p;
+        p.tipo = tipo;
+        p.exercicio = m_ctx.ano();
+        p.codigo = codigo;
+        p.descricao = valores.descricao;
+        p.detalhe = porque + QStringLiteral(" — fica de fora: ") +
+                    descreverValores(titulos, valores.centavos);
+        m_pendencias.append(p);
+    }
+
+    SemAcompanhamento m_acompanhamento;
+    MensagensGuardadas m_mensagens;
+    ContextoGeracao m_ctx;
+    std::unique_ptr<ParteDespesa> m_despesa;
+    ds::Table m_listaReceita, m_listaDespesa;
+    QList<Pendencia> m_pendencias;
+};
+
+} // namespace
+
+QList<Pendencia> verificarPendencias(Tdm &dm, const Escolhas &escolhas)
+{
+    return Verificacao(dm, escolhas).executar();
+}
+
+} // namespace geracao

@@ -1,0 +1,269 @@
+// "siope-gerador pendencias" as a user runs it, on a sample installation of
+// a state that chooses its fund sources by hand: one problem of each kind
+// planted, all listed at once with the way to fix them; fixed through the
+// commands, the list is empty and the 6th-bimester run goes through. The
+// check-only run writes no file and changes no row.
+#include "support/Amostra.h"
+#include "support/TempFolder.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTest>
+
+namespace
+{
+
+struct Saida {
+    int status;
+    QString texto; // stdout
+    QString erros; // stderr
+};
+
+Saida rodar(const QString &dir, const QStringList &argumentos)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_NUMERIC"), QStringLiteral("pt_BR.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(SIOPE_PROGRAMA),
+            QStringList{QStringLiteral("--pasta"), dir} + argumentos);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000))
+        return {-1, QStringLiteral("não terminou"), {}};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// Every file of the installation but the databases (the engine writes its
+// own header pages even for a read), with its hash.
+QMap<QString, QByteArray> arquivos(const QString &dir)
+{
+    QMap<QString, QByteArray> hashes;
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (f.endsWith(QLatin1String(".FDB"), Qt::CaseInsensitive))
+            continue;
+        QFile arquivo(f);
+        arquivo.open(QIODevice::ReadOnly);
+        hashes.insert(f, QCryptographicHash::hash(arquivo.readAll(), QCryptographicHash::Sha256));
+    }
+    return hashes;
+}
+
+// The fields of one CSV line: ";" separated, quoted fields with doubled quotes.
+QStringList camposCsv(const QString &linha)
+{
+    QStringList campos{QString()};
+    bool aspas = false;
+    for (int i = 0; i < linha.size(); ++i) {
+        const QChar c = linha.at(i);
+        if (c == QLatin1Char('"')) {
+            if (aspas && i + 1 < linha.size() && linha.at(i + 1) == QLatin1Char('"'))
+                campos.last() += c, ++i;
+            else
+                aspas = !aspas;
+        } else if (c == QLatin1Char(';') && !aspas) {
+            campos.append(QString());
+        } else {
+            campos.last() += c;
+        }
+    }
+    return campos;
+}
+
+// The CSV lines without the header, as "grupo|exercicio|ficha|codigo".
+QStringList problemas(const QString &csv)
+{
+    QStringList linhas = csv.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (!linhas.isEmpty())
+        linhas.removeFirst();
+    QStringList r;
+    for (const QString &l : linhas)
+        r.append(camposCsv(l).mid(0, 4).join(QLatin1Char('|')));
+    return r;
+}
+
+} // namespace
+
+class TestePendenciasComando : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<testsupport::TempFolder> m_pasta;
+    QString m_dir;
+
+    QString base(const QString &ano) const
+    {
+        return m_dir + QStringLiteral("/ARQ") + ano + QStringLiteral("/TAVU") + ano +
+               QStringLiteral(".FDB");
+    }
+
+    // The program opens the database files itself: the test opens them only
+    // around its own statements.
+    void sql(const QString &comando, const QString &ano = QStringLiteral("2017"))
+    {
+        fb::Connection c;
+        c.open(testsupport::parametrosSuite(base(ano)));
+        c.executeImmediate(comando);
+    }
+
+    // Every relationship and parameter column the module writes, of both years.
+    QString colunasGravaveis()
+    {
+        QString tudo;
+        for (const QString &ano : {QStringLiteral("2017"), QStringLiteral("2018")}) {
+            fb::Connection c;
+            c.open(testsupport::parametrosSuite(base(ano)));
+            for (const char *consulta :
+                 {"SELECT LIST(FICHA || ':' || COALESCE(CONTA_SIOPE, '-'), ',') FROM (SELECT * "
+                  "FROM RECDIS ORDER BY FICHA)",
+                  "SELECT LIST(FICHA || ':' || COALESCE(CONTA_SIOPE, '-'), ',') FROM (SELECT * "
+                  "FROM RECORC_DEDUCOES ORDER BY FICHA)",
+                  "SELECT LIST(CATEC || ':' || COALESCE(CONTA_SIOPE, '-'), ',') FROM (SELECT * "
+                  "FROM TABCATEC ORDER BY CATEC)",
+                  "SELECT LIST(FICHA || ':' || COALESCE(SIOPE_ID, '-') || COALESCE(EDCRECHE, '-') "
+                  "|| "
+                  "COALESCE(EDPREESCOLA, '-'), ',') FROM (SELECT * FROM DESDIS ORDER BY FICHA)",
+                  "SELECT LIST(FONCODIGO || ':' || COALESCE(VINCULADO, '-'), ',') FROM (SELECT * "
+                  "FROM FONCODIGO ORDER BY 1)",
+                  "SELECT COALESCE(SIOPE_VINCULO, '-') FROM CADCLI"})
+                tudo += c.query(QString::fromLatin1(consulta)).rows.at(0).value(0).toString() +
+                        QLatin1Char('\n');
+        }
+        return tudo;
+    }
+
+  private Q_SLOTS:
+    void init()
+    {
+        m_pasta = std::make_unique<testsupport::TempFolder>();
+        amostra::Opcoes opcoes;
+        opcoes.estado = QStringLiteral("PR");
+        m_dir = testsupport::criarAmostra(*m_pasta, opcoes);
+        // The sample relates three codes SIOPE will not import on purpose;
+        // related to importable codes, the installation has nothing pending.
+        for (const QString &ano : {QStringLiteral("2017"), QStringLiteral("2018")})
+            sql(QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = '41761010000' WHERE CONTA_SIOPE = "
+                               "'41699010000'"),
+                ano);
+        sql(QStringLiteral("UPDATE TABCATEC SET CONTA_SIOPE = '333903900' WHERE CONTA_SIOPE IN "
+                           "('333903200', '333909300')"));
+    }
+    void cleanup() { m_pasta.reset(); }
+
+    void seteProblemasListadosCorrigidosEGerados()
+    {
+        const Saida limpa = rodar(m_dir, {QStringLiteral("pendencias"),
+                                          QStringLiteral("--bimestre"), QStringLiteral("6")});
+        QVERIFY2(limpa.status == 0, qPrintable(limpa.texto + limpa.erros));
+
+        sql(QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 2"));
+        sql(QStringLiteral("UPDATE RECORC_DEDUCOES SET CONTA_SIOPE = NULL WHERE FICHA = 32"),
+            QStringLiteral("2018"));
+        sql(QStringLiteral(
+            "UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CONTA_SIOPE = '331901300'"));
+        sql(QStringLiteral("UPDATE DESDIS SET SIOPE_ID = NULL WHERE FICHA = 109"));
+        sql(QStringLiteral("UPDATE CADCLI SET SIOPE_VINCULO = NULL"));
+        sql(QStringLiteral(
+            "UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 106"));
+        sql(QStringLiteral(
+            "UPDATE TABCATEC SET CONTA_SIOPE = '333000000' WHERE CONTA_SIOPE = '333903000'"));
+
+        const QMap<QString, QByteArray> antes = arquivos(m_dir);
+        const QString colunasAntes = colunasGravaveis();
+
+        const Saida csv =
+            rodar(m_dir, {QStringLiteral("pendencias"), QStringLiteral("--bimestre"),
+                          QStringLiteral("6"), QStringLiteral("--formato"), QStringLiteral("csv")});
+        QCOMPARE(csv.status, 1);
+        QCOMPARE(
+            problemas(csv.texto),
+            (QStringList{
+                QStringLiteral("Fichas das subfunções 366, 367 e 368 sem campo do "
+                               "SIOPE|2017|109|3.1.90.11.00"),
+                QStringLiteral("Recursos vinculados não escolhidos|2017||"),
+                QStringLiteral(
+                    "Elementos da despesa da educação sem código do SIOPE|2017||3.1.90.13.00"),
+                QStringLiteral("Fichas de educação infantil sem \"Creche\" ou "
+                               "\"Pré-Escola\"|2017|106|12.365.0011.2021"),
+                QStringLiteral("Fichas de receita sem código do SIOPE|2017|2|1112.04.31"),
+                QStringLiteral("Deduções da receita sem código do SIOPE|2018|32|9510.21.01.05"),
+                QStringLiteral("Códigos de despesa que o SIOPE não importará|2017||333000000"),
+            }));
+        // Each line says where the problem is fixed.
+        const QStringList vinculos = camposCsv(csv.texto.split(QStringLiteral("\r\n")).at(2));
+        QCOMPARE(vinculos.mid(6),
+                 (QStringList{QStringLiteral(
+                                  "\"Parâmetros\" → \"Selecione os Vinculos que Deseja Utilizar\""),
+                              QStringLiteral("siope-gerador parametros --vinculos GRUPOS")}));
+        QVERIFY(csv.texto.contains(QStringLiteral(
+            "na lista do SIOPE é só um título — fica de fora: Dotação Atualizada 2017: ")));
+
+        // The tables name each group with its menu entry and command.
+        const Saida tabela = rodar(m_dir, {QStringLiteral("pendencias"),
+                                           QStringLiteral("--bimestre"), QStringLiteral("6")});
+        QCOMPARE(tabela.status, 1);
+        QVERIFY2(tabela.texto.contains(QStringLiteral(
+                     "Fichas de receita sem código do SIOPE (1)\n  Corrija no menu "
+                     "\"Relacionamento das Tabelas\" → \"Relacionamento da Receita Adm "
+                     "Direta\" ou com: siope-gerador relacionar --tipo receita")),
+                 qPrintable(tabela.texto));
+
+        // Nothing written: no file changed or added, no column changed.
+        QCOMPARE(arquivos(m_dir), antes);
+        QCOMPARE(colunasGravaveis(), colunasAntes);
+
+        // The fixes: parameters through their command, relationships in the database.
+        QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--vinculos"),
+                               QStringLiteral("280,290")})
+                     .status,
+                 0);
+        QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--pre-escola"),
+                               QStringLiteral("106")})
+                     .status,
+                 0);
+        sql(QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = '41112043100' WHERE FICHA = 2"));
+        sql(QStringLiteral(
+                "UPDATE RECORC_DEDUCOES SET CONTA_SIOPE = '49510210105' WHERE FICHA = 32"),
+            QStringLiteral("2018"));
+        sql(QStringLiteral(
+            "UPDATE TABCATEC SET CONTA_SIOPE = '331901300' WHERE CATEC = '3.1.90.13.00'"));
+        sql(QStringLiteral("UPDATE DESDIS SET SIOPE_ID = 5 WHERE FICHA = 109"));
+        sql(QStringLiteral(
+            "UPDATE TABCATEC SET CONTA_SIOPE = '333903000' WHERE CONTA_SIOPE = '333000000'"));
+
+        const Saida depois = rodar(m_dir, {QStringLiteral("pendencias"),
+                                           QStringLiteral("--bimestre"), QStringLiteral("6")});
+        QVERIFY2(depois.status == 0, qPrintable(depois.texto + depois.erros));
+        QVERIFY(depois.texto.contains(QStringLiteral("Nenhuma pendência")));
+
+        const Saida gerar =
+            rodar(m_dir, {QStringLiteral("gerar"), QStringLiteral("--bimestre"),
+                          QStringLiteral("6"), QStringLiteral("--saida"),
+                          m_pasta->file(QStringLiteral("siope.csv")), QStringLiteral("--nao")});
+        QVERIFY2(gerar.status == 0, qPrintable(gerar.texto + gerar.erros));
+    }
+
+    void opcoesInvalidas_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::newRow("sem bimestre") << QStringList{};
+        QTest::newRow("bimestre 7")
+            << QStringList{QStringLiteral("--bimestre"), QStringLiteral("7")};
+        QTest::newRow("formato") << QStringList{QStringLiteral("--bimestre"), QStringLiteral("1"),
+                                                QStringLiteral("--formato"), QStringLiteral("xls")};
+    }
+    void opcoesInvalidas()
+    {
+        QFETCH(QStringList, argumentos);
+        const Saida s = rodar(m_dir, QStringList{QStringLiteral("pendencias")} + argumentos);
+        // Neither "nothing pending" nor "pending": the list was not made.
+        QCOMPARE(s.status, 2);
+        QVERIFY(s.texto.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestePendenciasComando)
+#include "tst_cli_pendencias.moc"

@@ -7,6 +7,7 @@
 #include "generation/GeracaoBimestral.h"
 #include "generation/ParteDespesaPadrao.h"
 #include "generation/Referencias.h"
+#include "platform/os/StopSignals.h"
 #include "platform/ui/ConsoleMessages.h"
 #include "platform/ui/Ports.h"
 
@@ -14,12 +15,24 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+#include <csignal>
 #include <optional>
 #include <unistd.h>
 
 namespace {
 
 enum Saida { Gerado = 0, Falhou = 1, NadaExportado = 2 };
+
+// A run stopped by SIGINT or SIGTERM: says so; the status is 128 + the signal.
+std::optional<int> interrompido(QTextStream &err)
+{
+    const int sinal = os::stopRequested();
+    if (sinal == 0)
+        return std::nullopt;
+    err << QStringLiteral("Geração interrompida (") << (sinal == SIGINT ? "SIGINT" : "SIGTERM")
+        << QStringLiteral("): nada foi gravado, os arquivos anteriores foram mantidos.") << Qt::endl;
+    return os::stopExitStatus(sinal);
+}
 
 } // namespace
 
@@ -76,6 +89,8 @@ int comandoGerar(const QStringList &argumentos)
     QTextStream out(stdout);
     return executarComRelato([&]() -> int {
         Tdm dm;
+        // After the database client, which installs handlers of its own.
+        os::installStopHandlers();
         AcompanhamentoTerminal acompanhamento(out, isatty(STDOUT_FILENO));
         geracao::GeracaoBimestral geracao(dm, acompanhamento);
         geracao.definirParteDespesa(geracao::criarParteDespesa());
@@ -86,7 +101,7 @@ int comandoGerar(const QStringList &argumentos)
         case geracao::GeracaoBimestral::Resultado::NadaExportado:
             return NadaExportado;
         default:
-            return Falhou;
+            return interrompido(err).value_or(Falhou);
         }
     });
 }

@@ -17,6 +17,10 @@
 // of the same name (for example dspRECEITAS_ATU.open(cdsRECEITAS_ATU)).
 // Opening a provider connects its connection first when it is closed,
 // running the connection's before-connect handler.
+namespace config {
+class TravaInstalacao;
+}
+
 class Tdm
 {
 public:
@@ -34,6 +38,9 @@ public:
 
     QString RETORNA_FILTROCONTAS_RE(const QString &ESTADO) const;
     QString RETORNA_FILTROCONTAS_REF(const QString &ESTADO) const;
+
+    // Local mode: the installation's lock, held while the module lives.
+    std::unique_ptr<config::TravaInstalacao> travaLocal;
 
     fb::Connection Conexao;      // current fiscal year's database
     fb::Connection ConexaoSeg;   // next fiscal year's, on first use; may refuse (ui::Abort)

@@ -2,6 +2,7 @@
 
 #include "generation/ContextoGeracao.h"
 #include "platform/firebird/Windows1252.h"
+#include "platform/os/FileWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,8 +39,10 @@ void gravarConfiguracaoSiope(const QString &pastaDados, const Escolhas &escolhas
     ini.SetValue(SECAO, "NOME", ansi(escolhas.nomeEmpresa).c_str());
     ini.SetValue(SECAO, "REFERENCIA", ansi(escolhas.mesReferencia).c_str());
     ini.SetValue(SECAO, "CAMINHO", ansi(escolhas.caminho).c_str());
-    if (ini.SaveFile(local.constData(), false) < 0)
+    std::string texto;
+    if (ini.Save(texto, false) < 0)
         throw std::runtime_error("Unable to write to " + caminho.toStdString());
+    os::writeFile(caminho, QByteArray::fromStdString(texto)); // every write checked, synced
 }
 
 QString lerCaminhoSalvo(const QString &pastaDados)

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace geracao {
 
 bool ListaCodigos::carregar(const QString &caminho)
@@ -13,16 +15,11 @@ bool ListaCodigos::carregar(const QString &caminho)
     ds::packet::load(m_tabela, caminho, {QStringLiteral("CODIGO"), QStringLiteral("CHAVE")});
     m_tabela.setOrder({});
     m_tabela.setFilter({});
-    // Every prefix of every importable code, so that the prefix test is a
-    // single hash look-up.
-    m_prefixosImportaveis.clear();
-    for (int i = 0; i < m_tabela.rowCount(); ++i) {
-        if (!m_tabela.text(i, QStringLiteral("CHAVE")).startsWith(QLatin1Char('#')))
-            continue;
-        const QString codigo = m_tabela.text(i, QStringLiteral("CODIGO"));
-        for (int n = 0; n <= codigo.size(); ++n)
-            m_prefixosImportaveis.insert(codigo.left(n));
-    }
+    m_importaveis.clear();
+    for (int i = 0; i < m_tabela.rowCount(); ++i)
+        if (m_tabela.text(i, QStringLiteral("CHAVE")).startsWith(QLatin1Char('#')))
+            m_importaveis.append(m_tabela.text(i, QStringLiteral("CODIGO")));
+    std::sort(m_importaveis.begin(), m_importaveis.end());
     return true;
 }
 
@@ -33,7 +30,8 @@ bool ListaCodigos::contem(const QString &codigo) const
 
 bool ListaCodigos::temImportavelComPrefixo(const QString &codigo) const
 {
-    return m_prefixosImportaveis.contains(codigo);
+    const auto primeiro = std::lower_bound(m_importaveis.cbegin(), m_importaveis.cend(), codigo);
+    return primeiro != m_importaveis.cend() && primeiro->startsWith(codigo);
 }
 
 } // namespace geracao

@@ -2,8 +2,8 @@
 
 #include "platform/dataset/Table.h"
 
-#include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace geracao {
 
@@ -11,7 +11,7 @@ inline const QString ARQ_LISTA_RECEITA = QStringLiteral("SIOPE_RECEITA_2016.XML"
 inline const QString ARQ_LISTA_DESPESA = QStringLiteral("SIOPE_DESPESA_2017.XML");
 
 // A SIOPE code list file (fields CODIGO and CHAVE at least), loaded into
-// `tabela`. Look-ups cost O(1).
+// `tabela`. An exact look-up costs O(1), a prefix look-up O(log n).
 class ListaCodigos
 {
 public:
@@ -27,7 +27,10 @@ public:
 
 private:
     ds::Table &m_tabela;
-    QSet<QString> m_prefixosImportaveis;
+    // The importable codes in text order: those that begin with a prefix
+    // follow one another from where the prefix would be inserted. Memory
+    // stays linear in the list's size, whatever the codes' length.
+    QStringList m_importaveis;
 };
 
 } // namespace geracao

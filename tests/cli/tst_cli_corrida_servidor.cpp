@@ -3,6 +3,7 @@
 // told who has it; whatever succeeds wrote exactly what a lone run writes.
 #include "amostra/InstalacaoAmostra.h"
 #include "support/Amostra.h"
+#include "support/ArquivosTeste.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -10,21 +11,12 @@
 #include <QProcess>
 #include <QTest>
 
-#include <csignal>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-const QString EM_USO = QStringLiteral("A instalação está em uso por outra execução do Gerador de Arquivos - SIOPE");
+using testsupport::conteudo;
 
-QByteArray conteudo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(ausente)");
-}
+const QString EM_USO = QStringLiteral("A instalação está em uso por outra execução do Gerador de Arquivos - SIOPE");
 
 QProcess *iniciar(const QString &instalacao, const QString &saida, QObject *dono)
 {
@@ -116,26 +108,15 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("estacao-03\n777\n2017-12-28T08:09:10\n");
         }
-        int pronto[2];
-        QVERIFY(::pipe(pronto) == 0);
-        const pid_t dono = ::fork();
-        if (dono == 0) {
-            const int fd = ::open(QFile::encodeName(trava).constData(), O_RDWR);
-            char ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
-            [[maybe_unused]] const ssize_t n = ::write(pronto[1], &ok, 1);
-            ::pause();
-            ::_exit(0);
-        }
-        char ok = 0;
-        QVERIFY(::read(pronto[0], &ok, 1) == 1 && ok == 1);
-        ::close(pronto[0]);
-        ::close(pronto[1]);
-
         const QString saida = m_pasta.file(QStringLiteral("recusada.csv"));
-        QProcess *p = iniciar(m_dir, saida, this);
-        const bool terminou = p->waitForFinished(180000);
-        ::kill(dono, SIGKILL);
-        ::waitpid(dono, nullptr, 0);
+        QProcess *p = nullptr;
+        bool terminou = false;
+        {
+            const testsupport::TravaDeOutroProcesso outro(trava);
+            QVERIFY(outro.travou());
+            p = iniciar(m_dir, saida, this);
+            terminou = p->waitForFinished(180000);
+        }
         QVERIFY(terminou);
         const QString texto = QString::fromUtf8(p->readAll());
         QCOMPARE(p->exitCode(), 1);

@@ -4,9 +4,9 @@
 // folder, SIGTERM to the desktop module.
 #include "amostra/InstalacaoAmostra.h"
 #include "support/Amostra.h"
+#include "support/ArquivosTeste.h"
 #include "support/TempFolder.h"
 
-#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +17,9 @@
 #include <sys/mount.h>
 
 namespace {
+
+using testsupport::conteudo;
+using testsupport::retratoDaPasta;
 
 const QString PROGRAMA = QStringLiteral(SIOPE_PROGRAMA);
 
@@ -66,28 +69,6 @@ bool esperarTexto(QProcess &p, const QString &trecho, QString &lido, int ms = 12
         lido += QString::fromUtf8(p.readAll());
     }
     return true;
-}
-
-QByteArray conteudo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(ausente)");
-}
-
-// Every file under `pasta` but the databases and the lock file, with a hash
-// of its bytes.
-QMap<QString, QByteArray> retrato(const QString &pasta)
-{
-    QMap<QString, QByteArray> arquivos;
-    QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString caminho = it.next();
-        if (caminho.endsWith(QLatin1String(".FDB")) || caminho.endsWith(QLatin1String(".LCK")))
-            continue;
-        arquivos.insert(QDir(pasta).relativeFilePath(caminho),
-                        QCryptographicHash::hash(conteudo(caminho), QCryptographicHash::Sha1));
-    }
-    return arquivos;
 }
 
 QStringList pendentes(const QString &pasta)
@@ -154,63 +135,50 @@ private Q_SLOTS:
         QCOMPARE(primeira.exitCode(), 0);
     }
 
-    // SIGINT or SIGTERM in the middle of a command: it stops at the next
-    // row, says so, leaves the previous files and exits 128 + the signal.
-    void sinalAoComando_data()
+    // Stopped in its middle: SIGINT or SIGTERM stop it at the next row, it
+    // says so and exits 128 + the signal; killed outright after its first
+    // lines, it cannot clean up. Either way the previous import file and
+    // data files are whole, and the next run leaves no pending file.
+    void paradaNoMeio_data()
     {
         QTest::addColumn<int>("sinal");
-        QTest::addColumn<QString>("nome");
-        QTest::newRow("SIGINT") << int(SIGINT) << "SIGINT";
-        QTest::newRow("SIGTERM") << int(SIGTERM) << "SIGTERM";
+        QTest::addColumn<QString>("depoisDe");
+        QTest::newRow("SIGINT") << int(SIGINT) << "[gerado]";
+        QTest::newRow("SIGTERM") << int(SIGTERM) << "[gerado]";
+        QTest::newRow("SIGKILL") << int(SIGKILL) << "[gerado] Gerando o Arquivo CVS da Receita";
     }
-    void sinalAoComando()
+    void paradaNoMeio()
     {
         QFETCH(int, sinal);
-        QFETCH(QString, nome);
+        QFETCH(QString, depoisDe);
         testsupport::TempFolder pasta;
         const QString dir = amostraGrande(pasta);
         const QString saida = pasta.file(QStringLiteral("siope.csv"));
         QCOMPARE(rodar(gerar(dir, 6, saida)).status, 0);
-        const auto antes = retrato(pasta.path());
+        const auto antes = retratoDaPasta(pasta.path());
 
         QProcess p;
         p.setProcessEnvironment(ambiente());
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(PROGRAMA, gerar(dir, 5, saida));
         QString lido;
-        QVERIFY2(esperarTexto(p, QStringLiteral("[gerado]"), lido), qPrintable(lido));
+        QVERIFY2(esperarTexto(p, depoisDe, lido), qPrintable(lido));
         ::kill(pid_t(p.processId()), sinal);
         QVERIFY(p.waitForFinished(10000));
         lido += QString::fromUtf8(p.readAll());
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 128 + sinal);
-        QVERIFY2(lido.contains(QStringLiteral("Geração interrompida (") + nome + QStringLiteral(")")), qPrintable(lido));
         QVERIFY(!lido.contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
-        QCOMPARE(retrato(pasta.path()), antes);
-        QCOMPARE(pendentes(pasta.path()), QStringList());
-    }
-
-    // Killed outright after its first lines: the previous import file and
-    // data files are whole; the next run cleans what the killed one left.
-    void mortoAposPrimeirasLinhas()
-    {
-        testsupport::TempFolder pasta;
-        const QString dir = amostraGrande(pasta);
-        const QString saida = pasta.file(QStringLiteral("siope.csv"));
-        QCOMPARE(rodar(gerar(dir, 6, saida)).status, 0);
-        const auto antes = retrato(pasta.path());
-
-        QProcess p;
-        p.setProcessEnvironment(ambiente());
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(PROGRAMA, gerar(dir, 5, saida));
-        QString lido;
-        QVERIFY2(esperarTexto(p, QStringLiteral("[gerado] Gerando o Arquivo CVS da Receita"), lido), qPrintable(lido));
-        p.kill();
-        QVERIFY(p.waitForFinished(10000));
-        auto depois = retrato(pasta.path());
-        for (const QString &pendente : pendentes(pasta.path()))
-            depois.remove(QDir(pasta.path()).relativeFilePath(pendente));
+        auto depois = retratoDaPasta(pasta.path());
+        if (sinal == SIGKILL) {
+            QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+            for (const QString &pendente : pendentes(pasta.path()))
+                depois.remove(QDir(pasta.path()).relativeFilePath(pendente));
+        } else {
+            QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p.exitCode(), 128 + sinal);
+            const QString aviso = QStringLiteral("Geração interrompida (") + QString::fromLatin1(QTest::currentDataTag());
+            QVERIFY2(lido.contains(aviso), qPrintable(lido));
+            QCOMPARE(pendentes(pasta.path()), QStringList());
+        }
         QCOMPARE(depois, antes);
 
         QCOMPARE(rodar(gerar(dir, 5, saida)).status, 0);
@@ -238,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), modelo, dir}), 0);
         const QString saida = ponto + QStringLiteral("/siope.csv");
         QCOMPARE(rodar(gerar(dir, 6, saida)).status, 0);
-        const auto antes = retrato(ponto);
+        const auto antes = retratoDaPasta(ponto);
 
         // Fill what is left.
         QFile enchimento(ponto + QStringLiteral("/enchimento"));
@@ -258,7 +226,7 @@ private Q_SLOTS:
         QVERIFY2(s.texto.contains(QStringLiteral("No space left on device"))
                      || s.texto.contains(QStringLiteral("Não há espaço disponível")),
                  qPrintable(s.texto));
-        QCOMPARE(retrato(ponto), antes);
+        QCOMPARE(retratoDaPasta(ponto), antes);
         QCOMPARE(pendentes(ponto), QStringList());
     }
 

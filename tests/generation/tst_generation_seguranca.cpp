@@ -9,48 +9,21 @@
 #include "generation/ListaCodigos.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/firebird/Windows1252.h"
+#include "support/ArquivosTeste.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QFile>
 #include <QTest>
 
-#include <csignal>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using Resultado = geracao::GeracaoBimestral::Resultado;
 using Ambiente = AmbienteGeracao<>;
+using testsupport::conteudo;
 
 Q_DECLARE_METATYPE(Resultado)
 
 namespace {
 
 const QString TEXTO_DESPESA = QStringLiteral("Gerando o Arquivo CVS da Despesa");
-
-QByteArray conteudo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(ausente)");
-}
-
-// Every file under `pasta` but the databases, by relative path, with a hash
-// of its bytes: what a failed run must leave exactly as it was.
-QMap<QString, QByteArray> retrato(const QString &pasta)
-{
-    QMap<QString, QByteArray> arquivos;
-    QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString caminho = it.next();
-        if (caminho.endsWith(QLatin1String(".FDB")))
-            continue;
-        arquivos.insert(QDir(pasta).relativeFilePath(caminho),
-                        QCryptographicHash::hash(conteudo(caminho), QCryptographicHash::Sha1));
-    }
-    return arquivos;
-}
 
 QList<QByteArray> linhasDoArquivo(const QString &caminho)
 {
@@ -116,7 +89,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(a.dir + QStringLiteral("/ARQ2017/TAVU2017.FDB"), a.saidaDir() + QStringLiteral("/copia.csv")));
         const QString caminhoOriginal = QDir(a.dir).absoluteFilePath(original);
         const QByteArray antes = conteudo(caminhoOriginal);
-        const auto retratoAntes = retrato(a.dir);
+        const auto retratoAntes = testsupport::retratoDaPasta(a.dir);
         a.mensagens.clear();
 
         geracao::Escolhas e = a.escolhas(5, true, true);
@@ -127,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(a.mensagens.last().text.contains(QDir::toNativeSeparators(e.caminho)));
         QCOMPARE(a.acompanhamento.focos.last(), geracao::Acompanhamento::Campo::Caminho);
         QVERIFY(conteudo(caminhoOriginal) == antes);
-        QCOMPARE(retrato(a.dir), retratoAntes);
+        QCOMPARE(testsupport::retratoDaPasta(a.dir), retratoAntes);
     }
 
     // An import file of an earlier run is replaced as before.
@@ -150,8 +123,8 @@ private Q_SLOTS:
         Ambiente a;
         a.mensagens.answer(ui::Button::No);
         QCOMPARE(a.gerar(a.escolhas(6, true, true)), Resultado::Gerado);
-        const auto saidaAntes = retrato(a.saidaDir());
-        const auto dadosAntes = retrato(a.dir);
+        const auto saidaAntes = testsupport::retratoDaPasta(a.saidaDir());
+        const auto dadosAntes = testsupport::retratoDaPasta(a.dir);
         QVERIFY(saidaAntes.contains(QStringLiteral("siope.csv")));
 
         // The revenue lines are written when the expense pass meets a file
@@ -168,8 +141,8 @@ private Q_SLOTS:
         QCOMPARE(a.gerar(a.escolhas(3, true, true, QStringLiteral("1"))), Resultado::Interrompido);
         QVERIFY(!a.mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
         QDir(sendoGravado).removeRecursively();
-        QCOMPARE(retrato(a.saidaDir()), saidaAntes);
-        QCOMPARE(retrato(a.dir), dadosAntes);
+        QCOMPARE(testsupport::retratoDaPasta(a.saidaDir()), saidaAntes);
+        QCOMPARE(testsupport::retratoDaPasta(a.dir), dadosAntes);
         QVERIFY(!QFileInfo::exists(a.pastaDados() + QStringLiteral("/.pending")));
     }
 
@@ -241,25 +214,12 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("estacao-07\n4242\n2017-12-20T10:11:12\n");
         }
-        // A child process holds the lock as another run would.
-        int pronto[2];
-        QVERIFY(::pipe(pronto) == 0);
-        const pid_t dono = ::fork();
-        if (dono == 0) {
-            const int fd = ::open(QFile::encodeName(trava).constData(), O_RDWR);
-            char ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
-            [[maybe_unused]] const ssize_t n = ::write(pronto[1], &ok, 1);
-            ::pause();
-            ::_exit(0);
+        Resultado r;
+        {
+            const testsupport::TravaDeOutroProcesso outro(trava);
+            QVERIFY(outro.travou());
+            r = a.gerar(a.escolhas(6, true, true));
         }
-        char ok = 0;
-        QVERIFY(::read(pronto[0], &ok, 1) == 1 && ok == 1);
-        ::close(pronto[0]);
-        ::close(pronto[1]);
-
-        const Resultado r = a.gerar(a.escolhas(6, true, true));
-        ::kill(dono, SIGKILL);
-        ::waitpid(dono, nullptr, 0);
         QCOMPARE(r, Resultado::Interrompido);
         const QString texto = a.mensagens.last().text;
         QVERIFY2(texto.startsWith(QStringLiteral("A instalação está em uso por outra execução")), qPrintable(texto));

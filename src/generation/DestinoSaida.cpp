@@ -71,10 +71,15 @@ QString motivoDestinoRecusado(const QString &saida, const QStringList &protegido
     const QString alvo = resolvido(saida);
     for (const QString &protegido : protegidos) {
         if (resolvido(protegido).compare(alvo, Qt::CaseInsensitive) == 0 || mesmoArquivoNoDisco(saida, protegido))
+        {
+            const bool mesmoNome = QDir::cleanPath(saida) == QDir::cleanPath(protegido);
             return QStringLiteral("O arquivo de saída \"") + QDir::toNativeSeparators(saida)
-                   + QStringLiteral("\" é o arquivo \"") + QDir::toNativeSeparators(protegido)
-                   + QStringLiteral("\" da instalação e não pode ser substituído.\r"
+                   + (mesmoNome ? QStringLiteral("\" é um arquivo")
+                                : QStringLiteral("\" é o arquivo \"") + QDir::toNativeSeparators(protegido)
+                                      + QStringLiteral("\""))
+                   + QStringLiteral(" da instalação e não pode ser substituído.\r"
                                     "Escolha outro nome para o arquivo de importação.");
+        }
     }
     const QFileInfo info(saida);
     if (info.exists() && !pareceArquivoImportacao(saida))

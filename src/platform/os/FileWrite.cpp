@@ -85,13 +85,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     d.finish();
 }
 
-void appendFile(const QString &path, const QByteArray &bytes)
-{
-    Descriptor d(path, O_WRONLY | O_CREAT | O_APPEND);
-    d.write(bytes);
-    d.finish();
-}
-
 void syncFile(const QString &path)
 {
     Descriptor d(path, O_RDONLY);

@@ -25,8 +25,6 @@ private:
 
 // Creates or truncates `path` with `bytes`, synced to disk.
 void writeFile(const QString &path, const QByteArray &bytes);
-// Appends `bytes` to `path` (created when missing); not synced.
-void appendFile(const QString &path, const QByteArray &bytes);
 // Flushes the data of an existing file to disk.
 void syncFile(const QString &path);
 // Flushes a folder's entries (after a rename into it).

@@ -48,7 +48,10 @@ bool linhaDeImportacao(const QByteArray &linha)
 QStringList arquivosDaInstalacao(const QString &pastaDados, const QString &pastaTabdef)
 {
     const config::Configuracao c = config::lerConfiguracao();
-    QStringList arquivos{config::arquivoTavuIni()};
+    // The settings file read, and the program folder's one it may be a
+    // per-user copy of.
+    QStringList arquivos{config::arquivoTavuIni(),
+                         config::localizarArquivo(config::pastaPrograma(), QStringLiteral("TAVU.INI"))};
     const QDir dados(pastaDados), tabdef(pastaTabdef);
     arquivos << dados.filePath(QStringLiteral("TAVU") + c.ano + QStringLiteral(".FDB"))
              << dados.filePath(QStringLiteral("SIOPETAVU.INI")) << dados.filePath(config::ARQ_TRAVA)

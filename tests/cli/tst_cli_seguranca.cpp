@@ -187,8 +187,16 @@ private Q_SLOTS:
 
     // A full disk: the run stops with a message naming the reason, the
     // previous import file, packets, lists and SIOPETAVU.INI stay whole.
+    void discoCheio_data()
+    {
+        QTest::addColumn<int>("livre"); // KB left free
+        QTest::newRow("cheio") << 0;   // SIOPETAVU.INI cannot be written
+        QTest::newRow("12 KB") << 12;  // a packet cannot
+        QTest::newRow("24 KB") << 24;  // a later packet cannot
+    }
     void discoCheio()
     {
+        QFETCH(int, livre);
         testsupport::TempFolder pasta;
         const QString ponto = pasta.file(QStringLiteral("disco"));
         QVERIFY(QDir().mkpath(ponto));
@@ -204,6 +212,7 @@ private Q_SLOTS:
         const QString modelo = testsupport::criarAmostra(origem);
         const QString dir = ponto + QStringLiteral("/TAVU_8");
         QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), modelo, dir}), 0);
+        amostra::escreverTavuIni(dir); // its own places, on the small file system
         const QString saida = ponto + QStringLiteral("/siope.csv");
         QCOMPARE(rodar(gerar(dir, 6, saida)).status, 0);
         const auto antes = retratoDaPasta(ponto);
@@ -218,6 +227,7 @@ private Q_SLOTS:
         while (enchimento.write(byte) == 1 && enchimento.flush()) {
         }
         enchimento.close();
+        QVERIFY(enchimento.resize(enchimento.size() - livre * 1024));
 
         const Saida s = rodar(gerar(dir, 5, saida));
         QFile::remove(ponto + QStringLiteral("/enchimento"));

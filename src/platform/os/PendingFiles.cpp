@@ -62,8 +62,12 @@ QString PendingFiles::folder(const QString &folder, const QStringList &copyIn)
         throw WriteError(pending, QStringLiteral("cannot create the folder"));
     m_folders.append({pending, target});
     for (const QString &name : copyIn) {
-        if (QFile::exists(target + name) && !QFile::copy(target + name, pending + name))
-            throw WriteError(pending + name, QStringLiteral("cannot copy ") + target + name);
+        QFile original(target + name);
+        if (!original.exists())
+            continue;
+        if (!original.open(QIODevice::ReadOnly))
+            throw WriteError(original.fileName(), original.errorString());
+        writeFile(pending + name, original.readAll());
     }
     return pending;
 }

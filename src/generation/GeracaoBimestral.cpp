@@ -11,6 +11,7 @@
 #include "generation/ParteDespesa.h"
 #include "generation/ParteReceita.h"
 #include "generation/Periodo.h"
+#include "platform/dataset/DataError.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/PendingFiles.h"
@@ -33,6 +34,14 @@ const QString ARQUIVO_NAO_GRAVADO = QStringLiteral(
 const QString LISTA_NAO_ENCONTRADA =
     QStringLiteral("Arquivo de Parametro Não Encontrado!") + QStringLiteral("\r\n")
     + QStringLiteral("Faça uma Atualização do Módulo \"Arquivos Auxiliares (Tabdef)\"");
+
+// A write that failed (full disk): nothing of this run was put in place.
+QString naoGravou(const QString &arquivo, const QString &motivo)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo \"") + QDir::toNativeSeparators(arquivo)
+           + QStringLiteral("\": ") + motivo
+           + QStringLiteral("\rA geração foi interrompida; os arquivos anteriores foram mantidos.");
+}
 
 // The folder part of a path: up to and including the last separator.
 QString pastaDoCaminho(const QString &caminho)
@@ -127,10 +136,10 @@ GeracaoBimestral::Resultado GeracaoBimestral::btnGeraArqClick(const Escolhas &es
         m_ctx->mensagens.warn(e.mensagem());
         return Resultado::Interrompido;
     } catch (const os::WriteError &e) {
-        m_ctx->mensagens.warn(QStringLiteral("Não foi possível gravar o arquivo \"")
-                              + QDir::toNativeSeparators(e.path()) + QStringLiteral("\": ") + e.reason()
-                              + QStringLiteral("\rA geração foi interrompida; os arquivos anteriores foram "
-                                               "mantidos."));
+        m_ctx->mensagens.warn(naoGravou(e.path(), e.reason()));
+        return Resultado::Interrompido;
+    } catch (const ds::SaveError &e) {
+        m_ctx->mensagens.warn(naoGravou(e.path(), e.reason()));
         return Resultado::Interrompido;
     } catch (const config::ErroTrava &e) {
         m_ctx->mensagens.warn(e.mensagem());

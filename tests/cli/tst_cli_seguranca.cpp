@@ -233,6 +233,7 @@ private Q_SLOTS:
         QFile::remove(ponto + QStringLiteral("/enchimento"));
         QCOMPARE(s.status, 1);
         QVERIFY2(!s.texto.contains(QStringLiteral("Arquivos Gerados Com Sucesso!")), qPrintable(s.texto));
+        QVERIFY2(s.texto.contains(QStringLiteral("Não foi possível gravar o arquivo")), qPrintable(s.texto));
         QVERIFY2(s.texto.contains(QStringLiteral("No space left on device"))
                      || s.texto.contains(QStringLiteral("Não há espaço disponível")),
                  qPrintable(s.texto));

@@ -39,7 +39,7 @@ void save(const Table &table, const QString &path)
     if (ok)
         ok = writeXml(table, file) && file.commit();
     if (!ok)
-        throw DataError(path + QStringLiteral(": cannot be written: ") + file.errorString());
+        throw SaveError(path, file.errorString());
 }
 
 void load(Table &table, const QString &path, const QStringList &required)

@@ -97,11 +97,16 @@ bool FolderLock::tryLock(const QString &lockFile)
     while (r != 0 && errno == EINTR);
     if (r != 0) {
         const int error = errno;
-        ::close(fd);
-        if (error != EWOULDBLOCK)
-            throw std::runtime_error(QString(lockFile + QStringLiteral(": ") + systemError()).toStdString());
-        m_holder = readHolder(lockFile);
-        return false;
+        // A file system without locks (a network share without a lock
+        // service): the run goes on unprotected rather than never.
+        const bool noLocks = error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+        if (!noLocks) {
+            ::close(fd);
+            if (error != EWOULDBLOCK)
+                throw std::runtime_error(QString(lockFile + QStringLiteral(": ") + systemError()).toStdString());
+            m_holder = readHolder(lockFile);
+            return false;
+        }
     }
     // Ours: say who holds it. A failed write only costs the holder's name.
     const QByteArray self = describeSelf();

@@ -10,7 +10,8 @@ namespace os {
 // process is simply taken over. The file keeps the holder's host, process
 // id and start time for whoever finds it taken. Within one process the lock
 // is counted: a second FolderLock on the same file succeeds and the file is
-// released when the last one goes.
+// released when the last one goes. On a file system that has no locks at
+// all (ENOLCK) the lock is granted without protection.
 class FolderLock
 {
 public:

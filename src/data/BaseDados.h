@@ -8,6 +8,10 @@
 #include <QString>
 #include <memory>
 
+namespace config {
+class TravaInstalacao;
+}
+
 // The main data module ("dm"): the one owner of the three connections, the
 // datasets that several windows share and the chart-of-accounts service.
 // Created first at start-up and kept for the whole run.
@@ -17,10 +21,6 @@
 // of the same name (for example dspRECEITAS_ATU.open(cdsRECEITAS_ATU)).
 // Opening a provider connects its connection first when it is closed,
 // running the connection's before-connect handler.
-namespace config {
-class TravaInstalacao;
-}
-
 class Tdm
 {
 public:

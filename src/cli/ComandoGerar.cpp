@@ -10,6 +10,7 @@
 #include "generation/GeracaoBimestral.h"
 #include "generation/ParteDespesaPadrao.h"
 #include "generation/Referencias.h"
+#include "platform/os/StopSignals.h"
 #include "platform/ui/ConsoleMessages.h"
 #include "platform/ui/Ports.h"
 
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <csignal>
 #include <optional>
 #include <unistd.h>
 
@@ -62,6 +64,17 @@ void gravarPdfs(const geracao::ContextoGeracao &ctx, const QDir &pasta, QTextStr
         lista << Relatorio::RelLogDesp << Relatorio::RelDesp;
     for (Relatorio r : lista)
         gravarRelatorioPdf(r, ctx.pastaDados, ctx.ano(), pasta.filePath(relatorios::arquivoPdf(r)), out);
+}
+
+// A run stopped by SIGINT or SIGTERM: says so; the status is 128 + the signal.
+std::optional<int> interrompido(QTextStream &err)
+{
+    const int sinal = os::stopRequested();
+    if (sinal == 0)
+        return std::nullopt;
+    err << QStringLiteral("Geração interrompida (") << (sinal == SIGINT ? "SIGINT" : "SIGTERM")
+        << QStringLiteral("): nada foi gravado, os arquivos anteriores foram mantidos.") << Qt::endl;
+    return os::stopExitStatus(sinal);
 }
 
 } // namespace
@@ -147,6 +160,8 @@ int comandoGerar(const QStringList &argumentos)
 
     return executarComRelato([&]() -> int {
         Tdm dm;
+        // After the database client, which installs handlers of its own.
+        os::installStopHandlers();
         if (!nomearEmpresa(dm, escolhas, err))
             return Falhou;
         geracao::GeracaoBimestral geracao(dm, acompanhamento);
@@ -160,6 +175,6 @@ int comandoGerar(const QStringList &argumentos)
             gravarPdfs(geracao.contexto(), pastaPdf, out);
         return resultado == geracao::GeracaoBimestral::Resultado::Gerado ? Gerado
                : terminou                                                 ? NadaExportado
-                                                                          : Falhou;
+                                                                          : interrompido(err).value_or(Falhou);
     });
 }

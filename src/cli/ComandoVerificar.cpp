@@ -3,6 +3,7 @@
 #include "cli/RelatoErros.h"
 #include "cli/Verificar.h"
 
+#include "config/Locais.h"
 #include "platform/ui/ConsoleMessages.h"
 #include "platform/ui/Ports.h"
 
@@ -21,5 +22,6 @@ int comandoVerificarInstalacao(const QStringList &argumentos)
     ui::ConsoleMessages mensagens;
     ui::installPorts({&mensagens, nullptr, nullptr});
     QTextStream out(stdout);
+    const config::SemCriarPastas diagnostico;
     return executarComRelato([&] { return comandoVerificar(out); });
 }

@@ -49,15 +49,38 @@ QString pastaTabdef(const QString &base, const QString &sep)
     return base + (base.endsWith(sep) ? QString() : sep) + QStringLiteral("TABDEF") + sep;
 }
 
+int &diagnosticosAbertos()
+{
+    static thread_local int abertos = 0;
+    return abertos;
+}
+
 QString criarPasta(const QString &pasta)
 {
     const QString caminho = caminhoArquivo(pasta);
+    if (diagnosticosAbertos() > 0)
+        return pasta;
     if (!QFileInfo(caminho).isDir() && !QDir().mkpath(caminho))
         throw ErroLocal(QStringLiteral("Não é possível criar o diretório: ") + pasta);
     return pasta;
 }
 
 } // namespace
+
+SemCriarPastas::SemCriarPastas()
+{
+    ++diagnosticosAbertos();
+}
+
+SemCriarPastas::~SemCriarPastas()
+{
+    --diagnosticosAbertos();
+}
+
+bool emDiagnostico()
+{
+    return diagnosticosAbertos() > 0;
+}
 
 QString pastaPrograma()
 {

@@ -21,6 +21,19 @@ void definirPastaPrograma(const QString &pasta); // empty: back to SIOPE_PASTA /
 // itself through it, so it is in place from the first connection on.
 void aoLocalizarConfiguracao(std::function<void()> gancho);
 
+// While one exists, nothing is created on disk: CaminhoBase("TD") only
+// names the folder, the data module takes no lock file. A diagnostic must
+// leave the disk as it found it.
+class SemCriarPastas
+{
+public:
+    SemCriarPastas();
+    ~SemCriarPastas();
+    SemCriarPastas(const SemCriarPastas &) = delete;
+    SemCriarPastas &operator=(const SemCriarPastas &) = delete;
+};
+bool emDiagnostico();
+
 QString CaminhoIni(const QString &arquivo);
 QString CaminhoBase(const QString &codigo); // throws ErroLocal (TD), ErroConversao (DS, BS)
 bool TestaConexao(const QString &arquivo, const QString &codigo);

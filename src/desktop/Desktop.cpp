@@ -1,5 +1,6 @@
 #include "desktop/Desktop.h"
 
+#include "desktop/EncerramentoPorSinal.h"
 #include "desktop/Eventos.h"
 #include "desktop/PrincipalSIOPE.h"
 #include "desktop/QtMessages.h"
@@ -134,6 +135,8 @@ int iniciar(int argc, char *argv[])
     try {
         const std::unique_ptr<Modulo> modulo = criarModulo(usuario);
         mensagens.definirDono(modulo->principal.get());
+        // The database client is loaded by now: these handlers replace its own.
+        const EncerramentoPorSinal encerramento(*modulo->principal);
         modulo->principal->showMaximized();
         status = QCoreApplication::exec();
     } catch (const ui::ProgramEnd &fim) {

@@ -1,38 +1,69 @@
 #include "generation/ArquivoImportacao.h"
 
 #include "platform/firebird/Windows1252.h"
+#include "platform/os/FileWrite.h"
 
 #include <QFile>
 
 namespace geracao {
 
-ArquivoImportacao::ArquivoImportacao(QString caminho) : m_caminho(std::move(caminho)) {}
+namespace {
+
+const int CAMPO_CODIGO = 3;
+const int CAMPO_DESCRICAO = 4;
+
+} // namespace
+
+QString semSeparadores(QString texto)
+{
+    for (QChar &c : texto)
+        if (c == QLatin1Char(';') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return texto;
+}
+
+bool temSeparador(const QString &texto)
+{
+    return texto.contains(QLatin1Char(';')) || texto.contains(QLatin1Char('\r'))
+           || texto.contains(QLatin1Char('\n'));
+}
+
+ArquivoImportacao::ArquivoImportacao(QString caminho, QString trabalho)
+    : m_caminho(std::move(caminho)), m_trabalho(trabalho.isEmpty() ? m_caminho : std::move(trabalho))
+{
+}
 
 void ArquivoImportacao::recriar()
 {
     m_linhas = 0;
-    QFile arquivo(m_caminho);
-    if (arquivo.exists() && !arquivo.remove())
-        throw Falha();
+    QFile arquivo(m_trabalho);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Falha();
     arquivo.close();
 }
 
-void ArquivoImportacao::escreverLinha(const QStringList &campos)
+void ArquivoImportacao::escreverLinha(QStringList campos)
 {
+    if (campos.size() > CAMPO_DESCRICAO)
+        campos[CAMPO_DESCRICAO] = semSeparadores(campos.at(CAMPO_DESCRICAO));
+    for (int i = 0; i < campos.size(); ++i)
+        if (i != CAMPO_DESCRICAO && temSeparador(campos.at(i)))
+            throw CampoInvalido(QStringLiteral("O campo ") + QString::number(i + 1)
+                                + QStringLiteral(" da linha do código \"") + campos.value(CAMPO_CODIGO)
+                                + QStringLiteral("\" contém \";\" ou uma quebra de linha e não pode ser "
+                                                 "gravado no arquivo de importação."));
     // Opened for each line, as another program may take the file between
     // two lines; every failure is reported, none is skipped.
-    QFile arquivo(m_caminho);
+    QFile arquivo(m_trabalho);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
         throw Falha();
     QByteArray linha = fb::toWindows1252(campos.join(QLatin1Char(';')));
     linha.append("\r\n");
     if (arquivo.write(linha) != linha.size() || !arquivo.flush())
-        throw Falha();
+        throw os::WriteError(m_caminho, arquivo.errorString());
     arquivo.close();
     if (arquivo.error() != QFileDevice::NoError)
-        throw Falha();
+        throw os::WriteError(m_caminho, arquivo.errorString());
     ++m_linhas;
 }
 

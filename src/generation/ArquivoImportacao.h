@@ -3,12 +3,13 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <stdexcept>
 
 namespace geracao {
 
 // The import text file that the SIOPE application reads: no header, one
 // line per record, fields joined by ";", lines ended by CR LF, text in
-// Windows-1252.
+// Windows-1252. Fields: prefix, company, sheet, code, description, amounts.
 class ArquivoImportacao
 {
 public:
@@ -20,18 +21,43 @@ public:
         const char *what() const noexcept override { return "import file not writable"; }
     };
 
-    explicit ArquivoImportacao(QString caminho);
+    // A field other than the description holds ";" or a line break: written
+    // as is it would break the line or forge another one. mensagem() says
+    // which.
+    class CampoInvalido : public std::runtime_error
+    {
+    public:
+        explicit CampoInvalido(const QString &mensagem)
+            : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem)
+        {
+        }
+        const QString &mensagem() const { return m_mensagem; }
+
+    private:
+        QString m_mensagem;
+    };
+
+    // Lines go to `trabalho` (by default the file itself); whoever gave
+    // another path puts it in place of `caminho` at the end of the run.
+    explicit ArquivoImportacao(QString caminho, QString trabalho = {});
 
     const QString &caminho() const { return m_caminho; }
-    // Deletes an existing file and creates it empty; throws Falha.
+    // Creates the file being written, empty; throws Falha.
     void recriar();
-    // Appends one line; throws Falha.
-    void escreverLinha(const QStringList &campos);
+    // Appends one line; throws Falha (the file cannot be opened),
+    // os::WriteError (a write failed: full disk) or CampoInvalido.
+    void escreverLinha(QStringList campos);
     int linhasEscritas() const { return m_linhas; }
 
 private:
     QString m_caminho;
+    QString m_trabalho;
     int m_linhas = 0;
 };
+
+// ";", CR and LF of a text from the database, each turned into a blank.
+QString semSeparadores(QString texto);
+// True when `texto` holds ";", CR or LF.
+bool temSeparador(const QString &texto);
 
 } // namespace geracao

@@ -2,6 +2,7 @@
 
 #include "generation/ContextoGeracao.h"
 #include "platform/firebird/Windows1252.h"
+#include "platform/os/FileWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,9 +56,7 @@ void gravarConfiguracaoSiope(const QString &pastaDados, const Escolhas &escolhas
     QByteArray bytes = QByteArray::fromStdString(texto);
     bytes.replace("\r\n", "\n");
     bytes.replace("\n", "\r\n");
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw std::runtime_error("Unable to write to " + caminho.toStdString());
+    os::writeFile(caminho, bytes); // every write checked, synced
 }
 
 QString lerCaminhoSalvo(const QString &pastaDados)

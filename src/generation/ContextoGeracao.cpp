@@ -2,6 +2,7 @@
 
 #include "data/BaseDados.h"
 #include "platform/firebird/Connection.h"
+#include "platform/os/StopSignals.h"
 #include "platform/ui/Ports.h"
 
 namespace geracao {
@@ -16,8 +17,15 @@ QString ContextoGeracao::anoSeguinte() const
     return QString::number(dm.ANO.toInt() + 1);
 }
 
+void ContextoGeracao::verificarInterrupcao() const
+{
+    if (os::stopRequested() != 0)
+        throw Parada();
+}
+
 void ContextoGeracao::iniciarEtapa(const QString &titulo)
 {
+    verificarInterrupcao();
     acompanhamento.etapa(titulo);
     acompanhamento.linhaIniciada(titulo);
     m_parte = 0;
@@ -45,6 +53,7 @@ void ContextoGeracao::maximoParte(int maximo)
 
 void ContextoGeracao::avancarParte()
 {
+    verificarInterrupcao();
     ++m_parte;
     acompanhamento.gaugeParte(m_parte, m_maximoParte);
     acompanhamento.processarEventos();
@@ -58,6 +67,7 @@ void ContextoGeracao::maximoTodos(int maximo)
 
 void ContextoGeracao::avancarTodos()
 {
+    verificarInterrupcao();
     ++m_todos;
     acompanhamento.gaugeTodos(m_todos, m_maximoTodos);
     acompanhamento.processarEventos();

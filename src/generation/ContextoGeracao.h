@@ -94,6 +94,10 @@ struct ContextoGeracao
     void avancarTodos();
     void zerarGauges();
 
+    // Parada, with no message, once SIGINT or SIGTERM asked the program to
+    // stop; run at every step and row.
+    void verificarInterrupcao() const;
+
     // An "Atenção" box, then Parada.
     [[noreturn]] void parar(const QString &mensagem);
     [[noreturn]] void pararComAviso(const QString &mensagem);

@@ -1,15 +1,22 @@
 #include "generation/GeracaoBimestral.h"
 
 #include "config/Locais.h"
+#include "config/TravaInstalacao.h"
 #include "data/BaseDados.h"
+#include "generation/CodigosComSeparador.h"
 #include "generation/ConfiguracaoSiope.h"
 #include "generation/ConjuntosImportacao.h"
+#include "generation/DestinoSaida.h"
 #include "generation/ListaCodigos.h"
 #include "generation/ParteDespesa.h"
 #include "generation/ParteReceita.h"
 #include "generation/Periodo.h"
 #include "generation/RastroComandos.h"
+#include "platform/dataset/DataError.h"
 #include "platform/dataset/DataPacket.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/PendingFiles.h"
+#include "platform/os/StopSignals.h"
 #include "platform/ui/Ports.h"
 #include "reports/DadosRelatorios.h"
 
@@ -29,6 +36,14 @@ const QString ARQUIVO_NAO_GRAVADO = QStringLiteral(
 const QString LISTA_NAO_ENCONTRADA =
     QStringLiteral("Arquivo de Parametro Não Encontrado!") + QStringLiteral("\r\n")
     + QStringLiteral("Faça uma Atualização do Módulo \"Arquivos Auxiliares (Tabdef)\"");
+
+// A write that failed (full disk): nothing of this run was put in place.
+QString naoGravou(const QString &arquivo, const QString &motivo)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo \"") + QDir::toNativeSeparators(arquivo)
+           + QStringLiteral("\": ") + motivo
+           + QStringLiteral("\rA geração foi interrompida; os arquivos anteriores foram mantidos.");
+}
 
 // The folder part of a path: up to and including the last separator.
 QString pastaDoCaminho(const QString &caminho)
@@ -127,6 +142,18 @@ GeracaoBimestral::Resultado GeracaoBimestral::btnGeraArqClick(const Escolhas &es
     } catch (const ArquivoImportacao::Falha &) {
         m_ctx->mensagens.warn(ARQUIVO_NAO_GRAVADO);
         return Resultado::Interrompido;
+    } catch (const ArquivoImportacao::CampoInvalido &e) {
+        m_ctx->mensagens.warn(e.mensagem());
+        return Resultado::Interrompido;
+    } catch (const os::WriteError &e) {
+        m_ctx->mensagens.warn(naoGravou(e.path(), e.reason()));
+        return Resultado::Interrompido;
+    } catch (const ds::SaveError &e) {
+        m_ctx->mensagens.warn(naoGravou(e.path(), e.reason()));
+        return Resultado::Interrompido;
+    } catch (const config::ErroTrava &e) {
+        m_ctx->mensagens.warn(e.mensagem());
+        return Resultado::Interrompido;
     } catch (const ui::Abort &) {
         return Resultado::Interrompido;
     }
@@ -145,7 +172,18 @@ void GeracaoBimestral::executar()
     m_acompanhamento.processarEventos();
 
     validar();
-    ctx.pastaDados = pastaLocal(QStringLiteral("D"));
+    const QString pastaDados = pastaLocal(QStringLiteral("D"));
+    // The whole run owns the data folder: another workstation's run would
+    // mix its packets with these.
+    const config::TravaInstalacao trava(pastaDados);
+    ctx.pastaTabdef = pastaLocal(QStringLiteral("TD"));
+    verificarDestino(pastaDados);
+    // Nothing of the previous run's files changes until this one succeeds:
+    // the packets, the lists and SIOPETAVU.INI are written in a pending
+    // folder and the import file under a pending name, all put in place
+    // together at the end.
+    os::PendingFiles pendentes;
+    ctx.pastaDados = pendentes.folder(pastaDados, {QStringLiteral("SIOPETAVU.INI")});
 
     // 5. Expense checks and fund-source conditions.
     if (ctx.escolhas.despesas) {
@@ -167,15 +205,15 @@ void GeracaoBimestral::executar()
         m_despesa->verificarEducacaoInfantil(ctx);
 
     // 9. The revenue code list is needed whatever is exported.
-    ctx.pastaTabdef = pastaLocal(QStringLiteral("TD"));
     carregarListaReceita();
+    verificarCodigosComSeparador(ctx);
 
     // 10. Overall gauge.
     const bool receitas = ctx.escolhas.receitas, despesas = ctx.escolhas.despesas;
     ctx.maximoTodos(receitas && despesas ? 6 : receitas ? 1 : despesas ? 5 : 0);
 
     // 11. The import text file.
-    ArquivoImportacao arquivo(ctx.escolhas.caminho);
+    ArquivoImportacao arquivo(ctx.escolhas.caminho, pendentes.file(ctx.escolhas.caminho));
     ctx.arquivo = &arquivo;
     arquivo.recriar();
 
@@ -186,6 +224,9 @@ void GeracaoBimestral::executar()
 
     // 14, 15.
     ctx.arquivo = nullptr;
+    ctx.verificarInterrupcao();
+    pendentes.commit();
+    ctx.pastaDados = pastaDados;
     ctx.mensagens.inform(ctx.GEROU_ARQUIVO ? QStringLiteral("Arquivos Gerados Com Sucesso!")
                                            : QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
     if (ctx.escolhas.imprimir)
@@ -219,6 +260,16 @@ void GeracaoBimestral::validar()
                                    "para todas."));
     }
     ctx.empresa = empresa.isEmpty() ? QString() : QString::number(empresa.toLongLong());
+}
+
+void GeracaoBimestral::verificarDestino(const QString &pastaDados)
+{
+    const QString motivo = motivoDestinoRecusado(m_ctx->escolhas.caminho,
+                                                 arquivosDaInstalacao(pastaDados, m_ctx->pastaTabdef));
+    if (motivo.isEmpty())
+        return;
+    m_acompanhamento.focar(Acompanhamento::Campo::Caminho);
+    m_ctx->pararComAviso(motivo);
 }
 
 void GeracaoBimestral::carregarListaReceita()

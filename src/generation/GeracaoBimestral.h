@@ -42,6 +42,7 @@ public:
 private:
     void executar();
     void validar();
+    void verificarDestino(const QString &pastaDados);
     void carregarListaReceita();
     void exportarReceitas();
     void exportarDespesas();

@@ -13,7 +13,7 @@ bool ListaCodigos::carregar(const QString &caminho)
     ds::packet::load(m_tabela, caminho, {QStringLiteral("CODIGO"), QStringLiteral("CHAVE")});
     m_tabela.setOrder({});
     m_tabela.setFilter({});
-    m_prefixosImportaveis = relacionamento::prefixosImportaveis(m_tabela);
+    m_importaveis = relacionamento::codigosImportaveis(m_tabela);
     return true;
 }
 
@@ -33,7 +33,7 @@ bool ListaCodigos::titulo(const QString &codigo) const
 
 bool ListaCodigos::temImportavelComPrefixo(const QString &codigo) const
 {
-    return m_prefixosImportaveis.contains(codigo);
+    return m_importaveis.temComPrefixo(codigo);
 }
 
 } // namespace geracao

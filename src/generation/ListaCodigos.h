@@ -3,7 +3,6 @@
 #include "platform/dataset/Table.h"
 #include "relationships/ListaSiope.h"
 
-#include <QSet>
 #include <QString>
 
 namespace geracao {
@@ -12,7 +11,7 @@ using relacionamento::ARQ_LISTA_DESPESA;
 using relacionamento::ARQ_LISTA_RECEITA;
 
 // A SIOPE code list file (fields CODIGO and CHAVE at least), loaded into
-// `tabela`. Look-ups cost O(1).
+// `tabela`. An exact look-up costs O(1), a prefix look-up O(log n).
 class ListaCodigos
 {
 public:
@@ -35,7 +34,7 @@ public:
 
 private:
     ds::Table &m_tabela;
-    QSet<QString> m_prefixosImportaveis;
+    relacionamento::CodigosOrdenados m_importaveis;
 };
 
 } // namespace geracao

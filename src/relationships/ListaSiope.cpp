@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace relacionamento
 {
 
@@ -26,17 +28,27 @@ bool ehTitulo(const QString &chave)
     return chave.isEmpty() || chave == QLatin1String("N");
 }
 
-QSet<QString> prefixosImportaveis(const ds::Table &lista)
+void CodigosOrdenados::definir(QStringList codigos)
 {
-    QSet<QString> prefixos;
-    for (int i = 0; i < lista.rowCount(); ++i) {
-        if (!lista.text(i, CHAVE).startsWith(QLatin1Char('#')))
-            continue;
-        const QString codigo = lista.text(i, CODIGO);
-        for (int n = 0; n <= codigo.size(); ++n)
-            prefixos.insert(codigo.left(n));
-    }
-    return prefixos;
+    std::sort(codigos.begin(), codigos.end());
+    m_codigos = std::move(codigos);
+}
+
+QString CodigosOrdenados::primeiroComPrefixo(const QString &prefixo) const
+{
+    const auto primeiro = std::lower_bound(m_codigos.cbegin(), m_codigos.cend(), prefixo);
+    return primeiro != m_codigos.cend() && primeiro->startsWith(prefixo) ? *primeiro : QString();
+}
+
+CodigosOrdenados codigosImportaveis(const ds::Table &lista)
+{
+    QStringList codigos;
+    for (int i = 0; i < lista.rowCount(); ++i)
+        if (lista.text(i, CHAVE).startsWith(QLatin1Char('#')))
+            codigos.append(lista.text(i, CODIGO));
+    CodigosOrdenados ordenados;
+    ordenados.definir(std::move(codigos));
+    return ordenados;
 }
 
 ListaSiope::ListaSiope()
@@ -50,8 +62,8 @@ bool ListaSiope::carregar(const QString &arquivo)
     if (!QFile::exists(arquivo)) {
         m_carregada = false;
         m_tabela.close();
-        m_importaveis.clear();
-        m_primeiraPorPrefixo.clear();
+        m_importaveis = {};
+        m_relacionaveis = {};
         return false;
     }
     ds::packet::load(m_tabela, arquivo, {CODIGO, CHAVE});
@@ -59,20 +71,12 @@ bool ListaSiope::carregar(const QString &arquivo)
     m_tabela.setOrder({CODIGO});
     m_carregada = true;
 
-    m_importaveis = prefixosImportaveis(m_tabela);
-    // In CODIGO order, the first entry to claim a prefix is the one a walk
-    // over the entries beginning with it would meet first.
-    m_primeiraPorPrefixo.clear();
-    for (int i = 0; i < m_tabela.rowCount(); ++i) {
-        if (m_tabela.text(i, CHAVE) == QLatin1String("N"))
-            continue;
-        const QString codigo = m_tabela.text(i, CODIGO);
-        for (int n = 0; n <= codigo.size(); ++n) {
-            const QString prefixo = codigo.left(n);
-            if (!m_primeiraPorPrefixo.contains(prefixo))
-                m_primeiraPorPrefixo.insert(prefixo, codigo);
-        }
-    }
+    m_importaveis = codigosImportaveis(m_tabela);
+    QStringList relacionaveis;
+    for (int i = 0; i < m_tabela.rowCount(); ++i)
+        if (m_tabela.text(i, CHAVE) != QLatin1String("N"))
+            relacionaveis.append(m_tabela.text(i, CODIGO));
+    m_relacionaveis.definir(std::move(relacionaveis));
     return true;
 }
 
@@ -96,12 +100,12 @@ void ListaSiope::pesquisar(const QString &codigo, const QString &descricao)
 
 bool ListaSiope::temImportavelComPrefixo(const QString &codigo) const
 {
-    return m_importaveis.contains(codigo);
+    return m_importaveis.temComPrefixo(codigo);
 }
 
 QString ListaSiope::primeiraRelacionavel(const QString &prefixo) const
 {
-    return m_primeiraPorPrefixo.value(prefixo);
+    return m_relacionaveis.primeiroComPrefixo(prefixo);
 }
 
 } // namespace relacionamento

@@ -2,13 +2,12 @@
 
 #include "platform/dataset/Table.h"
 
-#include <QHash>
-#include <QSet>
 #include <QString>
+#include <QStringList>
 
 // A SIOPE code list file (TIPO, CODIGO, DESCRICAO, CHAVE, TAG) in memory,
 // ordered by CODIGO, with the prefix look-ups that relating and colouring
-// need at the cost of one hash look-up each.
+// need at the cost of a binary search each.
 namespace relacionamento
 {
 
@@ -21,9 +20,24 @@ QString mensagemListaAusente();
 // A title entry for the picker and F2: CHAVE empty or "N".
 bool ehTitulo(const QString &chave);
 
-// Every prefix of every code whose CHAVE begins with "#" (an entry the
-// SIOPE application imports).
-QSet<QString> prefixosImportaveis(const ds::Table &lista);
+// Codes in text order: those that begin with a prefix follow one another
+// from where the prefix would be inserted, so a prefix look-up is a binary
+// search and memory stays linear in the list's size, whatever the codes'
+// length.
+class CodigosOrdenados
+{
+  public:
+    void definir(QStringList codigos);
+    // The first code in text order that begins with `prefixo`, or a null text.
+    QString primeiroComPrefixo(const QString &prefixo) const;
+    bool temComPrefixo(const QString &prefixo) const { return !primeiroComPrefixo(prefixo).isNull(); }
+
+  private:
+    QStringList m_codigos;
+};
+
+// The codes whose CHAVE begins with "#" (entries the SIOPE application imports).
+CodigosOrdenados codigosImportaveis(const ds::Table &lista);
 
 class ListaSiope
 {
@@ -53,8 +67,8 @@ class ListaSiope
     ds::Table m_tabela;
     QString m_arquivo;
     bool m_carregada = false;
-    QSet<QString> m_importaveis;
-    QHash<QString, QString> m_primeiraPorPrefixo;
+    CodigosOrdenados m_importaveis;
+    CodigosOrdenados m_relacionaveis; // CHAVE other than "N"
 };
 
 } // namespace relacionamento

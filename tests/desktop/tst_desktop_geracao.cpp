@@ -51,6 +51,7 @@ private Q_SLOTS:
     void bimestreNaoEscolhido();
     void imprimirRelatorios();
     void nadaParaImprimir();
+    void saidaQueEBaseDoExercicio();
 
 private:
     std::unique_ptr<ApoioDesktop> m_apoio;
@@ -433,6 +434,29 @@ void TesteGeracao::nadaParaImprimir()
              (QStringList{QStringLiteral("Nenhum Arquivo para Ser Exportado....!"),
                           QStringLiteral("Não existe dados a ser impressos!")}));
     QVERIFY(!abriu);
+}
+
+// The output file chosen in the window is the year's database: refused
+// with its message, the database untouched, the focus on the path.
+void TesteGeracao::saidaQueEBaseDoExercicio()
+{
+    TfrmGerarBimestral &w = *m_janela;
+    const QString base = pastaDados() + QStringLiteral("/TAVU2017.FDB");
+    QFile arquivo(base);
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray antes = arquivo.readAll();
+    arquivo.close();
+    w.cboReferencia->setCurrentIndex(5);
+    w.edCaminho->setText(base);
+    QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
+    QCOMPARE(w.ultimoResultado(), std::optional<Resultado>(Resultado::Interrompido));
+    QCOMPARE(m_apoio->mensagens.texts(),
+             QStringList{QStringLiteral("O arquivo de saída \"") + base
+                         + QStringLiteral("\" é um arquivo da instalação e não pode ser substituído.\r"
+                                          "Escolha outro nome para o arquivo de importação.")});
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    QVERIFY(arquivo.readAll() == antes);
+    QVERIFY(w.edCaminho->hasFocus());
 }
 
 QTEST_MAIN(TesteGeracao)

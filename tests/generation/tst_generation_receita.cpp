@@ -412,7 +412,7 @@ private Q_SLOTS:
         Ambiente a;
         QFile antigo(a.saida());
         QVERIFY(antigo.open(QIODevice::WriteOnly));
-        antigo.write("linha antiga\r\n");
+        antigo.write("V;1;1;4.11.12.01.00.00;Antiga;1,00;2,00;3,00\r\n");
         antigo.close();
         QCOMPARE(a.gerar(a.escolhas(6, false, false)), Resultado::NadaExportado);
         QCOMPARE(a.mensagens.texts(), QStringList{QStringLiteral("Nenhum Arquivo para Ser Exportado....!")});
@@ -460,8 +460,8 @@ private Q_SLOTS:
         QCOMPARE(a.mensagens.texts(), QStringList{mensagem});
         QCOMPARE(a.mensagens.last().icon, ui::Icon::Warning);
         QVERIFY(a.acompanhamento.linhas.isEmpty());
-        QVERIFY(QFile::exists(a.saida()));
-        QCOMPARE(QFileInfo(a.saida()).size(), qint64(0));
+        // A stopped run writes nothing: no import file, empty or partial.
+        QVERIFY(!QFile::exists(a.saida()));
     }
 
     // No next-year database: its warning, then the run ends without more.
@@ -480,18 +480,18 @@ private Q_SLOTS:
     void arquivoNaoGravavel()
     {
         Ambiente a;
+        const QString sendoGravado = QFileInfo(a.saida()).dir().filePath(QStringLiteral(".siope.csv.pending"));
         a.acompanhamento.aoIniciar = [&](const QString &titulo) {
             if (titulo == TEXTO) {
-                QFile::remove(a.saida());
-                QDir().mkpath(a.saida()); // a folder where the file was
+                QFile::remove(sendoGravado);
+                QDir().mkpath(sendoGravado); // a folder where the file was
             }
         };
         QCOMPARE(a.gerar(a.escolhas(6, true, false)), Resultado::Interrompido);
         QCOMPARE(a.mensagens.texts(), QStringList{NAO_GRAVOU});
         QCOMPARE(a.mensagens.last().icon, ui::Icon::Warning);
-        ds::Table lista;
-        ds::packet::load(lista, QDir(a.pastaDados()).filePath(geracao::ARQ_REC_NAO_CSV));
-        QCOMPARE(lista.rowCount(), 0);
+        QVERIFY(!QFile::exists(QDir(a.pastaDados()).filePath(geracao::ARQ_REC_NAO_CSV)));
+        QVERIFY(!QFile::exists(a.saida()));
         QVERIFY(!a.geracao->emExecucao());
     }
 

@@ -21,4 +21,21 @@ private:
     std::string m_what;
 };
 
+// A packet that could not be written whole (a full disk): its file and the
+// system's reason, for a caller that words its own message.
+class SaveError : public DataError
+{
+public:
+    SaveError(const QString &path, const QString &reason)
+        : DataError(path + QStringLiteral(": cannot be written: ") + reason), m_path(path), m_reason(reason)
+    {
+    }
+    const QString &path() const noexcept { return m_path; }
+    const QString &reason() const noexcept { return m_reason; }
+
+private:
+    QString m_path;
+    QString m_reason;
+};
+
 } // namespace ds

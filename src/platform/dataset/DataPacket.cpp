@@ -32,11 +32,14 @@ Table fromXml(const QByteArray &xml, const QString &source)
 void save(const Table &table, const QString &path)
 {
     QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
+    // Unbuffered (the writer has a buffer of its own): a write that fails
+    // in QSaveFile's buffer at close is not seen by commit(), and a full
+    // disk would leave a truncated packet reported as saved.
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (ok)
         ok = writeXml(table, file) && file.commit();
     if (!ok)
-        throw DataError(path + QStringLiteral(": cannot be written: ") + file.errorString());
+        throw SaveError(path, file.errorString());
 }
 
 void load(Table &table, const QString &path, const QStringList &required)

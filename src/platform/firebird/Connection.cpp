@@ -166,6 +166,10 @@ void Connection::Impl::attach(const ConnectionParams &p, bool create, int pageSi
     if (!p.role.isEmpty())
         dpb.b->insertString(s, isc_dpb_sql_role_name, p.role.toUtf8().constData());
     dpb.b->insertInt(s, isc_dpb_sql_dialect, p.dialect);
+    // The location below is UTF-8 whatever the locale: without this tag the
+    // client reads it in the locale's character set, and a folder with
+    // accents fails to open under LANG=C.
+    dpb.b->insertTag(s, isc_dpb_utf8_filename);
     if (!p.charset.isEmpty())
         dpb.b->insertString(s, isc_dpb_lc_ctype, p.charset.toUtf8().constData());
     if (!p.forcedWrites)

@@ -5,11 +5,33 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+
 namespace fb::api {
+
+namespace {
+
+// File names on this system are UTF-8 (Qt writes them so). The engine turns
+// the UTF-8 location it is given into the locale's character set before it
+// opens the file: under LANG=C that fails on the first accent, under a
+// Latin-1 locale it names another file. So the character type is UTF-8
+// before the client first converts a name.
+void utf8FileNames()
+{
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+} // namespace
 
 Firebird::IMaster *master()
 {
-    static Firebird::IMaster *const m = Firebird::fb_get_master_interface();
+    static Firebird::IMaster *const m = [] {
+        utf8FileNames();
+        return Firebird::fb_get_master_interface();
+    }();
     return m;
 }
 

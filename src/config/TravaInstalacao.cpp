@@ -1,0 +1,54 @@
+#include "config/TravaInstalacao.h"
+
+#include "config/Locais.h"
+#include "platform/ui/Ports.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace config {
+
+QString mensagemTrava(const QString &pastaDados, const os::FolderLock::Holder &quem)
+{
+    const QString computador = quem.host.isEmpty() ? QStringLiteral("desconhecido") : quem.host;
+    const QString processo = quem.pid > 0 ? QString::number(quem.pid) : QStringLiteral("desconhecido");
+    const QString desde = quem.since.isValid() ? quem.since.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+                                               : QStringLiteral("hora desconhecida");
+    return QStringLiteral("A instalação está em uso por outra execução do Gerador de Arquivos - SIOPE "
+                          "(computador ")
+           + computador + QStringLiteral(", processo ") + processo + QStringLiteral(", iniciada em ") + desde
+           + QStringLiteral(").\rPasta: ") + QDir::toNativeSeparators(pastaDados)
+           + QStringLiteral("\rAguarde o término e tente novamente.");
+}
+
+TravaInstalacao::TravaInstalacao(const QString &pastaDados)
+{
+    bool livre = false;
+    try {
+        livre = m_trava.tryLock(QDir(pastaDados).filePath(ARQ_TRAVA));
+    } catch (const std::exception &e) {
+        throw ErroTrava(QStringLiteral("Não foi possível reservar a instalação para esta execução: ")
+                        + QString::fromLocal8Bit(e.what()));
+    }
+    if (!livre)
+        throw ErroTrava(mensagemTrava(pastaDados, m_trava.holder()));
+}
+
+std::unique_ptr<TravaInstalacao> travarSessaoLocal()
+{
+    const Configuracao c = lerConfiguracao();
+    if (!c.modoLocal() || emDiagnostico())
+        return nullptr;
+    const QString pasta = caminhoArquivo(CaminhoBase(c, QStringLiteral("D")));
+    // A folder that is not there has no database either: the probe says so.
+    if (!QFileInfo(pasta).isDir())
+        return nullptr;
+    try {
+        return std::make_unique<TravaInstalacao>(pasta);
+    } catch (const ErroTrava &e) {
+        ui::ports().messages->error(e.mensagem(), QStringLiteral("Erro na Base de Dados"));
+        ui::endProgram(1);
+    }
+}
+
+} // namespace config

@@ -1,0 +1,66 @@
+#include "generation/CodigosComSeparador.h"
+
+#include "data/BaseDados.h"
+#include "generation/ContextoGeracao.h"
+#include "platform/firebird/Connection.h"
+
+namespace geracao {
+
+namespace {
+
+QString comSeparador(const QString &coluna)
+{
+    return QStringLiteral("(") + coluna + QStringLiteral(" CONTAINING ';' OR POSITION(ASCII_CHAR(13) IN ")
+           + coluna + QStringLiteral(") > 0 OR POSITION(ASCII_CHAR(10) IN ") + coluna + QStringLiteral(") > 0)");
+}
+
+// The code as it can be read in a message: CR and LF named.
+QString visivel(QString codigo)
+{
+    return codigo.replace(QLatin1Char('\r'), QStringLiteral("<CR>")).replace(QLatin1Char('\n'), QStringLiteral("<LF>"));
+}
+
+struct Origem
+{
+    const char *descricao; // "da receita"
+    QString sql;           // FICHA, CODIGO
+};
+
+void verificar(ContextoGeracao &ctx, fb::Connection &conexao, const QString &exercicio,
+               const QList<Origem> &origens)
+{
+    for (const Origem &o : origens) {
+        const fb::ResultSet r = conexao.query(o.sql);
+        if (r.isEmpty())
+            continue;
+        ctx.pararComAviso(QStringLiteral("A ficha ") + r.value(0, QStringLiteral("FICHA")).toString()
+                          + QLatin1Char(' ') + QString::fromUtf8(o.descricao) + QStringLiteral(" (exercício ")
+                          + exercicio + QStringLiteral(") está relacionada ao código do SIOPE \"")
+                          + visivel(r.value(0, QStringLiteral("CODIGO")).toString())
+                          + QStringLiteral("\", que contém \";\" ou uma quebra de linha.\r"
+                                           "Corrija o relacionamento e gere o arquivo novamente."));
+    }
+}
+
+} // namespace
+
+void verificarCodigosComSeparador(ContextoGeracao &ctx)
+{
+    QList<Origem> origens;
+    if (ctx.escolhas.receitas) {
+        origens.append({"da receita", QStringLiteral("SELECT FIRST 1 FICHA, CONTA_SIOPE AS CODIGO FROM RECDIS WHERE ")
+                                          + comSeparador(QStringLiteral("CONTA_SIOPE"))});
+        origens.append({"de dedução da receita",
+                        QStringLiteral("SELECT FIRST 1 FICHA, CONTA_SIOPE AS CODIGO FROM RECORC_DEDUCOES WHERE ")
+                            + comSeparador(QStringLiteral("CONTA_SIOPE"))});
+    }
+    if (ctx.escolhas.despesas)
+        origens.append({"da despesa", QStringLiteral("SELECT FIRST 1 D.FICHA, C.CONTA_SIOPE AS CODIGO FROM DESDIS D "
+                                                     "INNER JOIN TABCATEC C ON C.CATEC = D.CATEC WHERE ")
+                                          + comSeparador(QStringLiteral("C.CONTA_SIOPE"))});
+    verificar(ctx, ctx.dm.Conexao, ctx.ano(), origens);
+    if (ctx.sextoBimestre())
+        verificar(ctx, ctx.dm.ConexaoSeg, ctx.anoSeguinte(), origens);
+}
+
+} // namespace geracao

@@ -1,0 +1,267 @@
+// What a run must never do to the accountant's files: replace a file of the
+// installation, leave a partial import file or mixed packets after a failure,
+// let a ";" or a line break from the database forge a line, or run out of
+// memory on a long code.
+#include "AmbienteGeracao.h"
+#include "config/TravaInstalacao.h"
+#include "generation/ConjuntosImportacao.h"
+#include "generation/DestinoSaida.h"
+#include "generation/ListaCodigos.h"
+#include "platform/dataset/DataPacket.h"
+#include "platform/firebird/Windows1252.h"
+#include "support/ArquivosTeste.h"
+
+#include <QFile>
+#include <QTest>
+
+
+using Resultado = geracao::GeracaoBimestral::Resultado;
+using Ambiente = AmbienteGeracao<>;
+using testsupport::conteudo;
+
+Q_DECLARE_METATYPE(Resultado)
+
+namespace {
+
+const QString TEXTO_DESPESA = QStringLiteral("Gerando o Arquivo CVS da Despesa");
+
+QList<QByteArray> linhasDoArquivo(const QString &caminho)
+{
+    QList<QByteArray> linhas = conteudo(caminho).split('\n');
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    return linhas;
+}
+
+qint64 memoriaResidente()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &linha : status.readAll().split('\n'))
+        if (linha.startsWith("VmRSS:"))
+            return linha.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+} // namespace
+
+class TstSeguranca : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // --saida naming a file the suite needs: refused before anything is
+    // written, the file untouched. Found through a symbolic link or with
+    // other letter case too; any existing file that is not an import file
+    // (a database header) is refused the same way.
+    void destinoRecusado_data()
+    {
+        QTest::addColumn<QString>("alvo");     // relative to the installation ("../" = the test folder)
+        QTest::addColumn<QString>("original"); // the file that must stay as it was
+        QTest::addColumn<QString>("motivo");
+        const QString instalacao = QStringLiteral("não pode ser substituído");
+        const QString estranho = QStringLiteral("não é um arquivo de importação");
+        QTest::newRow("base do exercício") << "ARQ2017/TAVU2017.FDB" << "ARQ2017/TAVU2017.FDB" << instalacao;
+        QTest::newRow("base do exercício seguinte") << "ARQ2018/TAVU2018.FDB" << "ARQ2018/TAVU2018.FDB" << instalacao;
+        QTest::newRow("base do PCASP") << "TABDEF/TCE_PCASP.FDB" << "TABDEF/TCE_PCASP.FDB" << instalacao;
+        QTest::newRow("TAVU.INI") << "TAVU.INI" << "TAVU.INI" << instalacao;
+        QTest::newRow("SIOPETAVU.INI") << "ARQ2017/SIOPETAVU.INI" << "ARQ2017/SIOPETAVU.INI" << instalacao;
+        QTest::newRow("lista de códigos") << "TABDEF/SIOPE_DESPESA_2017.XML" << "TABDEF/SIOPE_DESPESA_2017.XML"
+                                          << instalacao;
+        QTest::newRow("pacote da pasta de dados")
+            << "ARQ2017/IMPORTAR_RECEITA_SIOPE.XML" << "ARQ2017/IMPORTAR_RECEITA_SIOPE.XML" << instalacao;
+        QTest::newRow("outra caixa de letras") << "arq2017/tavu2017.fdb" << "ARQ2017/TAVU2017.FDB" << instalacao;
+        QTest::newRow("ligação simbólica") << "../ligacao/TAVU2017.FDB" << "ARQ2017/TAVU2017.FDB" << instalacao;
+        QTest::newRow("cópia de uma base") << "../saida/copia.csv" << "../saida/copia.csv" << estranho;
+    }
+    void destinoRecusado()
+    {
+        QFETCH(QString, alvo);
+        QFETCH(QString, original);
+        QFETCH(QString, motivo);
+        Ambiente a;
+        a.mensagens.answer(ui::Button::No);
+        QCOMPARE(a.gerar(a.escolhas(6, true, true)), Resultado::Gerado); // SIOPETAVU.INI, packets
+        // A case-insensitive file system would give "arq2017" the same folder.
+        QVERIFY(QFile::link(a.dir + QStringLiteral("/ARQ2017"), a.dir + QStringLiteral("/arq2017")));
+        QVERIFY(QFile::link(a.dir + QStringLiteral("/ARQ2017"), a.pasta.path() + QStringLiteral("/ligacao")));
+        QVERIFY(QFile::copy(a.dir + QStringLiteral("/ARQ2017/TAVU2017.FDB"), a.saidaDir() + QStringLiteral("/copia.csv")));
+        const QString caminhoOriginal = QDir(a.dir).absoluteFilePath(original);
+        const QByteArray antes = conteudo(caminhoOriginal);
+        const auto retratoAntes = testsupport::retratoDaPasta(a.dir);
+        a.mensagens.clear();
+
+        geracao::Escolhas e = a.escolhas(5, true, true);
+        e.caminho = QDir::cleanPath(a.dir + u'/' + alvo);
+        QCOMPARE(a.gerar(e), Resultado::Interrompido);
+        QCOMPARE(a.mensagens.boxes().size(), 1);
+        QVERIFY2(a.mensagens.last().text.contains(motivo), qPrintable(a.mensagens.last().text));
+        QVERIFY(a.mensagens.last().text.contains(QDir::toNativeSeparators(e.caminho)));
+        QCOMPARE(a.acompanhamento.focos.last(), geracao::Acompanhamento::Campo::Caminho);
+        QVERIFY(conteudo(caminhoOriginal) == antes);
+        QCOMPARE(testsupport::retratoDaPasta(a.dir), retratoAntes);
+    }
+
+    // An import file of an earlier run is replaced as before.
+    void arquivoAnteriorSubstituido()
+    {
+        Ambiente a;
+        a.mensagens.answer(ui::Button::No);
+        QCOMPARE(a.gerar(a.escolhas(6, true, false)), Resultado::Gerado);
+        const QByteArray sexto = conteudo(a.saida());
+        QCOMPARE(a.gerar(a.escolhas(1, true, false)), Resultado::Gerado);
+        QVERIFY(conteudo(a.saida()) != sexto);
+        QVERIFY(geracao::pareceArquivoImportacao(a.saida()));
+    }
+
+    // A run that fails after its first lines: the previous import file, the
+    // packets, the lists and SIOPETAVU.INI are those of the previous run,
+    // and no partial or pending file remains.
+    void falhaNoMeioMantemAnteriores()
+    {
+        Ambiente a;
+        a.mensagens.answer(ui::Button::No);
+        QCOMPARE(a.gerar(a.escolhas(6, true, true)), Resultado::Gerado);
+        const auto saidaAntes = testsupport::retratoDaPasta(a.saidaDir());
+        const auto dadosAntes = testsupport::retratoDaPasta(a.dir);
+        QVERIFY(saidaAntes.contains(QStringLiteral("siope.csv")));
+
+        // The revenue lines are written when the expense pass meets a file
+        // it cannot open.
+        const QString sendoGravado = a.saidaDir() + QStringLiteral("/.siope.csv.pending");
+        a.acompanhamento.aoIniciar = [&](const QString &titulo) {
+            if (titulo == TEXTO_DESPESA) {
+                QVERIFY(QFileInfo(sendoGravado).size() > 0);
+                QFile::remove(sendoGravado);
+                QDir().mkpath(sendoGravado);
+            }
+        };
+        a.mensagens.clear();
+        QCOMPARE(a.gerar(a.escolhas(3, true, true, QStringLiteral("1"))), Resultado::Interrompido);
+        QVERIFY(!a.mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
+        QDir(sendoGravado).removeRecursively();
+        QCOMPARE(testsupport::retratoDaPasta(a.saidaDir()), saidaAntes);
+        QCOMPARE(testsupport::retratoDaPasta(a.dir), dadosAntes);
+        QVERIFY(!QFileInfo::exists(a.pastaDados() + QStringLiteral("/.pending")));
+    }
+
+    // ";" and CR LF in a description read from the database become blanks;
+    // the file keeps one line per record.
+    void descricaoComSeparadores()
+    {
+        Ambiente a;
+        a.sql(QStringLiteral("UPDATE RECTAB SET NOMRE = 'IPTU;X' || ASCII_CHAR(13) || ASCII_CHAR(10) "
+                             "|| 'V;1;1;9.99;Forjada;1,00;2,00;3,00' WHERE CODRE = '1112.01.00'"));
+        a.mensagens.answer(ui::Button::No);
+        QCOMPARE(a.gerar(a.escolhas(6, true, false)), Resultado::Gerado);
+        const QList<QByteArray> linhas = linhasDoArquivo(a.saida());
+        QVERIFY(!linhas.isEmpty());
+        int iptu = 0;
+        for (const QByteArray &linha : linhas) {
+            QVERIFY2(linha.endsWith('\r') && linha.count('\r') == 1, linha.constData());
+            QCOMPARE(linha.count(';'), 7);
+            QVERIFY2(!linha.startsWith("V;1;1;9.99"), linha.constData());
+            if (linha.startsWith("V;1;1;4.11.12.01.00.00;")) {
+                ++iptu;
+                QVERIFY2(linha.contains(";IPTU X  V 1 1 9.99 Forjada 1,00 2,00 3,00;"), linha.constData());
+            }
+        }
+        QCOMPARE(iptu, 1);
+    }
+
+    // ";" or a line break in a SIOPE code: the run stops naming the ficha
+    // and the code, and writes nothing.
+    void codigoComSeparador_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<bool>("despesas");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("receita com ;") << "UPDATE RECDIS SET CONTA_SIOPE = '41112;010000' WHERE FICHA = 1" << false
+                                       << "A ficha 1 da receita (exercício 2017) está relacionada ao código do SIOPE "
+                                          "\"41112;010000\"";
+        QTest::newRow("receita com CR LF")
+            << "UPDATE RECDIS SET CONTA_SIOPE = '41112' || ASCII_CHAR(13) || ASCII_CHAR(10) || '010000' WHERE FICHA = 3"
+            << false << "A ficha 3 da receita (exercício 2017) está relacionada ao código do SIOPE \"41112<CR><LF>010000\"";
+        QTest::newRow("despesa com ;")
+            << "UPDATE TABCATEC SET CONTA_SIOPE = '3190;1100' WHERE CATEC = (SELECT FIRST 1 CATEC FROM DESDIS "
+               "ORDER BY FICHA)"
+            << true << "da despesa (exercício 2017) está relacionada ao código do SIOPE \"3190;1100\"";
+    }
+    void codigoComSeparador()
+    {
+        QFETCH(QString, comando);
+        QFETCH(bool, despesas);
+        QFETCH(QString, mensagem);
+        Ambiente a;
+        a.sql(comando);
+        a.mensagens.answer(ui::Button::No);
+        QCOMPARE(a.gerar(a.escolhas(6, !despesas, despesas)), Resultado::Interrompido);
+        QCOMPARE(a.mensagens.boxes().size(), 1);
+        QVERIFY2(a.mensagens.last().text.contains(mensagem), qPrintable(a.mensagens.last().text));
+        QVERIFY(!QFile::exists(a.saida()));
+    }
+
+    // Another process holds the installation: the run is refused with its
+    // host, process and start time, and writes nothing.
+    void instalacaoEmUso()
+    {
+        Ambiente a;
+        a.dm->travaLocal.reset(); // the module's own lock of local mode: as in server mode
+        const QString trava = a.pastaDados() + u'/' + config::ARQ_TRAVA;
+        {
+            QFile f(trava);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("estacao-07\n4242\n2017-12-20T10:11:12\n");
+        }
+        Resultado r;
+        {
+            const testsupport::TravaDeOutroProcesso outro(trava);
+            QVERIFY(outro.travou());
+            r = a.gerar(a.escolhas(6, true, true));
+        }
+        QCOMPARE(r, Resultado::Interrompido);
+        const QString texto = a.mensagens.last().text;
+        QVERIFY2(texto.startsWith(QStringLiteral("A instalação está em uso por outra execução")), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("computador estacao-07, processo 4242, iniciada em 20/12/2017 10:11:12")),
+                 qPrintable(texto));
+        QVERIFY(!QFile::exists(a.saida()));
+
+        // Its holder gone, the lock is taken over.
+        a.mensagens.clear();
+        a.mensagens.answer(ui::Button::No);
+        QCOMPARE(a.gerar(a.escolhas(6, true, true)), Resultado::Gerado);
+    }
+
+    // One importable code of 20 000 characters: every prefix kept apart
+    // would take about 400 MB; the list's own size is a few hundred KB.
+    void listaComCodigoLongo()
+    {
+        testsupport::TempFolder pasta;
+        const QString arquivo = pasta.file(QStringLiteral("LISTA.XML"));
+        const QString longo(20000, QLatin1Char('7'));
+        {
+            ds::Table t({{QStringLiteral("CODIGO"), ds::FieldType::Text, 20000},
+                         {QStringLiteral("CHAVE"), ds::FieldType::Text, 10}});
+            t.appendRow({{QStringLiteral("CODIGO"), longo}, {QStringLiteral("CHAVE"), QStringLiteral("#1")}});
+            t.appendRow({{QStringLiteral("CODIGO"), QStringLiteral("3")}, {QStringLiteral("CHAVE"), QStringLiteral("#2")}});
+            t.appendRow({{QStringLiteral("CODIGO"), QStringLiteral("4")}, {QStringLiteral("CHAVE"), QStringLiteral("X")}});
+            ds::packet::save(t, arquivo);
+        }
+        const qint64 antes = memoriaResidente();
+        ds::Table tabela;
+        geracao::ListaCodigos lista(tabela);
+        QVERIFY(lista.carregar(arquivo));
+        const qint64 crescimento = memoriaResidente() - antes;
+        QVERIFY2(crescimento < 32 * 1024 * 1024, qPrintable(QString::number(crescimento)));
+        QVERIFY(lista.temImportavelComPrefixo(longo.left(12345)));
+        QVERIFY(lista.temImportavelComPrefixo(longo));
+        QVERIFY(!lista.temImportavelComPrefixo(longo + u'7'));
+        QVERIFY(lista.temImportavelComPrefixo(QStringLiteral("3")));
+        QVERIFY(!lista.temImportavelComPrefixo(QStringLiteral("4")));
+        QVERIFY(lista.temImportavelComPrefixo(QString()));
+    }
+};
+
+QTEST_MAIN(TstSeguranca)
+#include "tst_generation_seguranca.moc"

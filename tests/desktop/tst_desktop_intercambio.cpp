@@ -5,6 +5,7 @@
 // it; the fields of the fichas exported, cleared and imported back.
 #include "ApoioDesktop.h"
 
+#include "desktop/QtFiles.h"
 #include "desktop/RelacionaSIOPEJanela.h"
 #include "desktop/RelacionarJanela.h"
 #include "platform/ui/ScriptedFiles.h"
@@ -31,6 +32,15 @@ class TestIntercambioJanelas : public QObject
     }
 
   private Q_SLOTS:
+    // The dialogs' filter as Qt writes it.
+    void filtro()
+    {
+        QCOMPARE(desktop::QtFiles::filtroQt(QStringLiteral("Arquivos de Exportação|*.xml")),
+                 QStringLiteral("Arquivos de Exportação (*.xml)"));
+        QCOMPARE(desktop::QtFiles::filtroQt(QStringLiteral("Texto|*.txt;*.csv|Todos|*")),
+                 QStringLiteral("Texto (*.txt *.csv);;Todos (*)"));
+    }
+
     void relacionar()
     {
         ApoioDesktop apoio;
@@ -92,6 +102,22 @@ class TestIntercambioJanelas : public QObject
         w.LimparTodos1Click();
         w.BitSalvarClick();
         QVERIFY(!apoio.siopeIdNoBanco(104).isValid());
+
+        // A file without SIOPE_ID: the error handler says so, nothing changes.
+        const QString ruim = apoio.pasta.path() + QStringLiteral("/ruim.xml");
+        QFile f(ruim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                "<FIELD attrname=\"FICHA\" fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA>"
+                "<ROWDATA><ROW FICHA=\"104\"/></ROWDATA></DATAPACKET>");
+        f.close();
+        apoio.mensagens.clear();
+        arquivos.answer(ruim);
+        QTest::mouseClick(w.BntImportar, Qt::LeftButton);
+        QCOMPARE(apoio.mensagens.boxes().size(), 1);
+        QVERIFY2(apoio.mensagens.last().text.contains(QStringLiteral("não é um arquivo de relacionamento")),
+                 qPrintable(apoio.mensagens.last().text));
+        QVERIFY(!w.dados().pendentes());
 
         apoio.mensagens.clear();
         arquivos.answer(nome);

@@ -19,6 +19,7 @@ const char *const USO =
     "  amostra    cria uma instalação de exemplo numa pasta\n"
     "  parametros mostra e grava os parâmetros da geração (vínculos, recursos próprios, creche/pré-escola)\n"
     "  relacionar lista e relaciona os códigos de receita, dedução ou despesa aos do SIOPE\n"
+    "  relacionamentos exporta ou importa um arquivo de relacionamento (receita, dedução, despesa, campos)\n"
     "  campos     lista as fichas da educação com o campo do SIOPE, ou muda o de uma ficha\n"
     "  relatorio  grava em PDF um relatório da última geração\n"
     "  pendencias lista tudo o que falta para gerar um bimestre, sem gravar nada\n"
@@ -76,6 +77,8 @@ int main(int argc, char *argv[])
         return comandoParametros(argumentos);
     if (comando == QLatin1String("pendencias"))
         return comandoPendencias(argumentos);
+    if (comando == QLatin1String("relacionamentos"))
+        return comandoRelacionamentos(argumentos);
     if (comando == QLatin1String("relacionar"))
         return comandoRelacionar(argumentos);
     if (comando == QLatin1String("--version") || comando == QLatin1String("-v")) {

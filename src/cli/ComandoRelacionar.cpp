@@ -1,4 +1,5 @@
 #include "cli/Comandos.h"
+#include "cli/ConjuntosRelacionar.h"
 #include "cli/JanelasTerminal.h"
 #include "cli/RelatoErros.h"
 #include "cli/TabelaTexto.h"
@@ -17,17 +18,6 @@ using relacionamento::Tipo;
 
 namespace
 {
-
-std::optional<Tipo> lerTipo(const QString &texto)
-{
-    if (texto == QLatin1String("receita"))
-        return Tipo::Receita;
-    if (texto == QLatin1String("deducao") || texto == QStringLiteral("dedução"))
-        return Tipo::Deducao;
-    if (texto == QLatin1String("despesa"))
-        return Tipo::Despesa;
-    return std::nullopt;
-}
 
 // The rows as the grid shows them, the empty codes marked and the rows
 // changed since they were read flagged with "*".
@@ -84,14 +74,12 @@ int comandoRelacionar(const QStringList &argumentos)
         err << QStringLiteral("Informe --tipo receita, deducao ou despesa.") << Qt::endl;
         return 1;
     }
-    const QString exercicioTexto = p.value(QStringLiteral("exercicio"));
-    if (!exercicioTexto.isEmpty() && exercicioTexto != QLatin1String("atual") &&
-        exercicioTexto != QLatin1String("seguinte")) {
+    const std::optional<Exercicio> lido = lerExercicio(p.value(QStringLiteral("exercicio")));
+    if (!lido) {
         err << QStringLiteral("Informe --exercicio atual ou seguinte.") << Qt::endl;
         return 1;
     }
-    const Exercicio exercicio =
-        exercicioTexto == QLatin1String("seguinte") ? Exercicio::Seguinte : Exercicio::Atual;
+    const Exercicio exercicio = *lido;
     const bool automatico = p.isSet(QStringLiteral("automatico"));
     if (automatico && *tipo == Tipo::Deducao) {
         err << QStringLiteral("O relacionamento automático é só da receita e da despesa.")
@@ -106,21 +94,13 @@ int comandoRelacionar(const QStringList &argumentos)
     return executarComRelato([&]() -> int {
         Tdm dm;
         relacionamento::Relacionar r(dm, *tipo);
-        QString status = r.FormShow();
-        if (exercicio == Exercicio::Seguinte) {
-            if (!r.temExercicioSeguinte()) {
-                err << QStringLiteral("A base de dados do exercício seguinte (") << r.anoSeguinte()
-                    << QStringLiteral(") não foi encontrada.") << Qt::endl;
-                return 1;
-            }
-            r.conjunto(exercicio).abrir();
-            status = QString::number(r.conjunto(exercicio).tabela().rowCount()) +
-                     QStringLiteral(" Registros Encontrados...");
-        }
+        const std::optional<QString> status = abrirConjunto(r, exercicio, err);
+        if (!status)
+            return 1;
         relacionamento::Conjunto &conjunto = r.conjunto(exercicio);
         out << r.titulo() << QStringLiteral(" - ") << r.legendaAba(exercicio) << Qt::endl;
         listar(out, conjunto);
-        out << status << Qt::endl;
+        out << *status << Qt::endl;
 
         if (automatico) {
             const std::optional<QList<int>> relacionadas = r.relacionarAutomatico(exercicio);

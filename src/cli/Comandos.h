@@ -10,5 +10,6 @@ int comandoVerificarInstalacao(const QStringList &argumentos);
 int comandoParametros(const QStringList &argumentos);
 int comandoRelacionar(const QStringList &argumentos);
 int comandoCampos(const QStringList &argumentos);
+int comandoRelacionamentos(const QStringList &argumentos);
 int comandoRelatorio(const QStringList &argumentos);
 int comandoPendencias(const QStringList &argumentos);

@@ -3,6 +3,7 @@
 #include "desktop/EncerramentoPorSinal.h"
 #include "desktop/Eventos.h"
 #include "desktop/PrincipalSIOPE.h"
+#include "desktop/QtFiles.h"
 #include "desktop/QtMessages.h"
 #include "desktop/AguardeVista.h"
 #include "desktop/QtWait.h"
@@ -123,8 +124,9 @@ int iniciar(int argc, char *argv[])
     QtMessages mensagens;
     QtWindows janelas;
     QtWait espera;
+    QtFiles arquivos;
     const ui::Ports anteriores = ui::ports();
-    ui::installPorts({&mensagens, &janelas, &espera});
+    ui::installPorts({&mensagens, &janelas, &espera, &arquivos});
     errors::prepararInstalacao();
     errors::definirConexaoPrincipal([]() -> fb::Connection * {
         Tdm *dm = Tdm::instancia();

@@ -5,6 +5,7 @@
 #include "desktop/GradeRelacao.h"
 #include "desktop/PrincipalSIOPE.h"
 #include "desktop/QtWindows.h"
+#include "relationships/Intercambio.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -137,11 +138,10 @@ void TFRelacionaSIOPE::montar()
     BntImportar = botao(QStringLiteral("Importar\nRelacionamento"), "BntImportar", this);
     BitSalvar = botao(QStringLiteral("&Salvar"), "BitSalvar", this);
     BitFechar = botao(QStringLiteral("&Fechar"), "BitFechar", this);
-    // The exchange files are not in this version yet.
-    for (QPushButton *b : {BntExportar, BntImportar})
-        connect(b, &QPushButton::clicked, this, [b] {
-            desktop::tratarEvento(b, [b] { desktop::avisarIndisponivel(QString(b->text()).replace(u'\n', u' ')); });
-        });
+    connect(BntExportar, &QPushButton::clicked, this,
+            [this] { desktop::tratarEvento(BntExportar, [this] { BntExportarClick(); }); });
+    connect(BntImportar, &QPushButton::clicked, this,
+            [this] { desktop::tratarEvento(BntImportar, [this] { BntImportarClick(); }); });
     connect(BitSalvar, &QPushButton::clicked, this,
             [this] { desktop::tratarEvento(BitSalvar, [this] { BitSalvarClick(); }); });
     connect(BitFechar, &QPushButton::clicked, this,
@@ -308,6 +308,20 @@ void TFRelacionaSIOPE::LimparTodos1Click()
         throw;
     }
     DBGrid1->setUpdatesEnabled(true);
+    recarregar(0);
+}
+
+void TFRelacionaSIOPE::BntExportarClick()
+{
+    relacionamento::exportar(relacionamento::destinoCampos(m_dados.cdsRelaciona()));
+    recarregar(0);
+}
+
+// Only SIOPE_ID changes: the information panel keeps the old field until
+// the ficha's field is chosen again or the window is reopened.
+void TFRelacionaSIOPE::BntImportarClick()
+{
+    relacionamento::importar(relacionamento::destinoCampos(m_dados.cdsRelaciona()));
     recarregar(0);
 }
 

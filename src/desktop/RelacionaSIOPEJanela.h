@@ -42,6 +42,8 @@ public:
     void DBGrid1TitleClick(int coluna);
     void LimparCampo1Click();
     void LimparTodos1Click();
+    void BntExportarClick();
+    void BntImportarClick();
     void BitSalvarClick();
     void BitFecharClick();
 

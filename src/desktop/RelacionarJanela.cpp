@@ -5,6 +5,7 @@
 #include "desktop/ListaJanela.h"
 #include "desktop/QtWindows.h"
 #include "relationships/CoresGrade.h"
+#include "relationships/Intercambio.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -324,12 +325,18 @@ void TFRelacionar::BitSalvarClick()
 
 void TFRelacionar::BntExportarClick()
 {
-    desktop::avisarIndisponivel(QStringLiteral("Exportar Relacionamento"));
+    desktop::tratarEvento(this, [this] {
+        relacionamento::exportar(relacionamento::destino(m_logica->conjunto(exercicioVisivel())));
+        atualizar(0);
+    });
 }
 
 void TFRelacionar::BntImportarClick()
 {
-    desktop::avisarIndisponivel(QStringLiteral("Importar Relacionamento"));
+    desktop::tratarEvento(this, [this] {
+        relacionamento::importar(relacionamento::destino(m_logica->conjunto(exercicioVisivel())));
+        atualizar(0);
+    });
 }
 
 void TFRelacionar::BitImprimirClick()

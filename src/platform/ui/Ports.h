@@ -97,12 +97,23 @@ public:
     virtual void hide() = 0;
 };
 
+// File choice: the open and save dialogs. `filter` is "Description|*.ext";
+// an empty name is a cancel.
+class FilePort
+{
+public:
+    virtual ~FilePort() = default;
+    virtual QString saveFileName(const QString &title, const QString &filter) = 0;
+    virtual QString openFileName(const QString &title, const QString &filter) = 0;
+};
+
 // The program-wide set of ports, installed once at start.
 struct Ports
 {
     MessagePort *messages = nullptr;
     WindowPort *windows = nullptr;
     WaitPort *wait = nullptr;
+    FilePort *files = nullptr; // none: every file choice is a cancel
 };
 Ports &ports();
 void installPorts(const Ports &p);

@@ -1,0 +1,208 @@
+#include "relationships/Intercambio.h"
+
+#include "platform/dataset/DataError.h"
+#include "platform/dataset/DataPacket.h"
+#include "platform/ui/Ports.h"
+#include "platform/ui/WaitScope.h"
+#include "relationships/Relacionar.h"
+
+#include <QFileInfo>
+
+namespace relacionamento
+{
+
+namespace
+{
+
+const QString CODIGO = QStringLiteral("CODIGO");
+const QString FICHA = QStringLiteral("FICHA");
+const QString SIOPE_ID = QStringLiteral("SIOPE_ID");
+
+QList<ds::FieldDef> definicoes(Formato formato)
+{
+    if (formato == Formato::Campos)
+        return {{FICHA, ds::FieldType::Integer}, {SIOPE_ID, ds::FieldType::Integer}};
+    return {{CONTA_SIOPE, ds::FieldType::Text, 30}, {CODIGO, ds::FieldType::Text, 30}};
+}
+
+// The file's field holding the relationship and the one holding the code.
+QString relacaoNoArquivo(Formato formato)
+{
+    return formato == Formato::Campos ? SIOPE_ID : CONTA_SIOPE;
+}
+
+QString codigoNoArquivo(Formato formato)
+{
+    return formato == Formato::Campos ? FICHA : CODIGO;
+}
+
+void escrever(ds::Table &t, int rowId, const QString &campo, const QVariant &valor)
+{
+    ds::Record r = t.edit(t.position(rowId));
+    r.set(campo, valor);
+    t.post(r);
+}
+
+// A value of the field file must be a whole number; anything else refuses
+// the file before a row changes.
+void conferirInteiros(const ds::Table &arquivo, const QString &caminho)
+{
+    for (int i = 0; i < arquivo.rowCount(); ++i)
+        for (const QString &campo : {FICHA, SIOPE_ID}) {
+            const QString texto = arquivo.text(i, campo).trimmed();
+            bool ok = texto.isEmpty();
+            if (!ok)
+                texto.toLongLong(&ok);
+            if (!ok)
+                throw ds::DataError(QStringLiteral("O arquivo \"") + caminho +
+                                    QStringLiteral("\" não é um arquivo de relacionamento válido: "
+                                                   "o valor \"") +
+                                    texto + QStringLiteral("\" de ") + campo +
+                                    QStringLiteral(" não é um número inteiro."));
+        }
+}
+
+} // namespace
+
+Destino destino(Conjunto &conjunto)
+{
+    return {&conjunto.tabela(), Formato::Codigos, conjunto.campoCodigo(), CONTA_SIOPE,
+            conjunto.tipo() != Tipo::Receita};
+}
+
+Destino destinoCampos(ds::Table &cdsRelaciona)
+{
+    return {&cdsRelaciona, Formato::Campos, FICHA, SIOPE_ID, false};
+}
+
+QStringList camposArquivo(Formato formato)
+{
+    QStringList nomes;
+    for (const ds::FieldDef &f : definicoes(formato))
+        nomes << f.name;
+    return nomes;
+}
+
+QString comExtensaoXml(const QString &nome)
+{
+    return nome.toUpper().contains(QLatin1String(".XML")) ? nome : nome + QStringLiteral(".xml");
+}
+
+ds::Table montarArquivo(const Destino &d)
+{
+    const Formato f = d.formato;
+    ds::Table arquivo(definicoes(f));
+    const ds::Table &t = *d.tabela;
+    for (int i = 0; i < t.rowCount(); ++i) {
+        const QVariant relacao = t.value(i, d.campoRelacao);
+        if (!relacao.isValid() || relacao.toString().isEmpty())
+            continue;
+        arquivo.appendRow({{relacaoNoArquivo(f), relacao},
+                           {codigoNoArquivo(f), t.value(i, d.campoCodigo)}});
+    }
+    return arquivo;
+}
+
+int gravarArquivo(const Destino &d, const QString &caminho)
+{
+    ds::packet::save(ds::Table(definicoes(d.formato)), caminho);
+    const ds::Table arquivo = montarArquivo(d);
+    ds::packet::save(arquivo, caminho);
+    return arquivo.rowCount();
+}
+
+ds::Table lerArquivo(Formato formato, const QString &caminho)
+{
+    ds::Table arquivo;
+    try {
+        ds::packet::load(arquivo, caminho, camposArquivo(formato));
+    } catch (const ds::DataError &e) {
+        // The loader's words name a "Field not found", which the error
+        // handler would take for an out-of-date database.
+        const QStringList campos = camposArquivo(formato);
+        if (e.message().contains(QLatin1String("not found")))
+            throw ds::DataError(QStringLiteral("O arquivo \"") + caminho +
+                                QStringLiteral("\" não é um arquivo de relacionamento: ele deve ter "
+                                               "os campos ") +
+                                campos.join(QStringLiteral(" e ")) + QLatin1Char('.'));
+        throw ds::DataError(QStringLiteral("O arquivo \"") + caminho +
+                            QStringLiteral("\" não é um arquivo de relacionamento válido (pacote de "
+                                           "dados XML)."));
+    }
+    if (formato == Formato::Campos)
+        conferirInteiros(arquivo, caminho);
+    return arquivo;
+}
+
+QSet<int> aplicarArquivo(const Destino &d, const ds::Table &arquivo)
+{
+    ds::Table &t = *d.tabela;
+    const QString campoRelacao = relacaoNoArquivo(d.formato);
+    const QString campoCodigo = codigoNoArquivo(d.formato);
+    QSet<int> alteradas;
+    for (int r = 0; r < arquivo.rowCount(); ++r) {
+        QString codigo = arquivo.text(r, campoCodigo);
+        QString relacao = arquivo.text(r, campoRelacao);
+        if (d.formato == Formato::Campos) {
+            codigo = codigo.trimmed();
+            relacao = relacao.trimmed();
+            if (!relacao.isEmpty())
+                relacao = QString::number(relacao.toLongLong());
+        }
+        // An empty code would be a prefix of every row.
+        if (codigo.isEmpty() || relacao.isEmpty())
+            continue;
+        QList<int> linhas;
+        if (d.porPrefixo) {
+            // A plain text comparison: "%", "_" and quotes are characters.
+            for (int i = 0; i < t.rowCount(); ++i)
+                if (t.text(i, d.campoCodigo).startsWith(codigo) &&
+                    t.text(i, d.campoRelacao).isEmpty())
+                    linhas << t.rowId(i);
+        } else if (const int i = t.find(d.campoCodigo, codigo); i >= 0) {
+            linhas << t.rowId(i);
+        }
+        for (int id : linhas) {
+            if (t.text(t.position(id), d.campoRelacao) == relacao)
+                continue;
+            escrever(t, id, d.campoRelacao, relacao);
+            alteradas.insert(id);
+        }
+    }
+    return alteradas;
+}
+
+int exportar(const Destino &d)
+{
+    ui::FilePort *arquivos = ui::ports().files;
+    const QString escolhido =
+        arquivos ? arquivos->saveFileName(TITULO_EXPORTAR, FILTRO_ARQUIVOS) : QString();
+    if (escolhido.isEmpty())
+        return -1;
+    const int registros = gravarArquivo(d, comExtensaoXml(escolhido));
+    ui::ports().messages->inform(EXPORTADO);
+    return registros;
+}
+
+int importar(const Destino &d)
+{
+    ui::FilePort *arquivos = ui::ports().files;
+    const QString caminho =
+        arquivos ? arquivos->openFileName(TITULO_IMPORTAR, FILTRO_ARQUIVOS) : QString();
+    if (caminho.isEmpty() || !QFileInfo(caminho).isFile())
+        return -1;
+    const ds::Table arquivo = lerArquivo(d.formato, caminho);
+    if (arquivo.rowCount() == 0) {
+        ui::ports().messages->inform(ARQUIVO_VAZIO);
+        return -1;
+    }
+    QSet<int> alteradas;
+    {
+        ui::WaitScope espera;
+        alteradas = aplicarArquivo(d, arquivo);
+    }
+    ui::ports().messages->inform(IMPORTADO);
+    return int(alteradas.size());
+}
+
+} // namespace relacionamento

@@ -3,9 +3,11 @@
 #include "desktop/Eventos.h"
 #include "desktop/GradeRelacionamento.h"
 #include "desktop/ListaJanela.h"
+#include "desktop/PreviaRelatorio.h"
 #include "desktop/QtWindows.h"
 #include "relationships/CoresGrade.h"
 #include "relationships/Intercambio.h"
+#include "reports/RelRelacionamento.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -341,7 +343,17 @@ void TFRelacionar::BntImportarClick()
 
 void TFRelacionar::BitImprimirClick()
 {
-    desktop::avisarIndisponivel(QStringLiteral("Imprimir Relacionamento"));
+    desktop::tratarEvento(this, [this] {
+        using relatorios::PaginaRelacionamento;
+        const relacionamento::Tipo tipo = m_logica->tipo();
+        const PaginaRelacionamento pagina = tipo == relacionamento::Tipo::Receita ? PaginaRelacionamento::Receita
+                                            : tipo == relacionamento::Tipo::Despesa ? PaginaRelacionamento::Despesa
+                                                                                    : PaginaRelacionamento::Deducao;
+        const ds::Table &linhas = m_logica->conjunto(exercicioVisivel()).tabela();
+        desktop::TfrmPreviaRelatorio previa(
+            relatorios::RelRelacionamento(pagina, linhas, relatorios::entidadeDoModulo(m_logica->dm())), {}, this);
+        previa.exec();
+    });
 }
 
 void TFRelacionar::done(int resultado)

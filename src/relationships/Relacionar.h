@@ -98,6 +98,7 @@ class Relacionar
     ~Relacionar();
 
     Tipo tipo() const { return m_tipo; }
+    Tdm &dm() { return m_dm; }
     QString titulo() const;            // the title label
     bool automaticoDisponivel() const; // revenue and expense
     QString legendaAba(Exercicio exercicio) const;

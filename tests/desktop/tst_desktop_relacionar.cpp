@@ -5,6 +5,7 @@
 
 #include "desktop/GradeRelacionamento.h"
 #include "desktop/ListaJanela.h"
+#include "desktop/PreviaRelatorio.h"
 #include "desktop/PrincipalSIOPE.h"
 #include "desktop/RelacionarJanela.h"
 
@@ -198,6 +199,34 @@ class TestRelacionarJanela : public QObject
         QVERIFY(apoio.mensagens.boxes().isEmpty());
         j.pcReceita->setCurrentIndex(0);
         QVERIFY(j.BitRelacionar->isVisible());
+        j.close();
+    }
+
+    // "Imprimir Relacionamento" previews the visible sub-tab's rows.
+    void imprimir_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("receita") << int(Tipo::Receita);
+        QTest::newRow("dedução") << int(Tipo::Deducao);
+        QTest::newRow("despesa") << int(Tipo::Despesa);
+    }
+    void imprimir()
+    {
+        QFETCH(int, tipo);
+        ApoioDesktop apoio;
+        TFRelacionar j(apoio.conectar(), Tipo(tipo));
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        int paginas = 0;
+        QString nome;
+        quandoAbrir<desktop::TfrmPreviaRelatorio>([&](desktop::TfrmPreviaRelatorio &previa) {
+            paginas = previa.paginas();
+            nome = previa.relatorio().name;
+        });
+        j.BitImprimir->click();
+        QCOMPARE(nome, QStringLiteral("Relacionamento"));
+        QVERIFY(paginas >= 1);
+        QVERIFY2(apoio.mensagens.boxes().isEmpty(), qPrintable(apoio.mensagens.texts().join(u'|')));
         j.close();
     }
 

@@ -234,8 +234,10 @@ private Q_SLOTS:
         QCOMPARE(s.status, 1);
         QVERIFY2(!s.texto.contains(QStringLiteral("Arquivos Gerados Com Sucesso!")), qPrintable(s.texto));
         QVERIFY2(s.texto.contains(QStringLiteral("Não foi possível gravar o arquivo")), qPrintable(s.texto));
+        // The system's wording of ENOSPC, in English or in Portuguese.
         QVERIFY2(s.texto.contains(QStringLiteral("No space left on device"))
-                     || s.texto.contains(QStringLiteral("Não há espaço disponível")),
+                     || s.texto.contains(QStringLiteral("Não há espaço disponível"))
+                     || s.texto.contains(QStringLiteral("Não há mais espaço no dispositivo")),
                  qPrintable(s.texto));
         QCOMPARE(retratoDaPasta(ponto), antes);
         QCOMPARE(pendentes(ponto), QStringList());

@@ -2,10 +2,12 @@
 // check-only run, a double-click that opens the window that fixes a
 // problem, and the list checked again when that window closes.
 #include "ApoioDesktop.h"
+#include "QuandoModal.h"
 
 #include "desktop/GerarBimestral.h"
 #include "desktop/Pendencias.h"
 #include "desktop/QtWindows.h"
+#include "desktop/RelacionarJanela.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -103,15 +105,19 @@ class TestePendenciasJanela : public QObject
         QVERIFY(apoio.mensagens.boxes().isEmpty());
     }
 
-    // Until the port opens the relationship editor, it names its menu entry.
-    void editorDeRelacionamentoPeloMenu()
+    // A relationship problem opens the editor of its kind, modally.
+    void editorDeRelacionamento()
     {
         ApoioDesktop apoio;
+        apoio.conectar();
+        QString titulo;
+        quandoModal<TFRelacionar>([&](TFRelacionar *editor) {
+            titulo = editor->lblTitulo->text();
+            editor->reject();
+        });
         desktop::QtWindows().openModal(ui::FixWindow::RelacionarDeducao);
-        QCOMPARE(apoio.mensagens.texts(),
-                 QStringList{QStringLiteral(
-                     "Para corrigir, use o menu \"Relacionamento das Tabelas\" → "
-                     "\"Relacionamento da Receita de Dedução Adm Direta\".")});
+        QCOMPARE(titulo, QStringLiteral("Relacionamento dos Códigos SIOPE [RECEITA DEDUÇÃO]"));
+        QVERIFY(apoio.mensagens.boxes().isEmpty());
     }
 
     void semBimestre()

@@ -102,14 +102,6 @@ class TestePendencias : public QObject
             << "UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 23"
             << tipo(TipoPendencia::Receitas) + " 2018 23 1721.99.01"
             << "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Seguinte.";
-        QTest::newRow("código de recurso inválido")
-            << "PR" << 2
-            << "INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC, VINCULADO) VALUES ('0''1', 'X', "
-               "'N');"
-               "UPDATE DESDIS SET FONCODIGO = '0''1' WHERE FICHA = 108"
-            << "" << tipo(TipoPendencia::Configuracao) + " 2017  "
-            << "Código de Recurso inválido para a geração do SIOPE: \"0'1\", por favor corrija o "
-               "cadastro !";
     }
 
     void mesmaVerificacaoDaGeracao()

@@ -3,6 +3,7 @@
 #include "desktop/Desktop.h"
 #include "config/Locais.h"
 #include "platform/ui/QtTranslations.h"
+#include "generation/Valores.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -60,6 +61,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Gerador de Arquivos - SIOPE"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SIOPE_VERSAO));
     ui::installQtTranslations();
+    geracao::usarFormatoBrasileiroSemRegiao();
 
     QStringList argumentos = tirarPasta(QCoreApplication::arguments().mid(1));
     const QString comando = argumentos.isEmpty() ? QString() : argumentos.takeFirst();

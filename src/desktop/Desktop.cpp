@@ -13,6 +13,7 @@
 #include "errors/uAppException.h"
 #include "platform/ui/Ports.h"
 #include "platform/ui/QtTranslations.h"
+#include "generation/Valores.h"
 
 #include <QTextStream>
 
@@ -115,6 +116,7 @@ int iniciar(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Gerador de Arquivos - SIOPE"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SIOPE_VERSAO));
     ui::installQtTranslations();
+    geracao::usarFormatoBrasileiroSemRegiao();
 
     const std::optional<Opcoes> opcoes = lerOpcoes(app.arguments().mid(1));
     if (opcoes && opcoes->pasta)

@@ -24,34 +24,68 @@ QVariant somar(const QVariant &atual, const QVariant &parcela)
     return paraCampo(centavos(atual) + centavos(parcela));
 }
 
+namespace {
+
+// The regional setting for numbers that the environment names (LC_ALL, else
+// LC_NUMERIC, else LANG), and whether it is one: C, POSIX, nothing or an
+// unknown name are none.
+struct RegiaoDoAmbiente
+{
+    QString definicao; // "LANG=C.UTF-8"; empty when no variable is set
+    QString regiao;    // "C", "pt_BR"
+    QLocale local;
+    bool conhecida = false;
+};
+
+RegiaoDoAmbiente regiaoDoAmbiente()
+{
+    RegiaoDoAmbiente r;
+    for (const char *nome : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const QString valor = qEnvironmentVariable(nome);
+        if (valor.isEmpty())
+            continue;
+        r.definicao = QString::fromLatin1(nome) + u'=' + valor;
+        r.regiao = valor.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+        r.local = QLocale(r.regiao);
+        r.conhecida = r.regiao != QLatin1String("C") && r.regiao != QLatin1String("POSIX")
+                      && r.local.language() != QLocale::C;
+        break;
+    }
+    return r;
+}
+
+// Set by usarFormatoBrasileiroSemRegiao(): the default locale then comes
+// from the environment's lack of one, not from the program's own choice.
+bool g_padraoBrasileiro = false;
+
+} // namespace
+
 SeparadorDecimal separadorDecimal()
 {
     const QLocale programa;
-    if (programa != QLocale::system())
+    if (programa != QLocale::system() && !g_padraoBrasileiro)
         return {programa.decimalPoint(), QStringLiteral("configuração regional definida pelo programa (")
                                              + programa.name() + u')'};
-    QString variavel, valor;
-    for (const char *nome : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-        valor = qEnvironmentVariable(nome);
-        if (!valor.isEmpty()) {
-            variavel = QString::fromLatin1(nome);
-            break;
-        }
-    }
-    const QString regiao = valor.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
-    const QLocale local(regiao);
+    const RegiaoDoAmbiente r = regiaoDoAmbiente();
     const QString virgula = QStringLiteral(",");
-    if (variavel.isEmpty())
+    if (r.definicao.isEmpty())
         return {virgula, QStringLiteral("nenhuma configuração regional definida (LC_ALL, LC_NUMERIC, LANG): "
                                         "vírgula, como o SIOPE lê")};
-    const QString definicao = variavel + u'=' + valor;
-    if (regiao == QLatin1String("C") || regiao == QLatin1String("POSIX"))
-        return {virgula, definicao + QStringLiteral(" não indica uma configuração regional: vírgula, como o "
-                                                    "SIOPE lê")};
-    if (local.language() == QLocale::C)
-        return {virgula, definicao + QStringLiteral(" não é uma configuração regional conhecida: vírgula, como "
-                                                    "o SIOPE lê")};
-    return {local.decimalPoint(), QStringLiteral("configuração regional ") + definicao};
+    if (r.regiao == QLatin1String("C") || r.regiao == QLatin1String("POSIX"))
+        return {virgula, r.definicao + QStringLiteral(" não indica uma configuração regional: vírgula, como o "
+                                                      "SIOPE lê")};
+    if (!r.conhecida)
+        return {virgula, r.definicao + QStringLiteral(" não é uma configuração regional conhecida: vírgula, como "
+                                                      "o SIOPE lê")};
+    return {r.local.decimalPoint(), QStringLiteral("configuração regional ") + r.definicao};
+}
+
+void usarFormatoBrasileiroSemRegiao()
+{
+    if (regiaoDoAmbiente().conhecida)
+        return;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    g_padraoBrasileiro = true;
 }
 
 QString formatarValor(const QVariant &valor, const QString &separador)

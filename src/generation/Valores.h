@@ -32,6 +32,12 @@ struct SeparadorDecimal
 };
 SeparadorDecimal separadorDecimal();
 
+// Where the environment names no regional setting for numbers, makes the
+// Brazilian format the program's default, so that amounts shown in windows,
+// printed lists and the terminal read as in the import file. Called once at
+// start by both front doors.
+void usarFormatoBrasileiroSemRegiao();
+
 // "#0.00" of the absolute value, rounded half away from zero, with
 // `separador` (by default separadorDecimal()); empty is zero.
 QString formatarValor(const QVariant &valor, const QString &separador);

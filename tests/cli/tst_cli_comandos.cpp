@@ -173,6 +173,14 @@ private Q_SLOTS:
             for (int i = 5; i < campos.size(); ++i)
                 QVERIFY2(valor.match(campos.at(i)).hasMatch(), qPrintable(l));
         }
+
+        // Amounts shown on the terminal follow the same rule, with thousands.
+        const Saida p = rodar({QStringLiteral("--pasta"), dir, QStringLiteral("pendencias"),
+                               QStringLiteral("--bimestre"), QStringLiteral("6")},
+                              ambiente);
+        const QString previsao = separador == QLatin1String(",") ? QStringLiteral("120.000,00")
+                                                                 : QStringLiteral("120,000.00");
+        QVERIFY2(p.out.contains(QStringLiteral("Previsão Atualizada 2017: ") + previsao), qPrintable(p.texto));
     }
 
     // Help, version and wrong command lines: Portuguese, help on standard

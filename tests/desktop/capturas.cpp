@@ -13,6 +13,7 @@
 #include "desktop/HelpJanela.h"
 #include "desktop/Pendencias.h"
 #include "generation/Pendencias.h"
+#include "generation/Valores.h"
 #include "desktop/RecursoProprio.h"
 #include "desktop/Vinculo.h"
 #include "desktop/PrincipalSIOPE.h"
@@ -90,6 +91,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Gerador de Arquivos - SIOPE"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SIOPE_VERSAO));
     ui::installQtTranslations();
+    geracao::usarFormatoBrasileiroSemRegiao();
     if (argc != 3) {
         QTextStream(stderr) << "Uso: siope_capturas INSTALACAO PASTA_DAS_IMAGENS" << Qt::endl;
         return 2;
@@ -135,6 +137,8 @@ int main(int argc, char *argv[])
             return 1;
     }
 
+    // The expense-field window replaces the generation window as the child.
+    const geracao::Escolhas escolhas = geracao->escolhas();
     if (!capturarCampos(principal, mensagens, imagens))
         return 1;
 
@@ -169,7 +173,7 @@ int main(int argc, char *argv[])
 
     // The list of pending problems, with one revenue ficha left unrelated.
     dm.Conexao.execute(QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 3"));
-    TfrmPendencias pendencias([&dm, geracao] { return geracao::verificarPendencias(dm, geracao->escolhas()); });
+    TfrmPendencias pendencias([&dm, &escolhas] { return geracao::verificarPendencias(dm, escolhas); });
     pendencias.atualizar();
     pendencias.resize(1180, 520);
     pendencias.show();

@@ -24,20 +24,6 @@
 
 namespace {
 
-class Silencioso : public geracao::Acompanhamento
-{
-public:
-    void linhaIniciada(const QString &) override {}
-    void linhaSemInformacao() override {}
-    void linhaConcluida(int, const QDate &, int) override {}
-    void limparStatus() override {}
-    void etapa(const QString &) override {}
-    void gaugeParte(int, int) override {}
-    void gaugeTodos(int, int) override {}
-    void mostrarNaoImportadas(const ds::Table &, const QStringList &) override {}
-    void imprimirRelatorios(const ds::Table &, const ds::Table &, const QString &) override {}
-};
-
 // One read of every expense posting of the year: what any computation of
 // the expense sheets has to read at least once.
 const QString LEITURA_LANCAMENTOS = QStringLiteral(
@@ -78,7 +64,7 @@ int main(int argc, char *argv[])
     dm.Conexao.query(LEITURA_LANCAMENTOS);
     const qint64 leitura = t.nsecsElapsed();
 
-    Silencioso acompanhamento;
+    geracao::SemAcompanhamento acompanhamento;
     geracao::GeracaoBimestral geracao(dm, acompanhamento);
     geracao.definirParteDespesa(std::make_unique<geracao::ParteDespesaSiope>(
         porChamada ? geracao::despesa::Calculo::PorChamada : geracao::despesa::Calculo::UmaPassagem));

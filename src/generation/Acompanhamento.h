@@ -43,4 +43,19 @@ public:
                                     const QString &ano) = 0;
 };
 
+// Follows nothing: a run that nobody watches (the check-only run, benchmarks).
+class SemAcompanhamento : public Acompanhamento
+{
+  public:
+    void linhaIniciada(const QString &) override {}
+    void linhaSemInformacao() override {}
+    void linhaConcluida(int, const QDate &, int) override {}
+    void limparStatus() override {}
+    void etapa(const QString &) override {}
+    void gaugeParte(int, int) override {}
+    void gaugeTodos(int, int) override {}
+    void mostrarNaoImportadas(const ds::Table &, const QStringList &) override {}
+    void imprimirRelatorios(const ds::Table &, const ds::Table &, const QString &) override {}
+};
+
 } // namespace geracao

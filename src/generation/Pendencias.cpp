@@ -21,21 +21,6 @@ namespace geracao
 namespace
 {
 
-// A check-only run shows nothing while it works.
-class SemAcompanhamento : public Acompanhamento
-{
-  public:
-    void linhaIniciada(const QString &) override {}
-    void linhaSemInformacao() override {}
-    void linhaConcluida(int, const QDate &, int) override {}
-    void limparStatus() override {}
-    void etapa(const QString &) override {}
-    void gaugeParte(int, int) override {}
-    void gaugeTodos(int, int) override {}
-    void mostrarNaoImportadas(const ds::Table &, const QStringList &) override {}
-    void imprimirRelatorios(const ds::Table &, const ds::Table &, const QString &) override {}
-};
-
 // Keeps the text of a box that a check shows before it stops (a fund code
 // that cannot go into a condition, for instance): it becomes a problem.
 class MensagensGuardadas : public ui::MessagePort

@@ -118,9 +118,12 @@ void ConexaoBeforeConnect(fb::ConnectionParams &params)
 {
     const Configuracao c = lerConfiguracao();
     const QString arquivo = QStringLiteral("TAVU") + c.ano + QStringLiteral(".FDB");
-    if (!TestaConexao(arquivo, QStringLiteral("D"))) {
+    if (const QString motivo = motivoSemConexao(arquivo, QStringLiteral("D")); !motivo.isEmpty()) {
         ui::ports().messages->error(
             QStringLiteral("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado."), erroBase);
+        // The base may well be there: the engine could not start on this workstation.
+        if (falhaNaPastaDeBloqueio(motivo))
+            ui::ports().messages->error(QStringLiteral("Motivo: ") + motivo, erroBase);
         ui::endProgram(1);
     }
     definir(params, bancoDeDados(c, QStringLiteral("B"), arquivo), padrao(c.dll, "gds32.DLL"), QString());

@@ -361,6 +361,21 @@ private Q_SLOTS:
             QStringLiteral("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.")));
     }
 
+    // An engine that cannot use its lock folder: the message says which
+    // folder and why, after the usual one.
+    void pastaDeBloqueio()
+    {
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        const Saida s = rodar({QStringLiteral("--pasta"), dir, QStringLiteral("gerar"), QStringLiteral("--bimestre"),
+                               QStringLiteral("1"), QStringLiteral("--saida"), pasta.file(QStringLiteral("x.csv"))},
+                              {QStringLiteral("LC_NUMERIC=pt_BR.UTF-8"), QStringLiteral("FIREBIRD_LOCK=/dev/null/x")});
+        QCOMPARE(s.status, 1);
+        QVERIFY(s.texto.contains(QStringLiteral("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.")));
+        QVERIFY2(s.texto.contains(QStringLiteral("Motivo: o motor do Firebird não pode usar a pasta de bloqueio /dev/null/x")),
+                 qPrintable(s.texto));
+    }
+
     // The expense-field relationship from the terminal.
     void campos_data()
     {

@@ -4,6 +4,8 @@
 #include "generation/ContextoGeracao.h"
 #include "platform/firebird/Connection.h"
 
+#include <QStringList>
+
 namespace geracao {
 
 namespace {
@@ -26,20 +28,29 @@ struct Origem
     QString sql;           // FICHA, CODIGO
 };
 
+// One statement for the database: the first kind of code that holds one,
+// in the order given, with one of its fichas.
 void verificar(ContextoGeracao &ctx, fb::Connection &conexao, const QString &exercicio,
                const QList<Origem> &origens)
 {
-    for (const Origem &o : origens) {
-        const fb::ResultSet r = conexao.query(o.sql);
-        if (r.isEmpty())
-            continue;
-        ctx.pararComAviso(QStringLiteral("A ficha ") + r.value(0, QStringLiteral("FICHA")).toString()
-                          + QLatin1Char(' ') + QString::fromUtf8(o.descricao) + QStringLiteral(" (exercício ")
-                          + exercicio + QStringLiteral(") está relacionada ao código do SIOPE \"")
-                          + visivel(r.value(0, QStringLiteral("CODIGO")).toString())
-                          + QStringLiteral("\", que contém \";\" ou uma quebra de linha.\r"
-                                           "Corrija o relacionamento e gere o arquivo novamente."));
-    }
+    if (origens.isEmpty())
+        return;
+    QStringList partes;
+    for (qsizetype i = 0; i < origens.size(); ++i)
+        partes << QStringLiteral("SELECT ") + QString::number(i) + QStringLiteral(" AS ORIGEM, F.* FROM (")
+                      + origens.at(i).sql + QStringLiteral(") F");
+    const fb::ResultSet r = conexao.query(QStringLiteral("SELECT FIRST 1 ORIGEM, FICHA, CODIGO FROM (")
+                                          + partes.join(QStringLiteral(" UNION ALL "))
+                                          + QStringLiteral(") ORDER BY ORIGEM"));
+    if (r.isEmpty())
+        return;
+    const Origem &o = origens.at(r.value(0, QStringLiteral("ORIGEM")).toInt());
+    ctx.pararComAviso(QStringLiteral("A ficha ") + r.value(0, QStringLiteral("FICHA")).toString() + QLatin1Char(' ')
+                      + QString::fromUtf8(o.descricao) + QStringLiteral(" (exercício ") + exercicio
+                      + QStringLiteral(") está relacionada ao código do SIOPE \"")
+                      + visivel(r.value(0, QStringLiteral("CODIGO")).toString())
+                      + QStringLiteral("\", que contém \";\" ou uma quebra de linha.\r"
+                                       "Corrija o relacionamento e gere o arquivo novamente."));
 }
 
 } // namespace
@@ -48,14 +59,14 @@ void verificarCodigosComSeparador(ContextoGeracao &ctx)
 {
     QList<Origem> origens;
     if (ctx.escolhas.receitas) {
-        origens.append({"da receita", QStringLiteral("SELECT FIRST 1 FICHA, CONTA_SIOPE AS CODIGO FROM RECDIS WHERE ")
+        origens.append({"da receita", QStringLiteral("SELECT FICHA, CONTA_SIOPE AS CODIGO FROM RECDIS WHERE ")
                                           + comSeparador(QStringLiteral("CONTA_SIOPE"))});
         origens.append({"de dedução da receita",
-                        QStringLiteral("SELECT FIRST 1 FICHA, CONTA_SIOPE AS CODIGO FROM RECORC_DEDUCOES WHERE ")
+                        QStringLiteral("SELECT FICHA, CONTA_SIOPE AS CODIGO FROM RECORC_DEDUCOES WHERE ")
                             + comSeparador(QStringLiteral("CONTA_SIOPE"))});
     }
     if (ctx.escolhas.despesas)
-        origens.append({"da despesa", QStringLiteral("SELECT FIRST 1 D.FICHA, C.CONTA_SIOPE AS CODIGO FROM DESDIS D "
+        origens.append({"da despesa", QStringLiteral("SELECT D.FICHA, C.CONTA_SIOPE AS CODIGO FROM DESDIS D "
                                                      "INNER JOIN TABCATEC C ON C.CATEC = D.CATEC WHERE ")
                                           + comSeparador(QStringLiteral("C.CONTA_SIOPE"))});
     verificar(ctx, ctx.dm.Conexao, ctx.ano(), origens);

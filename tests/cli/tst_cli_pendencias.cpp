@@ -215,7 +215,8 @@ class TestePendenciasComando : public QObject
         QCOMPARE(arquivos(m_dir), antes);
         QCOMPARE(colunasGravaveis(), colunasAntes);
 
-        // The fixes: parameters through their command, relationships in the database.
+        // The fixes: parameters and the expense field through their commands,
+        // the codes' relationships in the database (no command sets one code).
         QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--vinculos"),
                                QStringLiteral("280,290")})
                      .status,
@@ -230,7 +231,10 @@ class TestePendenciasComando : public QObject
             QStringLiteral("2018"));
         sql(QStringLiteral(
             "UPDATE TABCATEC SET CONTA_SIOPE = '331901300' WHERE CATEC = '3.1.90.13.00'"));
-        sql(QStringLiteral("UPDATE DESDIS SET SIOPE_ID = 5 WHERE FICHA = 109"));
+        QCOMPARE(rodar(m_dir, {QStringLiteral("campos"), QStringLiteral("--ficha"), QStringLiteral("109"),
+                               QStringLiteral("--campo"), QStringLiteral("5"), QStringLiteral("--gravar")})
+                     .status,
+                 0);
         sql(QStringLiteral(
             "UPDATE TABCATEC SET CONTA_SIOPE = '333903000' WHERE CONTA_SIOPE = '333000000'"));
 

@@ -42,17 +42,17 @@ void QtWindows::openModal(ui::FixWindow window)
         TFRelacionaSIOPE::abrirErro366(*dm);
         return;
     case ui::FixWindow::RelacionarReceita:
-        if (dm)
-            TFRelacionar(*dm, relacionamento::Tipo::Receita, QApplication::activeWindow()).exec();
-        return;
     case ui::FixWindow::RelacionarDeducao:
-        if (dm)
-            TFRelacionar(*dm, relacionamento::Tipo::Deducao, QApplication::activeWindow()).exec();
+    case ui::FixWindow::RelacionarDespesa: {
+        if (!dm)
+            break;
+        const relacionamento::Tipo tipo = window == ui::FixWindow::RelacionarReceita ? relacionamento::Tipo::Receita
+                                          : window == ui::FixWindow::RelacionarDeducao
+                                              ? relacionamento::Tipo::Deducao
+                                              : relacionamento::Tipo::Despesa;
+        TFRelacionar(*dm, tipo, QApplication::activeWindow()).exec();
         return;
-    case ui::FixWindow::RelacionarDespesa:
-        if (dm)
-            TFRelacionar(*dm, relacionamento::Tipo::Despesa, QApplication::activeWindow()).exec();
-        return;
+    }
     default:
         break;
     }

@@ -1,4 +1,5 @@
 #include "cli/Comandos.h"
+#include "cli/OpcoesComando.h"
 #include "cli/RelatoErros.h"
 #include "cli/TabelaTexto.h"
 
@@ -83,14 +84,14 @@ int comandoCampos(const QStringList &argumentos)
     p.setApplicationDescription(QStringLiteral(
         "Lista as fichas de despesa da educação com o seu campo do SIOPE, ou muda o campo de uma ficha "
         "(o mesmo que a janela \"Relacionamento dos Campos da Despesa no SIOPE\")."));
-    p.addHelpOption();
     p.addOptions({
         {QStringLiteral("sem-campo"), QStringLiteral("Lista só as fichas sem campo do SIOPE.")},
         {QStringLiteral("ficha"), QStringLiteral("A ficha cujo campo muda."), QStringLiteral("N")},
         {QStringLiteral("campo"), QStringLiteral("O novo campo da ficha (SIOPE_ID)."), QStringLiteral("ID")},
         {QStringLiteral("gravar"), QStringLiteral("Grava a mudança; sem esta opção nada é gravado.")},
     });
-    p.process(QStringList{QStringLiteral("siope-gerador campos")} + argumentos);
+    if (const std::optional<int> fim = lerOpcoes(p, QStringLiteral("campos"), argumentos))
+        return *fim;
 
     QTextStream out(stdout);
     QTextStream err(stderr);

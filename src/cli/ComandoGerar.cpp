@@ -17,7 +17,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <csignal>
 #include <optional>
@@ -31,18 +30,17 @@ enum Saida { Gerado = 0, Falhou = 1, NadaExportado = 2 };
 // companies; an unknown company ends the command before the run.
 bool nomearEmpresa(Tdm &dm, geracao::Escolhas &escolhas, QTextStream &err)
 {
-    const QString empresa = escolhas.empresa.trimmed();
-    if (empresa.isEmpty()) {
+    const std::optional<QString> empresa = geracao::empresaEscolhida(escolhas.empresa);
+    if (empresa && empresa->isEmpty()) {
         escolhas.nomeEmpresa = QStringLiteral("...");
         return true;
     }
     // Anything but a number is refused by the run itself, with its message.
-    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,9}$"));
-    if (!numero.match(empresa).hasMatch())
+    if (!empresa)
         return true;
-    const std::optional<QString> nome = dados::nomeDaEmpresa(dm.Conexao, empresa.toLongLong());
+    const std::optional<QString> nome = dados::nomeDaEmpresa(dm.Conexao, empresa->toLongLong());
     if (!nome) {
-        err << QStringLiteral("Entidade Contábil ") << empresa.toLongLong()
+        err << QStringLiteral("Entidade Contábil ") << *empresa
             << QStringLiteral(" não encontrada na base do exercício ") << dm.ANO
             << QStringLiteral(". Informe o número de uma entidade cadastrada, ou deixe --empresa de fora "
                               "para todas.")

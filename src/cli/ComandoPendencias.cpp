@@ -2,6 +2,7 @@
 // bimester would meet, grouped, each group with the menu entry and the
 // command that fix it; writes nothing.
 #include "cli/Comandos.h"
+#include "cli/OpcoesComando.h"
 #include "cli/RelatoErros.h"
 #include "cli/TabelaTexto.h"
 
@@ -101,7 +102,6 @@ int comandoPendencias(const QStringList &argumentos)
                        "parâmetros, configuração) e os "
                        "códigos que o SIOPE não importaria, sem gravar nada. Sai com 0 quando não "
                        "há pendências e 1 quando há."));
-    p.addHelpOption();
     p.addOptions({
         {QStringLiteral("bimestre"), QStringLiteral("Bimestre de referência (1 a 6)."),
          QStringLiteral("N")},
@@ -111,7 +111,8 @@ int comandoPendencias(const QStringList &argumentos)
          QStringLiteral("tabela (padrão) ou csv (uma linha por pendência)."),
          QStringLiteral("FORMATO")},
     });
-    p.process(QStringList{QStringLiteral("siope-gerador pendencias")} + argumentos);
+    if (const std::optional<int> fim = lerOpcoes(p, QStringLiteral("pendencias"), argumentos))
+        return *fim;
 
     QTextStream err(stderr);
     bool ok = false;

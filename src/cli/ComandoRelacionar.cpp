@@ -1,4 +1,5 @@
 #include "cli/Comandos.h"
+#include "cli/OpcoesComando.h"
 #include "cli/ConjuntosRelacionar.h"
 #include "cli/JanelasTerminal.h"
 #include "cli/RelatoErros.h"
@@ -53,7 +54,6 @@ int comandoRelacionar(const QStringList &argumentos)
         QStringLiteral("Lista os códigos de receita, dedução ou despesa com o seu código SIOPE, "
                        "faz o relacionamento "
                        "automático e grava (a mesma lógica da janela de relacionamento)."));
-    p.addHelpOption();
     p.addOptions({
         {QStringLiteral("tipo"), QStringLiteral("receita, deducao ou despesa."),
          QStringLiteral("TIPO")},
@@ -65,7 +65,8 @@ int comandoRelacionar(const QStringList &argumentos)
         {QStringLiteral("gravar"),
          QStringLiteral("Grava na base de dados; sem esta opção nada é gravado.")},
     });
-    p.process(QStringList{QStringLiteral("siope-gerador relacionar")} + argumentos);
+    if (const std::optional<int> fim = lerOpcoes(p, QStringLiteral("relacionar"), argumentos))
+        return *fim;
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -1,4 +1,5 @@
 #include "cli/Comandos.h"
+#include "cli/OpcoesComando.h"
 #include "cli/RelatoErros.h"
 #include "cli/RelatoriosPdf.h"
 
@@ -19,10 +20,10 @@ int comandoRelatorio(const QStringList &argumentos)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Grava em PDF um relatório da última geração, lido dos "
                                                "conjuntos de dados da pasta de dados do exercício."));
-    p.addHelpOption();
     p.addPositionalArgument(QStringLiteral("relatorio"), nomes.join(QLatin1Char('|')));
     p.addOption({QStringLiteral("pdf"), QStringLiteral("Arquivo PDF a gravar."), QStringLiteral("ARQUIVO")});
-    p.process(QStringList{QStringLiteral("siope-gerador relatorio")} + argumentos);
+    if (const std::optional<int> fim = lerOpcoes(p, QStringLiteral("relatorio"), argumentos))
+        return *fim;
 
     QTextStream err(stderr);
     const QStringList posicionais = p.positionalArguments();

@@ -2,14 +2,9 @@
 
 #include "generation/Pendencia.h"
 
-QString JanelasTerminal::entradaDeMenu(ui::FixWindow janela)
-{
-    return geracao::entradaDeMenu(janela);
-}
-
 void JanelasTerminal::openModal(ui::FixWindow janela)
 {
-    m_out << QStringLiteral("Para corrigir, use no módulo desktop o menu ") << entradaDeMenu(janela)
+    m_out << QStringLiteral("Para corrigir, use no módulo desktop o menu ") << geracao::entradaDeMenu(janela)
           << QStringLiteral(" e gere de novo.") << Qt::endl;
     if (janela == ui::FixWindow::Recursos || janela == ui::FixWindow::Vinculo || janela == ui::FixWindow::EdInfantil)
         m_out << QStringLiteral("No terminal, o comando \"siope-gerador parametros\" mostra e grava esta escolha.")

@@ -12,9 +12,6 @@ public:
     explicit JanelasTerminal(QTextStream &out) : m_out(out) {}
     void openModal(ui::FixWindow janela) override;
 
-    // "Menu" → "item" of the desktop module that opens the window.
-    static QString entradaDeMenu(ui::FixWindow janela);
-
 private:
     QTextStream &m_out;
 };

@@ -91,7 +91,17 @@ bool TestaConexao(const QString &arquivo, const QString &codigo)
     return motivoSemConexao(arquivo, codigo).isEmpty();
 }
 
-QString motivoSemConexao(const QString &arquivo, const QString &codigo)
+namespace {
+
+// Why a database does not open (empty when it does), and whether the cause
+// is the engine's lock folder on this workstation.
+struct Sonda
+{
+    QString motivo;
+    bool pastaDeBloqueio = false;
+};
+
+Sonda sondar(const QString &arquivo, const QString &codigo)
 {
     QString codigoB = codigo.toUpper();
     const qsizetype d = codigoB.indexOf(QLatin1Char('D'));
@@ -105,25 +115,32 @@ QString motivoSemConexao(const QString &arquivo, const QString &codigo)
         sonda.close();
         return {};
     } catch (const fb::EngineError &e) {
-        return explicarFalhaDoMotor(e);
+        return {explicarFalhaDoMotor(e), !pastaDeBloqueio(e.message()).isEmpty()};
     } catch (const std::exception &e) {
         const QString texto = QString::fromUtf8(e.what());
-        return texto.isEmpty() ? QStringLiteral("erro desconhecido") : texto;
+        return {texto.isEmpty() ? QStringLiteral("erro desconhecido") : texto};
     } catch (...) {
-        return QStringLiteral("erro desconhecido");
+        return {QStringLiteral("erro desconhecido")};
     }
+}
+
+} // namespace
+
+QString motivoSemConexao(const QString &arquivo, const QString &codigo)
+{
+    return sondar(arquivo, codigo).motivo;
 }
 
 void ConexaoBeforeConnect(fb::ConnectionParams &params)
 {
     const Configuracao c = lerConfiguracao();
     const QString arquivo = QStringLiteral("TAVU") + c.ano + QStringLiteral(".FDB");
-    if (const QString motivo = motivoSemConexao(arquivo, QStringLiteral("D")); !motivo.isEmpty()) {
+    if (const Sonda sonda = sondar(arquivo, QStringLiteral("D")); !sonda.motivo.isEmpty()) {
         ui::ports().messages->error(
             QStringLiteral("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado."), erroBase);
         // The base may well be there: the engine could not start on this workstation.
-        if (falhaNaPastaDeBloqueio(motivo))
-            ui::ports().messages->error(QStringLiteral("Motivo: ") + motivo, erroBase);
+        if (sonda.pastaDeBloqueio)
+            ui::ports().messages->error(QStringLiteral("Motivo: ") + sonda.motivo, erroBase);
         ui::endProgram(1);
     }
     definir(params, bancoDeDados(c, QStringLiteral("B"), arquivo), padrao(c.dll, "gds32.DLL"), QString());

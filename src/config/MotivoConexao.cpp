@@ -18,15 +18,13 @@ QString usuarioDoProcesso()
     return pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QString::number(geteuid());
 }
 
-const QString PASTA_DE_BLOQUEIO = QStringLiteral("o motor do Firebird não pode usar a pasta de bloqueio ");
-
 QString causa(const QString &mensagem)
 {
     const auto tem = [&](const char *texto) { return mensagem.contains(QLatin1String(texto), Qt::CaseInsensitive); };
     if (const QString pasta = pastaDeBloqueio(mensagem); !pasta.isEmpty()) {
         const QString usuario = usuarioDoProcesso();
         const QString grupo = QFileInfo(pasta).group();
-        return PASTA_DE_BLOQUEIO + pasta
+        return QStringLiteral("o motor do Firebird não pode usar a pasta de bloqueio ") + pasta
                + QStringLiteral(", onde coordena o acesso às bases: o usuário ") + usuario
                + QStringLiteral(" precisa de escrita nela (por exemplo: sudo adduser ") + usuario + u' '
                + (grupo.isEmpty() ? QStringLiteral("firebird") : grupo)
@@ -49,11 +47,6 @@ QString causa(const QString &mensagem)
 }
 
 } // namespace
-
-bool falhaNaPastaDeBloqueio(const QString &motivo)
-{
-    return motivo.startsWith(PASTA_DE_BLOQUEIO);
-}
 
 QString pastaDeBloqueio(const QString &mensagemDoMotor)
 {

@@ -14,10 +14,6 @@ namespace config {
 // engine's own message on one line.
 QString explicarFalhaDoMotor(const fb::EngineError &erro);
 
-// Whether `motivo` (from explicarFalhaDoMotor) is the engine's lock folder:
-// a setting of the workstation, not a missing database.
-bool falhaNaPastaDeBloqueio(const QString &motivo);
-
 // The folder named by the engine's "Can not access lock files directory"
 // message; empty for any other message.
 QString pastaDeBloqueio(const QString &mensagemDoMotor);

@@ -8,6 +8,9 @@
 
 namespace config {
 
+namespace {
+
+// The message that names the holder of a taken lock.
 QString mensagemTrava(const QString &pastaDados, const os::FolderLock::Holder &quem)
 {
     const QString computador = quem.host.isEmpty() ? QStringLiteral("desconhecido") : quem.host;
@@ -20,6 +23,8 @@ QString mensagemTrava(const QString &pastaDados, const os::FolderLock::Holder &q
            + QStringLiteral(").\rPasta: ") + QDir::toNativeSeparators(pastaDados)
            + QStringLiteral("\rAguarde o término e tente novamente.");
 }
+
+} // namespace
 
 TravaInstalacao::TravaInstalacao(const QString &pastaDados)
 {

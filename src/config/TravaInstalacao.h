@@ -36,9 +36,6 @@ private:
     os::FolderLock m_trava;
 };
 
-// The message that names the holder of a taken lock.
-QString mensagemTrava(const QString &pastaDados, const os::FolderLock::Holder &quem);
-
 // Local mode: the session's lock, taken before the year's database is
 // opened; when another process holds it, its message is shown and the
 // program ends (as when the database is not found). Server mode: none.

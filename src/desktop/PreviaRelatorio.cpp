@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -23,9 +22,11 @@ TfrmPreviaRelatorio::TfrmPreviaRelatorio(report::Report relatorio, const Opcoes 
     m_printer.setPageLayout(m_relatorio.page);
     m_printer.setDocName(m_relatorio.name);
 
-    escolherArquivoPdf = [this](const QString &sugestao) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar Relatório em PDF"), sugestao,
-                                            QStringLiteral("Arquivo PDF (*.pdf)"));
+    escolherArquivoPdf = [](const QString &sugestao) {
+        ui::FilePort *arquivos = ui::ports().files;
+        return arquivos ? arquivos->saveFileName(QStringLiteral("Salvar Relatório em PDF"),
+                                                 QStringLiteral("Arquivo PDF|*.pdf"), sugestao)
+                        : QString();
     };
 
     previa = new QPrintPreviewWidget(&m_printer, this);

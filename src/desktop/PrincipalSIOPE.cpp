@@ -10,6 +10,7 @@
 #include "config/Locais.h"
 #include "data/BaseDados.h"
 #include "platform/ui/Ports.h"
+#include "platform/ui/WaitScope.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -35,27 +36,6 @@ const QString ConfirmaCamposDespesa =
     + QStringLiteral("\r\r")
     + QStringLiteral("Caso não queira prosseguir, as Fichas serão unificadas no campo principal de cada área")
     + QStringLiteral("\r\r") + QStringLiteral("Deseja Continuar?");
-
-// Shows the waiting window for the life of the object.
-class Espera
-{
-public:
-    Espera() : m_porta(ui::ports().wait)
-    {
-        if (m_porta)
-            m_porta->show();
-    }
-    ~Espera()
-    {
-        if (m_porta)
-            m_porta->hide();
-    }
-    Espera(const Espera &) = delete;
-    Espera &operator=(const Espera &) = delete;
-
-private:
-    ui::WaitPort *m_porta;
-};
 
 // Painting of a window frozen for the life of the object.
 class PinturaCongelada
@@ -324,7 +304,7 @@ bool TfrmPrincipalSIOPE2017::fecharFilho(QMdiSubWindow *janela)
 
 QWidget *TfrmPrincipalSIOPE2017::ABRE(const std::function<QWidget *()> &criar)
 {
-    const Espera espera;
+    const ui::WaitScope espera;
     if (QMdiSubWindow *atual = subjanelaAtiva(); atual && !fecharFilho(atual))
         return nullptr;
 

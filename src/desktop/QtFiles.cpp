@@ -15,10 +15,10 @@ QString QtFiles::filtroQt(const QString &filter)
     return filtros.join(QStringLiteral(";;"));
 }
 
-QString QtFiles::saveFileName(const QString &title, const QString &filter)
+QString QtFiles::saveFileName(const QString &title, const QString &filter, const QString &suggested)
 {
     // The name is taken as typed: the caller decides on the extension.
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, QString(), filtroQt(filter));
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filtroQt(filter));
 }
 
 QString QtFiles::openFileName(const QString &title, const QString &filter)

@@ -9,7 +9,7 @@ namespace desktop {
 class QtFiles : public ui::FilePort
 {
 public:
-    QString saveFileName(const QString &title, const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &filter, const QString &suggested = {}) override;
     QString openFileName(const QString &title, const QString &filter) override;
 
     // "Description|*.ext|..." as Qt writes it: "Description (*.ext);;...".

@@ -333,7 +333,6 @@ void TFRelacionaSIOPE::BitSalvarClick()
 
 void TFRelacionaSIOPE::BitFecharClick()
 {
-    PENDENTES = m_dados.pendentes();
     const QPointer<TFRelacionaSIOPE> esta(this);
     if (!m_dados.perguntarAntesDeFechar()) {
         recarregar(0);
@@ -354,10 +353,7 @@ void TFRelacionaSIOPE::closeEvent(QCloseEvent *event)
     // the window's frame) asks the same question as "&Fechar".
     if (!m_perguntou) {
         bool fechar = false;
-        desktop::tratarEvento(this, [this, &fechar] {
-            PENDENTES = m_dados.pendentes();
-            fechar = m_dados.perguntarAntesDeFechar();
-        });
+        desktop::tratarEvento(this, [this, &fechar] { fechar = m_dados.perguntarAntesDeFechar(); });
         if (!fechar) {
             event->ignore();
             return;

@@ -29,7 +29,6 @@ public:
     ~TFRelacionaSIOPE() override;
 
     bool erro_366 = false;
-    bool PENDENTES = false;
 
     // Creates the window with erro_366 set, shows it modally and destroys it.
     static void abrirErro366(Tdm &dm);

@@ -5,6 +5,8 @@
 #include "platform/os/StopSignals.h"
 #include "platform/ui/Ports.h"
 
+#include <QRegularExpression>
+
 namespace geracao {
 
 QString ContextoGeracao::ano() const
@@ -92,8 +94,21 @@ void ContextoGeracao::pararComAviso(const QString &mensagem)
     throw Parada();
 }
 
+std::optional<QString> empresaEscolhida(const QString &empresa)
+{
+    const QString texto = empresa.trimmed();
+    if (texto.isEmpty())
+        return QString();
+    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,9}$"));
+    if (!numero.match(texto).hasMatch())
+        return std::nullopt;
+    return QString::number(texto.toLongLong());
+}
+
 void ContextoGeracao::falhar(const Falha &falha)
 {
+    if (falha.itens.isEmpty())
+        return;
     if (pendencias) {
         pendencias->append(falha.itens);
         return;
@@ -103,12 +118,6 @@ void ContextoGeracao::falhar(const Falha &falha)
         if (ui::WindowPort *janelas = ui::ports().windows)
             janelas->openModal(*falha.janela);
     throw Parada();
-}
-
-qint64 contar(fb::Connection &conexao, const QString &sql, const char *coluna)
-{
-    const fb::ResultSet r = conexao.query(sql);
-    return r.isEmpty() ? 0 : r.value(0, QString::fromLatin1(coluna)).toLongLong();
 }
 
 } // namespace geracao

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <exception>
+#include <optional>
 
 class Tdm;
 namespace fb {
@@ -31,6 +32,11 @@ struct Escolhas
     // File that receives the run's statement trace; empty: SIOPE_RASTRO.
     QString rastro;
 };
+
+// The chosen company as the statements take it: empty for all companies,
+// else its number without leading zeros; none when the text is not a
+// number of at most nine digits.
+std::optional<QString> empresaEscolhida(const QString &empresa);
 
 // Stops the run: its message has been shown; the run only does its final
 // reset.
@@ -103,14 +109,12 @@ struct ContextoGeracao
     [[noreturn]] void pararComAviso(const QString &mensagem);
     // A failed check. In a run: its message, the window that fixes it,
     // then Parada. In a check-only run: its problems are collected and the
-    // caller goes on with the next check.
+    // caller goes on with the next check. A failure with no problem in it
+    // is none.
     void falhar(const Falha &falha);
 
 private:
     int m_parte = 0, m_maximoParte = 0, m_todos = 0, m_maximoTodos = 0;
 };
-
-// The one integer `coluna` of a counting check's one-row result (0 without rows).
-qint64 contar(fb::Connection &conexao, const QString &sql, const char *coluna);
 
 } // namespace geracao

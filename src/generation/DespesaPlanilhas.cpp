@@ -20,8 +20,12 @@ const QString TIPO = QStringLiteral("TIPO");
 const QString FUNDEB_COPIA = QStringLiteral("FUNDEB_COPIA");
 const QString FUNCAO_EDUCACAO = QStringLiteral("12");
 
-const QString LISTA_SUBFUNCOES = QStringLiteral(
-    "'121','122','123','125','126','128','131','306','331','841','842','843','844','846'");
+const QStringList SUBFUNCOES_LISTA = {
+    QStringLiteral("121"), QStringLiteral("122"), QStringLiteral("123"), QStringLiteral("125"),
+    QStringLiteral("126"), QStringLiteral("128"), QStringLiteral("131"), QStringLiteral("306"),
+    QStringLiteral("331"), QStringLiteral("841"), QStringLiteral("842"), QStringLiteral("843"),
+    QStringLiteral("844"), QStringLiteral("846")};
+const QString LISTA_SUBFUNCOES = listaEntreAspas(SUBFUNCOES_LISTA);
 
 const QStringList TIPOS_PROPRIOS = {QStringLiteral("EI"), QStringLiteral("EF"), QStringLiteral("NV")};
 const QStringList TIPOS_FUNDEB = {QStringLiteral("FM"), QStringLiteral("FO")};
@@ -52,19 +56,6 @@ QStringList tiposDa(Procedimento p)
     case Procedimento::Salario: return TIPOS_SALARIO;
     }
     return {};
-}
-
-// The values of a list of quoted texts ("'121','122'").
-QStringList valoresDaLista(const QString &lista)
-{
-    QStringList valores;
-    for (QString v : lista.split(QLatin1Char(','))) {
-        v = v.trimmed();
-        if (v.size() >= 2 && v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))
-            v = v.mid(1, v.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-        valores.append(v);
-    }
-    return valores;
 }
 
 QStringList naoVazias(const QStringList &condicoes)
@@ -188,9 +179,7 @@ void PlanilhasDespesa::gerar()
     const QList<GrupoDespesa> grupos = gruposDespesa(m_ctx.ano());
     // Both education-salary conditions before the first sheet, so that one
     // statement serves the four groups.
-    const CondicoesSalario condicoes = condicoesSalario(m_ctx);
-    m_salario[false] = condicoes.vinculadas;
-    m_salario[true] = condicoes.salario;
+    m_salario = condicoesSalario(m_ctx);
 
     QList<SelecaoDespesa> previstas;
     for (const GrupoDespesa &grupo : grupos) {
@@ -213,8 +202,8 @@ void PlanilhasDespesa::gerar()
 QString PlanilhasDespesa::salarioDo(Procedimento p) const
 {
     switch (p) {
-    case Procedimento::Vinculada: return m_salario[false].value_or(QString());
-    case Procedimento::Salario: return m_salario[true].value_or(QString());
+    case Procedimento::Vinculada: return m_salario.vinculadas;
+    case Procedimento::Salario: return m_salario.salario;
     default: return m_ctx.FILTRO_SALARIO_EDUCACAO;
     }
 }
@@ -225,10 +214,7 @@ void PlanilhasDespesa::gerarGrupo(const GrupoDespesa &grupo)
     m_ctx.maximoParte(int(grupo.chamadas.size()));
     if (grupo.procedimento == Procedimento::Vinculada || grupo.procedimento == Procedimento::Salario) {
         m_ctx.MODO_SALARIO = grupo.procedimento == Procedimento::Salario;
-        if (const std::optional<QString> &pronto = m_salario[m_ctx.MODO_SALARIO])
-            m_ctx.FILTRO_SALARIO_EDUCACAO = *pronto;
-        else
-            verifica_Estado_Filtro(m_ctx);
+        m_ctx.FILTRO_SALARIO_EDUCACAO = salarioDo(grupo.procedimento);
     }
     for (const ChamadaPlanilha &c : grupo.chamadas) {
         preencher(grupo.procedimento, c);
@@ -244,7 +230,7 @@ PlanilhasDespesa::Pecas PlanilhasDespesa::pecas(Procedimento proc, const Chamada
     Pecas p;
     if (ch.SUBFUNCAO_IN) {
         p.S = QStringLiteral("     AND (D.SUBFUNCAO IN (") + ch.SUBFUNCAO + QStringLiteral(")) ");
-        p.subfuncoes = valoresDaLista(ch.SUBFUNCAO);
+        p.subfuncoes = SUBFUNCOES_LISTA;
     } else {
         p.S = QStringLiteral("    AND (D.SUBFUNCAO = :SUBFUNCAO) ");
         p.subfuncoes = QStringList{ch.SUBFUNCAO};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/DespesaFontes.h"
+#include "generation/DespesaVerificacoes.h"
 #include "platform/dataset/Table.h"
 
 #include <QList>
@@ -83,9 +84,9 @@ private:
     ds::Table m_importar;
     bool m_alterada = false;
     std::unique_ptr<FonteDespesa> m_fonte;
-    // FILTRO_SALARIO_EDUCACAO of the linked-resource (false) and
-    // education-salary (true) groups, once read.
-    std::optional<QString> m_salario[2];
+    // FILTRO_SALARIO_EDUCACAO of the linked-resource and education-salary
+    // groups, read once at the start of gerar().
+    CondicoesSalario m_salario;
 };
 
 } // namespace despesa

@@ -161,8 +161,7 @@ void verificarSubfuncoes366(ContextoGeracao &ctx)
         p.detalhe = QStringLiteral("subfunção ") + textoDaLinha(r, i, "SUBFUNCAO");
         falha.itens.append(p);
     }
-    if (!falha.itens.isEmpty())
-        ctx.falhar(falha);
+    ctx.falhar(falha);
 }
 
 void VERIFICA_FONCODIGO(ContextoGeracao &ctx)
@@ -242,8 +241,7 @@ void verificarElementosDe(ContextoGeracao &ctx, fb::Connection &conexao, const Q
         p.descricao = textoDaLinha(r, i, "NOME");
         falha.itens.append(p);
     }
-    if (!falha.itens.isEmpty())
-        ctx.falhar(falha);
+    ctx.falhar(falha);
 }
 
 } // namespace
@@ -280,8 +278,7 @@ void verificarEducacaoInfantil(ContextoGeracao &ctx)
         p.detalhe = QStringLiteral("tipo ") + textoDaLinha(r, i, "TIPO");
         falha.itens.append(p);
     }
-    if (!falha.itens.isEmpty())
-        ctx.falhar(falha);
+    ctx.falhar(falha);
 }
 
 void verifica_Estado_Filtro(ContextoGeracao &ctx)

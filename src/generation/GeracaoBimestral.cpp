@@ -18,12 +18,12 @@
 #include "platform/os/PendingFiles.h"
 #include "platform/os/StopSignals.h"
 #include "platform/ui/Ports.h"
+#include "platform/ui/WaitScope.h"
 #include "reports/DadosRelatorios.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace geracao {
 
@@ -80,27 +80,6 @@ public:
 private:
     bool &m_emExecucao;
     std::function<void()> m_reset;
-};
-
-// The waiting window, shown for the life of the object.
-class JanelaEspera
-{
-public:
-    JanelaEspera() : m_porta(ui::ports().wait)
-    {
-        if (m_porta)
-            m_porta->show();
-    }
-    ~JanelaEspera()
-    {
-        if (m_porta)
-            m_porta->hide();
-    }
-    JanelaEspera(const JanelaEspera &) = delete;
-    JanelaEspera &operator=(const JanelaEspera &) = delete;
-
-private:
-    ui::WaitPort *m_porta;
 };
 
 } // namespace
@@ -251,15 +230,14 @@ void GeracaoBimestral::validar()
         ctx.parar(QStringLiteral("Escolha um Diretório Válido para Salvar o Arquivo !"));
     }
     // The company reaches the statements only as a number.
-    const QString empresa = ctx.escolhas.empresa.trimmed();
-    static const QRegularExpression inteiro(QStringLiteral("^[0-9]{1,9}$"));
-    if (!empresa.isEmpty() && !inteiro.match(empresa).hasMatch()) {
+    const std::optional<QString> empresa = empresaEscolhida(ctx.escolhas.empresa);
+    if (!empresa) {
         m_acompanhamento.focar(Acompanhamento::Campo::Empresa);
-        ctx.parar(QStringLiteral("Entidade Contábil inválida: \"") + empresa
+        ctx.parar(QStringLiteral("Entidade Contábil inválida: \"") + ctx.escolhas.empresa.trimmed()
                   + QStringLiteral("\".\rInforme somente o número da entidade, ou deixe em branco "
                                    "para todas."));
     }
-    ctx.empresa = empresa.isEmpty() ? QString() : QString::number(empresa.toLongLong());
+    ctx.empresa = *empresa;
 }
 
 void GeracaoBimestral::verificarDestino(const QString &pastaDados)
@@ -286,7 +264,7 @@ void GeracaoBimestral::exportarReceitas()
 {
     ContextoGeracao &ctx = *m_ctx;
     receita::verificarRelacionamentos(ctx);
-    const JanelaEspera espera;
+    const ui::WaitScope espera;
 
     receita::CRIA_XML_RECEITA(ctx);
     receita::balanceteExercicio(ctx);
@@ -298,7 +276,7 @@ void GeracaoBimestral::exportarReceitas()
 void GeracaoBimestral::exportarDespesas()
 {
     ContextoGeracao &ctx = *m_ctx;
-    const JanelaEspera espera;
+    const ui::WaitScope espera;
 
     ListaCodigos lista(m_dm.QrAux1);
     if (!lista.carregar(QDir(ctx.pastaTabdef).filePath(ARQ_LISTA_DESPESA))) {

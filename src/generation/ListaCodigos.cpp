@@ -27,8 +27,7 @@ bool ListaCodigos::titulo(const QString &codigo) const
     const int linha = m_tabela.find(QStringLiteral("CODIGO"), codigo);
     if (linha < 0)
         return false;
-    const QString chave = m_tabela.text(linha, QStringLiteral("CHAVE")).trimmed();
-    return chave.isEmpty() || chave == QLatin1String("N");
+    return relacionamento::ehTitulo(m_tabela.text(linha, QStringLiteral("CHAVE")).trimmed());
 }
 
 bool ListaCodigos::temImportavelComPrefixo(const QString &codigo) const

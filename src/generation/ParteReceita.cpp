@@ -182,8 +182,7 @@ void verificarFichas(ContextoGeracao &ctx, TipoPendencia tipo, fb::Connection &c
         p.descricao = r.value(i, QStringLiteral("NOMRE")).toString().trimmed();
         falha.itens.append(p);
     }
-    if (!falha.itens.isEmpty())
-        ctx.falhar(falha);
+    ctx.falhar(falha);
 }
 
 } // namespace

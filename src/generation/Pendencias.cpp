@@ -7,13 +7,13 @@
 #include "generation/ParteReceita.h"
 #include "generation/Periodo.h"
 #include "generation/Valores.h"
+#include "reports/Relatorios.h"
 #include "platform/ui/Ports.h"
 
 #include <QDate>
 #include <QDir>
 #include <QLocale>
 #include <QMap>
-#include <QRegularExpression>
 
 namespace geracao
 {
@@ -109,15 +109,14 @@ class Verificacao
             m_pendencias.append(
                 configuracao(m_ctx.ano(), QStringLiteral("Não Disponivel para o Exercício ") +
                                               m_ctx.ano() + QStringLiteral(" !")));
-        const QString empresa = m_ctx.escolhas.empresa.trimmed();
-        static const QRegularExpression inteiro(QStringLiteral("^[0-9]{1,9}$"));
-        if (!empresa.isEmpty() && !inteiro.match(empresa).hasMatch()) {
+        const std::optional<QString> empresa = empresaEscolhida(m_ctx.escolhas.empresa);
+        if (!empresa) {
             m_pendencias.append(
                 configuracao(m_ctx.ano(), QStringLiteral("Entidade Contábil inválida: \"") +
-                                              empresa + QStringLiteral("\"")));
+                                              m_ctx.escolhas.empresa.trimmed() + QStringLiteral("\"")));
             return false;
         }
-        m_ctx.empresa = empresa.isEmpty() ? QString() : QString::number(empresa.toLongLong());
+        m_ctx.empresa = *empresa;
         m_ctx.DATA_INICIAL = dataInicial(m_ctx.ano());
         m_ctx.DATA_FINAL = dataFinal(m_ctx.bimestre, m_ctx.ano());
         if (m_ctx.sextoBimestre() && !anoSeguinteDisponivel()) {
@@ -195,10 +194,9 @@ class Verificacao
         if (m_ctx.comAnoSeguinte())
             somar(receita::abrirBalanceteExercicioSeguinte(m_ctx), 2, false);
 
-        QStringList titulos{QStringLiteral("Previsão Atualizada ") + m_ctx.ano(),
-                            QStringLiteral("Receitas Realizadas ") + m_ctx.ano()};
-        if (m_ctx.comAnoSeguinte())
-            titulos.append(QStringLiteral("Receitas Orçadas ") + m_ctx.anoSeguinte());
+        QStringList titulos = relatorios::titulosRelLog(m_ctx.ano());
+        if (!m_ctx.comAnoSeguinte())
+            titulos.removeLast();
         for (auto it = codigos.cbegin(); it != codigos.cend(); ++it)
             naoImportavel(TipoPendencia::ReceitasNaoImportaveis, lista, it.key(),
                           lista.importaReceita(it.key()), it.value(), titulos);

@@ -82,8 +82,9 @@ bool ListaSiope::carregar(const QString &arquivo)
 
 void ListaSiope::pesquisar(const QString &codigo, const QString &descricao)
 {
-    if (!carregar(m_arquivo))
+    if (!m_carregada)
         return;
+    m_tabela.setFilter({});
     if (codigo.isEmpty() && descricao.isEmpty())
         return;
     const ds::Filter porCodigo = ds::filters::prefix(CODIGO, codigo);

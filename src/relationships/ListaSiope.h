@@ -50,7 +50,8 @@ class ListaSiope
     bool carregada() const { return m_carregada; }
     const QString &arquivo() const { return m_arquivo; }
 
-    // The search of the picker: codes beginning with `codigo` and, when
+    // The search of the picker on the list as last loaded (the picker loads
+    // it again before each search): codes beginning with `codigo` and, when
     // given, descriptions containing `descricao` without regard to case.
     void pesquisar(const QString &codigo, const QString &descricao);
 

@@ -1,4 +1,5 @@
 #include "relationships/Relacionar.h"
+#include "relationships/RelacionaSiope.h"
 
 #include "config/Locais.h"
 #include "data/BaseDados.h"
@@ -15,8 +16,6 @@ namespace
 {
 
 const QString ATENCAO = QStringLiteral("Atenção");
-const QString PERGUNTA_GRAVAR =
-    QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?");
 
 // The row ids of the view now: positions move when a post reorders the
 // view (a grid re-indexed on the SIOPE code), row ids do not.
@@ -259,7 +258,7 @@ bool Relacionar::perguntarGravar(Exercicio exercicio)
     if (!conjunto(exercicio).tabela().isOpen() || !conjunto(exercicio).tabela().hasChanges())
         return false;
     PENDENTES = true;
-    if (!ui::ports().messages->askYesNo(PERGUNTA_GRAVAR, ATENCAO))
+    if (!ui::ports().messages->askYesNo(relacionamentos::RelacionaSiope::PERGUNTA, ATENCAO))
         return false;
     gravar(exercicio, false);
     return true;

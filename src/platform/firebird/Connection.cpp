@@ -471,11 +471,6 @@ void setStatementTrace(StatementTrace trace)
     statementTrace() = std::move(trace);
 }
 
-bool statementTraceActive()
-{
-    return bool(statementTrace());
-}
-
 ResultSet Statement::run(qint64 *affected)
 {
     if (!d->conn)

@@ -53,7 +53,6 @@ struct TracedStatement
 // turns it off.
 using StatementTrace = std::function<void(const TracedStatement &statement)>;
 void setStatementTrace(StatementTrace trace);
-bool statementTraceActive();
 
 // The file that stands in for the suite's Windows client library names.
 QString clientLibraryPath(const QString &windowsName);

@@ -32,7 +32,6 @@ public:
     // std::runtime_error when the file cannot be created or locked at all.
     bool tryLock(const QString &lockFile);
     void unlock() noexcept;
-    bool isLocked() const { return !m_file.isEmpty(); }
 
     const Holder &holder() const { return m_holder; }
 

@@ -98,12 +98,13 @@ public:
 };
 
 // File choice: the open and save dialogs. `filter` is "Description|*.ext";
-// an empty name is a cancel.
+// `suggested`, the name the save dialog starts with; an empty name is a
+// cancel.
 class FilePort
 {
 public:
     virtual ~FilePort() = default;
-    virtual QString saveFileName(const QString &title, const QString &filter) = 0;
+    virtual QString saveFileName(const QString &title, const QString &filter, const QString &suggested = {}) = 0;
     virtual QString openFileName(const QString &title, const QString &filter) = 0;
 };
 

@@ -20,7 +20,7 @@ public:
         QString filter;
     };
 
-    QString saveFileName(const QString &title, const QString &filter) override
+    QString saveFileName(const QString &title, const QString &filter, const QString & = {}) override
     {
         return next({true, title, filter});
     }

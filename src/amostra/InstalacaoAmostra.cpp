@@ -168,9 +168,8 @@ void gravarLista(const QString &origem, const QString &arquivo)
 
 QString arquivoDeInstalacao(const QString &pasta)
 {
-    const QDir dir(pasta);
-    for (const QFileInfo &f : dir.entryInfoList({QStringLiteral("TAVU.INI")}, QDir::Files | QDir::Hidden))
-        return f.filePath();
+    if (const QString ini = config::localizarArquivo(pasta, QStringLiteral("TAVU.INI")); QFileInfo(ini).isFile())
+        return ini;
     QDirIterator it(pasta, {QStringLiteral("*.FDB")}, QDir::Files | QDir::Hidden,
                     QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();

@@ -99,13 +99,9 @@ int comandoGerar(const QStringList &argumentos)
 
     QTextStream err(stderr);
 
-    const QString bimestreTexto = p.value(QStringLiteral("bimestre"));
-    bool ok = false;
-    const int bimestre = bimestreTexto.toInt(&ok);
-    if (!p.isSet(QStringLiteral("bimestre")) || !ok || bimestre < 1 || bimestre > 6) {
-        err << QStringLiteral("Informe --bimestre de 1 a 6.") << Qt::endl;
+    const std::optional<int> bimestre = lerBimestre(p);
+    if (!bimestre)
         return Falhou;
-    }
     if (!p.isSet(QStringLiteral("saida"))) {
         err << QStringLiteral("Informe --saida com o caminho do arquivo a gerar.") << Qt::endl;
         return Falhou;
@@ -129,7 +125,7 @@ int comandoGerar(const QStringList &argumentos)
         resposta = false;
 
     geracao::Escolhas escolhas;
-    escolhas.referencia = geracao::itensReferencia().at(bimestre - 1);
+    escolhas.referencia = geracao::itensReferencia().at(*bimestre - 1);
     escolhas.caminho = caminho;
     escolhas.empresa = p.value(QStringLiteral("empresa"));
     escolhas.imprimir = p.isSet(QStringLiteral("imprimir"));

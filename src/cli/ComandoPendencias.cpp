@@ -115,12 +115,9 @@ int comandoPendencias(const QStringList &argumentos)
         return *fim;
 
     QTextStream err(stderr);
-    bool ok = false;
-    const int bimestre = p.value(QStringLiteral("bimestre")).toInt(&ok);
-    if (!p.isSet(QStringLiteral("bimestre")) || !ok || bimestre < 1 || bimestre > 6) {
-        err << QStringLiteral("Informe --bimestre de 1 a 6.") << Qt::endl;
+    const std::optional<int> bimestre = lerBimestre(p);
+    if (!bimestre)
         return Falhou;
-    }
     const QString formato = p.value(QStringLiteral("formato"));
     if (!formato.isEmpty() && formato != QLatin1String("csv") &&
         formato != QLatin1String("tabela")) {
@@ -133,7 +130,7 @@ int comandoPendencias(const QStringList &argumentos)
     ui::installPorts({&mensagens, nullptr, nullptr});
 
     geracao::Escolhas escolhas;
-    escolhas.referencia = geracao::itensReferencia().at(bimestre - 1);
+    escolhas.referencia = geracao::itensReferencia().at(*bimestre - 1);
     escolhas.empresa = p.value(QStringLiteral("empresa"));
 
     QTextStream out(stdout);
@@ -143,7 +140,7 @@ int comandoPendencias(const QStringList &argumentos)
         if (formato == QLatin1String("csv"))
             escreverCsv(out, pendencias);
         else if (pendencias.isEmpty())
-            out << QStringLiteral("Nenhuma pendência: o ") << bimestre
+            out << QStringLiteral("Nenhuma pendência: o ") << *bimestre
                 << QStringLiteral("º bimestre pode ser gerado.") << Qt::endl;
         else
             escreverGrupos(out, pendencias);

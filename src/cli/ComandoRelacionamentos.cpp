@@ -60,22 +60,7 @@ int trocar(const Pedido &pedido, const Destino &d, const std::function<bool()> &
     out << QStringLiteral("Registros no arquivo: ") << QString::number(arquivo.rowCount())
         << QStringLiteral("; linhas alteradas: ") << QString::number(alteradas.size()) << Qt::endl;
     listarAlteradas(out, d, alteradas);
-    if (!pedido.gravar) {
-        if (!alteradas.isEmpty())
-            out << QString::number(alteradas.size())
-                << QStringLiteral(" alteração(ões) não gravada(s): use --gravar para gravar.")
-                << Qt::endl;
-        return Ok;
-    }
-    if (alteradas.isEmpty()) {
-        out << QStringLiteral("Nada a gravar.") << Qt::endl;
-        return Ok;
-    }
-    if (!gravar())
-        return Falhou;
-    out << QString::number(alteradas.size()) << QStringLiteral(" alteração(ões) gravada(s).")
-        << Qt::endl;
-    return Ok;
+    return gravarAlteracoes(out, alteradas.size(), pedido.gravar, gravar);
 }
 
 } // namespace

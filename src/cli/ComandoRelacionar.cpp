@@ -118,23 +118,7 @@ int comandoRelacionar(const QStringList &argumentos)
             }
         }
 
-        const int pendentes = conjunto.pendentes();
-        if (!p.isSet(QStringLiteral("gravar"))) {
-            if (pendentes > 0)
-                out << QString::number(pendentes)
-                    << QStringLiteral(" alteração(ões) não gravada(s): use --gravar para gravar.")
-                    << Qt::endl;
-            return 0;
-        }
-        if (pendentes == 0) {
-            out << QStringLiteral("Nada a gravar.") << Qt::endl;
-            return 0;
-        }
-        const QList<relacionamento::Falha> falhas = r.gravar(exercicio, true);
-        if (!falhas.isEmpty())
-            return 1;
-        out << QString::number(pendentes) << QStringLiteral(" alteração(ões) gravada(s).")
-            << Qt::endl;
-        return 0;
+        return gravarAlteracoes(out, conjunto.pendentes(), p.isSet(QStringLiteral("gravar")),
+                                [&] { return r.gravar(exercicio, true).isEmpty(); });
     });
 }

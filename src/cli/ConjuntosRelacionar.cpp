@@ -40,3 +40,21 @@ std::optional<QString> abrirConjunto(relacionamento::Relacionar &r, Exercicio ex
     return QString::number(r.conjunto(exercicio).tabela().rowCount()) +
            QStringLiteral(" Registros Encontrados...");
 }
+
+int gravarAlteracoes(QTextStream &out, qsizetype alteracoes, bool gravar, const std::function<bool()> &grava)
+{
+    if (!gravar) {
+        if (alteracoes > 0)
+            out << QString::number(alteracoes)
+                << QStringLiteral(" alteração(ões) não gravada(s): use --gravar para gravar.") << Qt::endl;
+        return 0;
+    }
+    if (alteracoes == 0) {
+        out << QStringLiteral("Nada a gravar.") << Qt::endl;
+        return 0;
+    }
+    if (!grava())
+        return 1;
+    out << QString::number(alteracoes) << QStringLiteral(" alteração(ões) gravada(s).") << Qt::endl;
+    return 0;
+}

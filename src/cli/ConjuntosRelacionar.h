@@ -3,6 +3,7 @@
 #include "relationships/Relacionar.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QTextStream;
@@ -20,3 +21,9 @@ std::optional<relacionamento::Exercicio> lerExercicio(const QString &texto);
 // following year's database is missing.
 std::optional<QString> abrirConjunto(relacionamento::Relacionar &r,
                                      relacionamento::Exercicio exercicio, QTextStream &err);
+
+// The end of a command that changed `alteracoes` rows in memory: without
+// --gravar (`gravar` false) says they were not saved; with it saves them
+// through `grava` (false: it failed and said why) and says how many.
+// Returns the exit status.
+int gravarAlteracoes(QTextStream &out, qsizetype alteracoes, bool gravar, const std::function<bool()> &grava);

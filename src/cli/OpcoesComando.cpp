@@ -25,3 +25,14 @@ std::optional<int> lerOpcoes(QCommandLineParser &opcoes, const QString &comando,
     }
     return std::nullopt;
 }
+
+std::optional<int> lerBimestre(const QCommandLineParser &opcoes)
+{
+    bool ok = false;
+    const int bimestre = opcoes.value(QStringLiteral("bimestre")).toInt(&ok);
+    if (!opcoes.isSet(QStringLiteral("bimestre")) || !ok || bimestre < 1 || bimestre > 6) {
+        QTextStream(stderr) << QStringLiteral("Informe --bimestre de 1 a 6.") << Qt::endl;
+        return std::nullopt;
+    }
+    return bimestre;
+}

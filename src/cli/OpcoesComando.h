@@ -12,3 +12,7 @@ class QCommandLineParser;
 // the help on standard error. Returns the exit status when the command
 // must end there (0 after --help, 1 after an error), nothing otherwise.
 std::optional<int> lerOpcoes(QCommandLineParser &opcoes, const QString &comando, const QStringList &argumentos);
+
+// The value of --bimestre, 1 to 6; says "Informe --bimestre de 1 a 6." on
+// standard error and gives nothing when it is missing or out of range.
+std::optional<int> lerBimestre(const QCommandLineParser &opcoes);

@@ -24,6 +24,12 @@ const QString VALORES_EXERCICIO = QStringLiteral(
     ", (SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL, SUM(A.EMPATUAL) AS EMPENHADO, SUM(A.LIQATUAL) "
     "AS LIQUIDADO, SUM(A.PAGOATUAL) AS PAGO");
 const QString VALOR_ANO_SEGUINTE = QStringLiteral(", (SUM(A.DOTAC)) AS DOT_ATUAL");
+// The one statement returns the procedure's rows as they are and sums in
+// memory: appropriation and changes apart, since the statements add their
+// two sums (NULL when either is).
+const QString PARCELAS_EXERCICIO = QStringLiteral(
+    ", A.DOTAC, A.ALTDO, A.EMPATUAL AS EMPENHADO, A.LIQATUAL AS LIQUIDADO, A.PAGOATUAL AS PAGO");
+const QString PARCELA_ANO_SEGUINTE = QStringLiteral(", A.DOTAC");
 // The period goes to the procedure as bound dates.
 const QString JUNCOES = QStringLiteral(" FROM DESPESA_NIVEL(:DATAINI,:DATAFIM) as A "
                                        "INNER JOIN DESDIS AS D on D.FICHA = A.FICHA "
@@ -45,6 +51,16 @@ QString colunasDe(Valores v)
     switch (v) {
     case Valores::Exercicio: return VALORES_EXERCICIO;
     case Valores::AnoSeguinte: return VALOR_ANO_SEGUINTE;
+    case Valores::Nenhum: break;
+    }
+    return {};
+}
+
+QString parcelasDe(Valores v)
+{
+    switch (v) {
+    case Valores::Exercicio: return PARCELAS_EXERCICIO;
+    case Valores::AnoSeguinte: return PARCELA_ANO_SEGUINTE;
     case Valores::Nenhum: break;
     }
     return {};
@@ -73,7 +89,7 @@ QVariant nulo(const QVariant &v)
 struct Colunas
 {
     int ficha, catec, subfuncao, nome, siopeId, campoPlanilha, tipo, codigo;
-    int dotAtual, empenhado, liquidado, pago; // -1 when not selected
+    int dotAtual, dotac, altdo, empenhado, liquidado, pago; // -1 when not selected
 
     explicit Colunas(const fb::ResultSet &r)
         : ficha(r.columnIndex(QStringLiteral("FICHA"))),
@@ -85,6 +101,8 @@ struct Colunas
           tipo(r.columnIndex(QStringLiteral("TIPO"))),
           codigo(r.columnIndex(QStringLiteral("CODIGO"))),
           dotAtual(r.columnIndex(QStringLiteral("DOT_ATUAL"))),
+          dotac(r.columnIndex(QStringLiteral("DOTAC"))),
+          altdo(r.columnIndex(QStringLiteral("ALTDO"))),
           empenhado(r.columnIndex(QStringLiteral("EMPENHADO"))),
           liquidado(r.columnIndex(QStringLiteral("LIQUIDADO"))),
           pago(r.columnIndex(QStringLiteral("PAGO")))
@@ -101,12 +119,16 @@ struct Colunas
         l.tipo = texto(v.at(tipo));
         l.codigoNulo = !v.at(codigo).isValid() || v.at(codigo).isNull();
         l.codigo = texto(v.at(codigo));
-        auto valor = [&](int c) { return c < 0 ? QVariant() : nulo(v.at(c)); };
-        l.dotAtual = valor(dotAtual);
-        l.empenhado = valor(empenhado);
-        l.liquidado = valor(liquidado);
-        l.pago = valor(pago);
+        l.dotAtual = valor(v, dotAtual);
+        l.empenhado = valor(v, empenhado);
+        l.liquidado = valor(v, liquidado);
+        l.pago = valor(v, pago);
         return l;
+    }
+
+    static QVariant valor(const QList<QVariant> &v, int coluna)
+    {
+        return coluna < 0 ? QVariant() : nulo(v.at(coluna));
     }
 };
 
@@ -191,24 +213,52 @@ private:
     Preparados m_atual, m_seguinte;
 };
 
+// Texts equal as the engine compares them: trailing blanks ignored.
+bool mesmoTexto(QStringView a, QStringView b);
+
+bool mesmoTexto(const QString &a, const QString &b)
+{
+    return mesmoTexto(QStringView(a), QStringView(b));
+}
+
+bool mesmoTexto(QStringView a, QStringView b)
+{
+    while (a.endsWith(QLatin1Char(' ')))
+        a.chop(1);
+    while (b.endsWith(QLatin1Char(' ')))
+        b.chop(1);
+    return a == b;
+}
+
+bool mesmoTexto(const QVariant &a, const QVariant &b)
+{
+    if (a.isValid() != b.isValid())
+        return false;
+    return !a.isValid() || mesmoTexto(QStringView(a.toString()), QStringView(b.toString()));
+}
+
 // A row of the one statement: the selection's row, the two grouped columns
-// it does not carry, one bit per condition, and its kind and sub-function
-// as positions in the statement's lists.
+// it does not carry, the appropriation and its changes apart, one bit per
+// condition, and its kind and sub-function as positions in the statement's
+// lists.
 struct LinhaMarcada
 {
     LinhaDespesa linha;
     QVariant ficha;
     QString catec;
+    QVariant dotac, altdo;
     quint32 marcas = 0;
     quint32 tipo = 0;   // bit of the kind in the statement's kinds; 0: none
     int subfuncao = -1; // position in the statement's sub-functions
 
+    // One group of the sheet statements (GROUP BY their eight columns).
     bool mesmoGrupo(const LinhaMarcada &o) const
     {
         const LinhaDespesa &a = linha, &b = o.linha;
-        return ficha == o.ficha && catec == o.catec && a.subfuncao == b.subfuncao && a.nome == b.nome
-               && a.siopeId == b.siopeId && a.campoPlanilha == b.campoPlanilha && a.tipo == b.tipo
-               && a.codigoNulo == b.codigoNulo && a.codigo == b.codigo;
+        return ficha == o.ficha && mesmoTexto(catec, o.catec) && mesmoTexto(a.subfuncao, b.subfuncao)
+               && mesmoTexto(a.nome, b.nome) && mesmoTexto(a.siopeId, b.siopeId)
+               && mesmoTexto(a.campoPlanilha, b.campoPlanilha) && mesmoTexto(a.tipo, b.tipo)
+               && a.codigoNulo == b.codigoNulo && mesmoTexto(a.codigo, b.codigo);
     }
 };
 
@@ -228,13 +278,12 @@ private:
     QSet<QString> m_textos;
 };
 
-// Two partial sums of one amount: NULL only when both are.
-QVariant somaParcial(const QVariant &a, const QVariant &b)
+// Two partial sums of one amount (SUM: NULL only when both are); with
+// `ambas`, the sum of two sums (NULL when either is).
+QVariant somaParcial(const QVariant &a, const QVariant &b, bool ambas = false)
 {
-    if (!a.isValid())
-        return b;
-    if (!b.isValid())
-        return a;
+    if (!a.isValid() || !b.isValid())
+        return ambas ? QVariant() : a.isValid() ? a : b;
     const auto decimal = QMetaType::fromType<fb::Decimal>();
     if (a.metaType() == decimal && b.metaType() == decimal) {
         fb::Decimal x = a.value<fb::Decimal>(), y = b.value<fb::Decimal>();
@@ -272,7 +321,7 @@ public:
             m_linhasAtual = carregar(m_atual, Valores::Exercicio);
             m_atualPorSubfuncao = porSubfuncao(*m_linhasAtual, m_subfuncoes.size());
         }
-        return selecionar(*m_linhasAtual, s, candidatas(m_atualPorSubfuncao, s));
+        return selecionar(*m_linhasAtual, s, candidatas(m_atualPorSubfuncao, s), Valores::Exercicio);
     }
     QList<LinhaDespesa> fichas(const SelecaoDespesa &s) override { return exercicio(s); }
 
@@ -290,7 +339,8 @@ public:
         }
         // The next-year statement asks for one code.
         return selecionar(*m_linhasSeguinte, s,
-                          s.codigo ? m_porCodigo.value(semBrancosFinais(*s.codigo)) : QList<int>());
+                          s.codigo ? m_porCodigo.value(semBrancosFinais(*s.codigo)) : QList<int>(),
+                          Valores::AnoSeguinte);
     }
 
 private:
@@ -359,13 +409,13 @@ private:
             marcas.append(marca(i));
         QString s = CAMPOS_FICHA + QStringLiteral(", ")
                     + (marcas.isEmpty() ? QStringLiteral("0") : marcas.join(QStringLiteral(" + ")))
-                    + QStringLiteral(" AS CONDICOES") + colunasDe(v) + JUNCOES
+                    + QStringLiteral(" AS CONDICOES") + parcelasDe(v) + JUNCOES
                     + QStringLiteral("AND (D.TIPO IN (") + listaEntreAspas(m_tipos)
                     + QStringLiteral(")) AND (D.FUNCAO = '12') AND (D.SUBFUNCAO IN (")
                     + listaEntreAspas(m_subfuncoes) + QStringLiteral(")) ");
         if (!m_ctx.empresa.isEmpty())
             s += QStringLiteral("AND (D.EMPRESA = :EMPRESA) ");
-        return s + QStringLiteral("GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 ") + ORDEM_POR_POSICAO;
+        return s + ORDEM_POR_POSICAO;
     }
 
     // The rows read, each text kept once; the result's rows are freed as
@@ -395,6 +445,8 @@ private:
             if (d.nome.isValid())
                 d.nome = unico(d.nome.toString());
             l.ficha = nulo(valores.at(c.ficha));
+            l.dotac = Colunas::valor(valores, c.dotac);
+            l.altdo = Colunas::valor(valores, c.altdo);
             l.catec = unico(texto(valores.at(c.catec)));
             l.marcas = quint32(valores.at(condicoes).toLongLong());
             const int t = posicaoTipo.value(semBrancosFinais(d.tipo), -1);
@@ -427,10 +479,10 @@ private:
         return indice;
     }
 
-    // The rows of `s` among `candidatas` (positions in statement order),
-    // rows of one group summed.
+    // The rows of `s` among `candidatas` (positions in statement order), the
+    // rows of one group summed as the statements of `v` sum them.
     QList<LinhaDespesa> selecionar(const QList<LinhaMarcada> &linhas, const SelecaoDespesa &s,
-                                   const QList<int> &candidatas) const
+                                   const QList<int> &candidatas, Valores v) const
     {
         const quint32 exigidas = marcasDe(s);
         quint32 tipos = 0;
@@ -443,25 +495,35 @@ private:
                 subfuncoes[size_t(i)] = 1;
 
         QList<LinhaDespesa> resultado;
+        QVariant dotac, altdo; // of the group being summed
+        auto fecharGrupo = [&] {
+            if (!resultado.isEmpty())
+                resultado.last().dotAtual = v == Valores::Exercicio ? somaParcial(dotac, altdo, true) : dotac;
+        };
         const LinhaMarcada *ultima = nullptr;
         for (const int k : candidatas) {
             const LinhaMarcada &l = linhas.at(k);
             if ((l.marcas & exigidas) != exigidas || !(l.tipo & tipos) || l.subfuncao < 0
                 || !subfuncoes[size_t(l.subfuncao)])
                 continue;
-            // Rows that differ only in a condition this selection ignores
-            // are one group of its statement.
+            // The rows of one group come one after the other (the statement
+            // orders by every grouped column).
             if (ultima && ultima->mesmoGrupo(l)) {
                 LinhaDespesa &soma = resultado.last();
-                soma.dotAtual = somaParcial(soma.dotAtual, l.linha.dotAtual);
+                dotac = somaParcial(dotac, l.dotac);
+                altdo = somaParcial(altdo, l.altdo);
                 soma.empenhado = somaParcial(soma.empenhado, l.linha.empenhado);
                 soma.liquidado = somaParcial(soma.liquidado, l.linha.liquidado);
                 soma.pago = somaParcial(soma.pago, l.linha.pago);
             } else {
+                fecharGrupo();
                 resultado.append(l.linha);
+                dotac = l.dotac;
+                altdo = l.altdo;
             }
             ultima = &l;
         }
+        fecharGrupo();
         return resultado;
     }
 

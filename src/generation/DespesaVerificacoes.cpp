@@ -26,13 +26,15 @@ const QString SQL_SIOPE_VINCULO =
 
 // The economic classifications used by education fichas or commitments
 // that have no SIOPE code; a run stops on the first, a check-only run lists
-// them all. The classifications without a code are joined to the fichas
-// and, in one pass over the commitments, to the commitments with the same
-// elements (a hash join: the few classifications are the table looked up);
-// only a commitment that matches has its ficha read. The answer is the one
-// of asking, classification by classification, whether a ficha or a
-// commitment uses it, without reading the commitments once per
-// classification.
+// them all. The classifications without a code (a few rows, hashed) are
+// joined to the education fichas and to the commitments with the same
+// elements. The commitments are read once, through their ficha: the engine
+// would otherwise read every commitment and look its ficha up for each one,
+// so the ficha's key is compared as an expression ("+ 0"), which makes the
+// education fichas the outer stream and the commitments' ficha index the
+// way in. The answer is the one of asking, classification by
+// classification, whether a ficha or a commitment of an education ficha
+// uses it.
 const QString SQL_ELEMENTOS = QStringLiteral(
     "SELECT DISTINCT U.CATEC, U.NOME FROM ("
     "SELECT T.CATEC, T.NOME FROM TABCATEC T INNER JOIN DESDIS Z ON (Z.CATEGORIA = T.CATEGORIA) "
@@ -42,9 +44,9 @@ const QString SQL_ELEMENTOS = QStringLiteral(
     "UNION ALL "
     "SELECT T.CATEC, T.NOME FROM TABCATEC T INNER JOIN DESPES Z ON (Z.CATEGORIA = T.CATEGORIA) "
     "AND (Z.GRUPO = T.GRUPO) AND (Z.MODALIDADE = T.MODALIDADE) AND (Z.ELEMENTO = T.ELEMENTO) "
-    "AND (Z.DESDOBRO = T.DESDOBRO) WHERE (T.CONTA_SIOPE IS NULL or T.CONTA_SIOPE = '') "
-    "AND EXISTS (SELECT 1 FROM DESDIS D WHERE (D.FICHA = Z.FICHA) AND (NOT D.EXTRA = 'S') "
-    "AND (D.FUNCAO = '12'))) U ORDER BY U.CATEC");
+    "AND (Z.DESDOBRO = T.DESDOBRO) INNER JOIN DESDIS D ON (D.FICHA + 0 = Z.FICHA) "
+    "WHERE (T.CONTA_SIOPE IS NULL or T.CONTA_SIOPE = '') "
+    "AND (NOT D.EXTRA = 'S') AND (D.FUNCAO = '12')) U ORDER BY U.CATEC");
 
 // Infant-education fichas marked neither crèche nor pre-school.
 const QString SQL_EDUCACAO_INFANTIL = QStringLiteral(

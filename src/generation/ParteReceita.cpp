@@ -153,7 +153,7 @@ QString sqlReceitasSemRelacionamento(const QString &filtro)
 {
     return QStringLiteral("SELECT RECDIS.FICHA, RECDIS.CODRE, RECTAB.NOMRE FROM RECDIS INNER JOIN RECTAB ON "
                           "RECTAB.CODRE=RECDIS.CODRE WHERE         (RECDIS.EXTRA='N') AND ")
-           + filtro + QStringLiteral(" ") + QStringLiteral("AND (RECDIS.CONTA_SIOPE IS NULL) ORDER BY RECDIS.FICHA");
+           + filtro + QStringLiteral(" ") + QStringLiteral("AND (RECDIS.CONTA_SIOPE IS NULL) ");
 }
 
 QString sqlDeducoesSemRelacionamento(const QString &filtro)
@@ -161,50 +161,61 @@ QString sqlDeducoesSemRelacionamento(const QString &filtro)
     return QStringLiteral("SELECT D.FICHA, D.CODRE, T.NOMRE FROM RECORC_DEDUCOES D INNER JOIN RECDIS R "
                           "ON R.FICHA  = D.FICHA INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE  "
                           "   (R.EXTRA = 'N') AND ")
-           + filtro + QStringLiteral(" ") + QStringLiteral("and (D.CONTA_SIOPE is NULL) ORDER BY D.FICHA");
+           + filtro + QStringLiteral(" ") + QStringLiteral("and (D.CONTA_SIOPE is NULL) ");
+}
+
+QString sqlFichasSemRelacionamento(const QString &filtroContasReceita, const QString &filtroDeducoes)
+{
+    return QStringLiteral("SELECT 0 AS ORIGEM, F.FICHA, F.CODRE, F.NOMRE FROM (")
+           + sqlReceitasSemRelacionamento(filtroContasReceita)
+           + QStringLiteral(") F UNION ALL SELECT 1 AS ORIGEM, G.FICHA, G.CODRE, G.NOMRE FROM (")
+           + sqlDeducoesSemRelacionamento(filtroDeducoes) + QStringLiteral(") G ORDER BY 1, 2");
 }
 
 namespace {
 
-// The fichas `sql` lists on `conexao`; a run stops on the first.
-void verificarFichas(ContextoGeracao &ctx, TipoPendencia tipo, fb::Connection &conexao, const QString &sql,
-                     const QString &mensagem)
+Falha fichasSemRelacionamento(TipoPendencia tipo, const QString &mensagem)
 {
+    return {tipo, mensagem, ui::Icon::Warning, std::nullopt, {}};
+}
+
+// The revenue and deduction fichas with no SIOPE code on `conexao`, in one
+// statement; a run stops on the first kind that has any.
+void verificarFichas(ContextoGeracao &ctx, fb::Connection &conexao, const QString &sql, bool seguinte)
+{
+    const QString exercicio = seguinte ? ctx.anoSeguinte() : ctx.ano();
+    const QString de = seguinte ? QStringLiteral("Seguinte.") : QStringLiteral("Anterior.");
+    Falha falhas[] = {
+        fichasSemRelacionamento(TipoPendencia::Receitas,
+                                QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do "
+                                               "Exercicio ") + de),
+        fichasSemRelacionamento(TipoPendencia::Deducoes,
+                                QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm "
+                                               "Direta do Exercicio ") + de)};
     const fb::ResultSet r = conexao.query(sql);
-    Falha falha{tipo, mensagem, ui::Icon::Warning, std::nullopt, {}};
-    const QString exercicio = &conexao == &ctx.dm.ConexaoSeg ? ctx.anoSeguinte() : ctx.ano();
     for (int i = 0; i < r.size(); ++i) {
         Pendencia p;
-        p.tipo = tipo;
         p.exercicio = exercicio;
         p.ficha = r.value(i, QStringLiteral("FICHA")).toString().trimmed();
         p.codigo = r.value(i, QStringLiteral("CODRE")).toString().trimmed();
         p.descricao = r.value(i, QStringLiteral("NOMRE")).toString().trimmed();
+        Falha &falha = falhas[r.value(i, QStringLiteral("ORIGEM")).toInt()];
+        p.tipo = falha.tipo;
         falha.itens.append(p);
     }
-    ctx.falhar(falha);
+    for (const Falha &falha : falhas)
+        ctx.falhar(falha);
 }
 
 } // namespace
 
 void verificarRelacionamentos(ContextoGeracao &ctx)
 {
-    const QString receitas = sqlReceitasSemRelacionamento(ctx.dm.RETORNA_FILTROCONTAS_RE(ctx.dm.est));
-    const QString deducoes = sqlDeducoesSemRelacionamento(ctx.dm.RETORNA_FILTROCONTAS_REF(ctx.dm.est));
-    verificarFichas(ctx, TipoPendencia::Receitas, ctx.dm.Conexao, receitas,
-                    QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio "
-                                   "Anterior."));
-    verificarFichas(ctx, TipoPendencia::Deducoes, ctx.dm.Conexao, deducoes,
-                    QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
-                                   "Exercicio Anterior."));
-    if (!ctx.comAnoSeguinte())
-        return;
-    verificarFichas(ctx, TipoPendencia::Receitas, ctx.dm.ConexaoSeg, receitas,
-                    QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio "
-                                   "Seguinte."));
-    verificarFichas(ctx, TipoPendencia::Deducoes, ctx.dm.ConexaoSeg, deducoes,
-                    QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do "
-                                   "Exercicio Seguinte."));
+    const QString sql = sqlFichasSemRelacionamento(ctx.dm.RETORNA_FILTROCONTAS_RE(ctx.dm.est),
+                                                   ctx.dm.RETORNA_FILTROCONTAS_REF(ctx.dm.est));
+    verificarFichas(ctx, ctx.dm.Conexao, sql, false);
+    if (ctx.comAnoSeguinte())
+        verificarFichas(ctx, ctx.dm.ConexaoSeg, sql, true);
 }
 
 void CRIA_XML_RECEITA(const ContextoGeracao &ctx)

@@ -32,6 +32,9 @@ void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista);
 QString sqlBalancete(const QString &filtroContasReceita);
 QString sqlReceitasSemRelacionamento(const QString &filtroContasReceita);
 QString sqlDeducoesSemRelacionamento(const QString &filtroDeducoes);
+// Both lists in one statement, the revenue (ORIGEM 0) before the deductions
+// (1), each by ficha.
+QString sqlFichasSemRelacionamento(const QString &filtroContasReceita, const QString &filtroDeducoes);
 
 } // namespace receita
 } // namespace geracao

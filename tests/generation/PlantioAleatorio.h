@@ -51,6 +51,43 @@ public:
             inserir(seguinte, sortear(++ficha));
     }
 
+    // Makes the accounting database's DESPESA_NIVEL return the amounts of
+    // some fichas over two rows, as a procedure may: the appropriation and
+    // the commitments on one, the changes, liquidations and payments on the
+    // other (the second under a classification with the same code and
+    // another name for some), each row leaving NULL what the other carries;
+    // and some fichas with no appropriation at all (NULL).
+    static void dividirLinhas(fb::Connection &c)
+    {
+        c.executeImmediate(QStringLiteral(
+            "CREATE OR ALTER PROCEDURE DESPESA_NIVEL (DATAINI DATE, DATAFIM DATE) "
+            "RETURNS (FICHA INTEGER, CATEC VARCHAR(12), DOTAC NUMERIC(15,2), ALTDO NUMERIC(15,2), "
+            "EMPATUAL NUMERIC(15,2), LIQATUAL NUMERIC(15,2), PAGOATUAL NUMERIC(15,2)) AS "
+            "DECLARE ALT NUMERIC(15,2); DECLARE LIQ NUMERIC(15,2); DECLARE PAG NUMERIC(15,2); "
+            "BEGIN "
+            "  FOR SELECT D.FICHA, D.CATEC, IIF(MOD(D.FICHA, 5) = 0, NULL, D.DOTAC), "
+            "    COALESCE((SELECT SUM(X.VALOR) FROM DESALT X WHERE X.FICHA = D.FICHA "
+            "              AND X.DTALT BETWEEN :DATAINI AND :DATAFIM), 0), "
+            "    COALESCE((SELECT SUM(E.VALOR) FROM DESPES E WHERE E.FICHA = D.FICHA "
+            "              AND E.DTEMP BETWEEN :DATAINI AND :DATAFIM), 0), "
+            "    COALESCE((SELECT SUM(L.VALOR) FROM DESLIQ L WHERE L.FICHA = D.FICHA "
+            "              AND L.DTLIQ BETWEEN :DATAINI AND :DATAFIM), 0), "
+            "    COALESCE((SELECT SUM(P.VALOR) FROM DESPAG P WHERE P.FICHA = D.FICHA "
+            "              AND P.DTPAG BETWEEN :DATAINI AND :DATAFIM), 0) "
+            "  FROM DESDIS D ORDER BY D.FICHA "
+            "  INTO :FICHA, :CATEC, :DOTAC, :ALT, :EMPATUAL, :LIQ, :PAG "
+            "  DO BEGIN "
+            "    IF (MOD(FICHA, 2) = 0) THEN BEGIN "
+            "      ALTDO = ALT; LIQATUAL = LIQ; PAGOATUAL = PAG; SUSPEND; "
+            "    END ELSE BEGIN "
+            "      ALTDO = NULL; LIQATUAL = NULL; PAGOATUAL = NULL; SUSPEND; "
+            "      IF (MOD(FICHA, 3) = 0 AND CATEC = '3.3.90.30.00') THEN CATEC = '9.9.91.01.00'; "
+            "      DOTAC = NULL; EMPATUAL = NULL; ALTDO = ALT; LIQATUAL = LIQ; PAGOATUAL = PAG; SUSPEND; "
+            "    END "
+            "  END "
+            "END"));
+    }
+
 private:
     struct Ficha
     {

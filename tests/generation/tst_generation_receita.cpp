@@ -433,6 +433,11 @@ private Q_SLOTS:
             << "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Anterior.";
         QTest::newRow("dedução") << 1 << false << deducao
             << "Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do Exercicio Anterior.";
+        // The revenue is told first: the deduction waits for the next run.
+        QTest::newRow("receita e dedução") << 1 << false
+            << QStringLiteral("EXECUTE BLOCK AS BEGIN ") + deducao + QStringLiteral("; ") + receita
+                   + QStringLiteral("; END")
+            << "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Anterior.";
         QTest::newRow("receita do exercício seguinte") << 6 << true << receita
             << "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Seguinte.";
         QTest::newRow("dedução do exercício seguinte") << 6 << true << deducao

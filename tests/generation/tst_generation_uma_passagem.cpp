@@ -157,12 +157,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("estado");
         QTest::addColumn<QString>("empresa");
         QTest::addColumn<int>("bimestre");
+        QTest::addColumn<bool>("dividida"); // DESPESA_NIVEL with several rows per ficha
         const char *estados[] = {"SP", "PR", "GO", "RS"};
         for (quint32 semente = 1; semente <= 8; ++semente) {
             const char *uf = estados[semente % 4];
-            QTest::addRow("semente %u, %s, 6º bimestre", semente, uf) << semente << uf << "" << 6;
-            QTest::addRow("semente %u, %s, 3º bimestre, empresa 2", semente, uf) << semente << uf << "2" << 3;
+            QTest::addRow("semente %u, %s, 6º bimestre", semente, uf) << semente << uf << "" << 6 << false;
+            QTest::addRow("semente %u, %s, 3º bimestre, empresa 2", semente, uf)
+                << semente << uf << "2" << 3 << false;
         }
+        for (quint32 semente = 1; semente <= 3; ++semente)
+            QTest::addRow("semente %u, duas linhas por ficha", semente)
+                << semente << estados[semente % 4] << "" << 6 << true;
     }
 
     void aleatoria()
@@ -171,8 +176,13 @@ private Q_SLOTS:
         QFETCH(QString, estado);
         QFETCH(QString, empresa);
         QFETCH(int, bimestre);
+        QFETCH(bool, dividida);
         Ambiente a(estado);
         PlantioAleatorio(semente).plantar(a.dm->Conexao, a.dm->ConexaoSeg);
+        if (dividida) {
+            PlantioAleatorio::dividirLinhas(a.dm->Conexao);
+            PlantioAleatorio::dividirLinhas(a.dm->ConexaoSeg);
+        }
         compararCalculos(a, bimestre, empresa);
     }
 

@@ -9,6 +9,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 namespace geracao::despesa {
 
@@ -90,6 +91,56 @@ ChamadaPlanilha chamadaLista(const QString &nome)
 {
     return {QString(), LISTA_SUBFUNCOES, QString(), nome, true};
 }
+
+// The import line a run of rows adds its four amounts into (VALOR1 to
+// VALOR4), kept as an edit until posted.
+class LinhaAberta
+{
+public:
+    explicit LinhaAberta(ds::Table &importar) : m_importar(importar) {}
+
+    bool eh(const QString &linha, const QString &codigo, const QString &tipo) const
+    {
+        return m_registro && linha == m_linha && codigo == m_codigo && tipo == m_tipo;
+    }
+
+    void abrir(ds::Record registro, const QString &linha, const QString &codigo, const QString &tipo)
+    {
+        m_linha = linha;
+        m_codigo = codigo;
+        m_tipo = tipo;
+        for (int i = 0; i < 4; ++i)
+            m_valores[i] = registro.value(campo(i));
+        m_registro = std::move(registro);
+    }
+
+    void somar(std::initializer_list<const QVariant *> parcelas)
+    {
+        int i = 0;
+        for (const QVariant *parcela : parcelas) {
+            m_valores[i] = acumular(m_valores[i], *parcela);
+            ++i;
+        }
+    }
+
+    void postar()
+    {
+        if (!m_registro)
+            return;
+        for (int i = 0; i < 4; ++i)
+            m_registro->set(campo(i), m_valores[i]);
+        m_importar.post(*m_registro);
+        m_registro.reset();
+    }
+
+private:
+    static QString campo(int i) { return QStringLiteral("VALOR") + QString::number(i + 1); }
+
+    ds::Table &m_importar;
+    std::optional<ds::Record> m_registro;
+    QString m_linha, m_codigo, m_tipo;
+    QVariant m_valores[4];
+};
 
 } // namespace
 
@@ -271,6 +322,9 @@ void PlanilhasDespesa::preencher(Procedimento proc, const ChamadaPlanilha &ch)
 
     if (!linhas.isEmpty()) {
         m_ctx.GEROU_ARQUIVO = true;
+        // The rows of one line come one after the other: the line is looked
+        // up once for them and posted when a row goes elsewhere.
+        LinhaAberta aberta(m_importar);
         // The next year's appropriation goes with the first row of each code.
         QString ultimoCodigo;
         for (const LinhaDespesa &l : linhas) {
@@ -300,37 +354,36 @@ void PlanilhasDespesa::preencher(Procedimento proc, const ChamadaPlanilha &ch)
                     seguinte.sql = tipos(seguinte.tipos) + funcao(FUNCAO_EDUCACAO) + codigoSql + p.S
                                    + p.F + p.C + p.P + p.SAL;
                 }
+                aberta.postar();
                 GERA_ANO_SEGUINTE(seguinte, linha, ch, l.tipo);
             }
             if (linha.isEmpty())
                 continue;
 
-            const int achada = fundeb ? m_importar.find({PLANILHA, CODIGO, TIPO}, {linha, codigo, l.tipo})
-                                      : m_importar.find({PLANILHA, CODIGO}, {linha, codigo});
-            ds::Record r = achada >= 0 ? m_importar.edit(achada) : m_importar.append();
-            if (achada < 0) {
-                r.set(QStringLiteral("PREFIXO"), QStringLiteral("V"));
-                r.set(QStringLiteral("EMPRESA"), QStringLiteral("1"));
-                r.set(PLANILHA, linha);
-                // The list L keeps its first three characters.
-                r.set(QStringLiteral("SUBFUNCAO"), propria ? ch.SUBFUNCAO.left(3) : l.subfuncao);
-                r.set(CODIGO, codigo);
-                r.set(QStringLiteral("DESCRICAO"), l.nome);
-                r.set(QStringLiteral("NOME_PLANILHA"), ch.NOME_PLANILHA);
-                if (propria)
-                    r.set(TIPO, l.tipo);
+            const QString tipo = fundeb ? l.tipo : QString();
+            if (!aberta.eh(linha, codigo, tipo)) {
+                aberta.postar();
+                const int achada = fundeb ? m_importar.find({PLANILHA, CODIGO, TIPO}, {linha, codigo, l.tipo})
+                                          : m_importar.find({PLANILHA, CODIGO}, {linha, codigo});
+                ds::Record r = achada >= 0 ? m_importar.edit(achada) : m_importar.append();
+                if (achada < 0) {
+                    r.set(QStringLiteral("PREFIXO"), QStringLiteral("V"));
+                    r.set(QStringLiteral("EMPRESA"), QStringLiteral("1"));
+                    r.set(PLANILHA, linha);
+                    // The list L keeps its first three characters.
+                    r.set(QStringLiteral("SUBFUNCAO"), propria ? ch.SUBFUNCAO.left(3) : l.subfuncao);
+                    r.set(CODIGO, codigo);
+                    r.set(QStringLiteral("DESCRICAO"), l.nome);
+                    r.set(QStringLiteral("NOME_PLANILHA"), ch.NOME_PLANILHA);
+                    if (propria)
+                        r.set(TIPO, l.tipo);
+                }
+                aberta.abrir(std::move(r), linha, codigo, tipo);
             }
-            const std::pair<const char *, const QVariant *> valores[] = {{"VALOR1", &l.dotAtual},
-                                                                         {"VALOR2", &l.empenhado},
-                                                                         {"VALOR3", &l.liquidado},
-                                                                         {"VALOR4", &l.pago}};
-            for (const auto &[nome, parcela] : valores) {
-                const QString campo = QString::fromLatin1(nome);
-                r.set(campo, acumular(r.value(campo), *parcela));
-            }
-            m_importar.post(r);
+            aberta.somar({&l.dotAtual, &l.empenhado, &l.liquidado, &l.pago});
             m_alterada = true;
         }
+        aberta.postar();
         salvar();
     }
     if (fundeb) {
@@ -377,25 +430,31 @@ void PlanilhasDespesa::VERIFICA_FUNDEB(const ChamadaPlanilha &ch, const Pecas &p
 void PlanilhasDespesa::GERA_ANO_SEGUINTE(const SelecaoDespesa &s, const QString &CAMPO_PLANILHA,
                                          const ChamadaPlanilha &ch, const QString &tipoDaLinha)
 {
+    const QList<LinhaDespesa> linhas = m_fonte->anoSeguinte(s);
+    if (linhas.isEmpty())
+        return;
+    // Every row goes into the same line, found by the call's line and code:
+    // the first row makes it when it is missing, each adds its amount.
     const QString &CODIGO_ = *s.codigo;
-    for (const LinhaDespesa &l : m_fonte->anoSeguinte(s)) {
-        const int achada = m_importar.find({PLANILHA, CODIGO}, {CAMPO_PLANILHA, CODIGO_});
-        ds::Record linha = achada >= 0 ? m_importar.edit(achada) : m_importar.append();
-        if (achada < 0) {
-            linha.set(QStringLiteral("PREFIXO"), QStringLiteral("V"));
-            linha.set(QStringLiteral("NOME_PLANILHA"), ch.NOME_PLANILHA);
-            linha.set(TIPO, tipoDaLinha);
-            linha.set(QStringLiteral("EMPRESA"), QStringLiteral("1"));
-            linha.set(PLANILHA, CAMPO_PLANILHA);
-            linha.set(QStringLiteral("SUBFUNCAO"), ch.SUBFUNCAO.left(3));
-            linha.set(CODIGO, CODIGO_);
-            linha.set(QStringLiteral("DESCRICAO"), l.nome);
-        }
-        linha.set(QStringLiteral("VALOR5"), acumular(linha.value(QStringLiteral("VALOR5")), l.dotAtual));
-        m_importar.post(linha);
-        m_alterada = true;
-        m_ctx.acompanhamento.processarEventos();
+    const int achada = m_importar.find({PLANILHA, CODIGO}, {CAMPO_PLANILHA, CODIGO_});
+    ds::Record linha = achada >= 0 ? m_importar.edit(achada) : m_importar.append();
+    if (achada < 0) {
+        linha.set(QStringLiteral("PREFIXO"), QStringLiteral("V"));
+        linha.set(QStringLiteral("NOME_PLANILHA"), ch.NOME_PLANILHA);
+        linha.set(TIPO, tipoDaLinha);
+        linha.set(QStringLiteral("EMPRESA"), QStringLiteral("1"));
+        linha.set(PLANILHA, CAMPO_PLANILHA);
+        linha.set(QStringLiteral("SUBFUNCAO"), ch.SUBFUNCAO.left(3));
+        linha.set(CODIGO, CODIGO_);
+        linha.set(QStringLiteral("DESCRICAO"), linhas.first().nome);
     }
+    QVariant valor5 = linha.value(QStringLiteral("VALOR5"));
+    for (const LinhaDespesa &l : linhas)
+        valor5 = acumular(valor5, l.dotAtual);
+    linha.set(QStringLiteral("VALOR5"), valor5);
+    m_importar.post(linha);
+    m_alterada = true;
+    m_ctx.acompanhamento.processarEventos();
 }
 
 void PlanilhasDespesa::salvar()

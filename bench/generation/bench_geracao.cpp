@@ -30,6 +30,15 @@ const QString LEITURA_LANCAMENTOS = QStringLiteral(
     "SELECT (SELECT SUM(VALOR) FROM DESALT), (SELECT SUM(VALOR) FROM DESPES), "
     "(SELECT SUM(VALOR) FROM DESLIQ), (SELECT SUM(VALOR) FROM DESPAG) FROM RDB$DATABASE");
 
+// An evaluation of a period procedure of the accounting database that the
+// run asked for: on which connection and for which period.
+struct Avaliacao
+{
+    const void *conexao;
+    QString procedimento;
+    fb::Params periodo;
+};
+
 long picoMemoriaKiB()
 {
     rusage uso{};
@@ -76,6 +85,7 @@ int main(int argc, char *argv[])
 
     int comandos = 0, avaliacoesNivel = 0;
     qint64 tempoNivel = 0, tempoComandos = 0;
+    QList<Avaliacao> avaliacoes;
     fb::setStatementTrace([&](const fb::TracedStatement &c) {
         ++comandos;
         tempoComandos += c.nsecs;
@@ -83,6 +93,9 @@ int main(int argc, char *argv[])
             ++avaliacoesNivel;
             tempoNivel += c.nsecs;
         }
+        for (const char *procedimento : {"DESPESA_NIVEL", "RECEITA_NIVEL"})
+            if (c.sql.contains(QLatin1String(procedimento)))
+                avaliacoes.append({c.connection, QString::fromLatin1(procedimento), c.params});
     });
     t.restart();
     const auto resultado = geracao.btnGeraArqClick(escolhas);
@@ -110,5 +123,21 @@ int main(int argc, char *argv[])
     out << "verificação de pendências: " << verificacao / 1e6 << " ms, " << pendencias << " pendência(s)"
         << Qt::endl;
     out << "razão verificação / geração: " << double(verificacao) / double(execucao) << " (meta < 1)" << Qt::endl;
+
+    // What the accounting database's own procedures cost, evaluated alone as
+    // the run asked for them: a floor no way of asking goes below.
+    qint64 procedimentos = 0;
+    for (const Avaliacao &a : avaliacoes) {
+        fb::Connection &c = a.conexao == dm.ConexaoSeg.impl() ? dm.ConexaoSeg : dm.Conexao;
+        t.restart();
+        c.query(QStringLiteral("SELECT COUNT(*) FROM ") + a.procedimento + QStringLiteral("(:DATAINI, :DATAFIM)"),
+                a.periodo);
+        procedimentos += t.nsecsElapsed();
+    }
+    out << "os procedimentos da contabilidade sozinhos (" << avaliacoes.size()
+        << " avaliações de DESPESA_NIVEL e RECEITA_NIVEL, como a geração os pede): " << procedimentos / 1e6
+        << " ms = " << double(procedimentos) / double(leitura) << " leituras" << Qt::endl;
+    out << "a geração além deles: " << (execucao - procedimentos) / 1e6
+        << " ms = " << double(execucao - procedimentos) / double(leitura) << " leituras" << Qt::endl;
     return 0;
 }

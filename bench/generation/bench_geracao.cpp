@@ -20,6 +20,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
+#include <limits>
 #include <sys/resource.h>
 
 namespace {
@@ -65,13 +67,17 @@ int main(int argc, char *argv[])
     QTemporaryDir saida;
 
     Tdm dm;
-    // The first read brings the postings into the page cache; the second is
-    // the one measured.
+    // The first read brings the postings into the page cache; the best of
+    // the next five is the one measured (a shared machine slows single
+    // reads down by half now and then).
     dm.Conexao.query(LEITURA_LANCAMENTOS);
     QElapsedTimer t;
-    t.start();
-    dm.Conexao.query(LEITURA_LANCAMENTOS);
-    const qint64 leitura = t.nsecsElapsed();
+    qint64 leitura = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 5; ++i) {
+        t.restart();
+        dm.Conexao.query(LEITURA_LANCAMENTOS);
+        leitura = std::min(leitura, t.nsecsElapsed());
+    }
 
     geracao::SemAcompanhamento acompanhamento;
     geracao::GeracaoBimestral geracao(dm, acompanhamento);
@@ -105,7 +111,7 @@ int main(int argc, char *argv[])
     out << "geração do 6º bimestre (" << (despesas ? "receitas e despesas" : "receitas") << ", "
         << (porChamada ? "um comando por chamada" : "uma passagem") << "): " << execucao / 1e6
         << " ms; resultado " << int(resultado) << Qt::endl;
-    out << "uma leitura dos lançamentos da despesa (SUM nas quatro tabelas): " << leitura / 1e6 << " ms"
+    out << "uma leitura dos lançamentos da despesa (SUM nas quatro tabelas, a melhor de cinco): " << leitura / 1e6 << " ms"
         << Qt::endl;
     out << "razão geração / leitura: " << double(execucao) / double(leitura) << " (meta <= 6)" << Qt::endl;
     out << "comandos executados: " << comandos << " (meta <= 15)" << Qt::endl;

@@ -149,6 +149,8 @@ QString sqlBalancete(const QString &filtroContasReceita)
                "ORDER BY 2");
 }
 
+namespace {
+
 QString sqlReceitasSemRelacionamento(const QString &filtro)
 {
     return QStringLiteral("SELECT RECDIS.FICHA, RECDIS.CODRE, RECTAB.NOMRE FROM RECDIS INNER JOIN RECTAB ON "
@@ -163,6 +165,8 @@ QString sqlDeducoesSemRelacionamento(const QString &filtro)
                           "   (R.EXTRA = 'N') AND ")
            + filtro + QStringLiteral(" ") + QStringLiteral("and (D.CONTA_SIOPE is NULL) ");
 }
+
+} // namespace
 
 QString sqlFichasSemRelacionamento(const QString &filtroContasReceita, const QString &filtroDeducoes)
 {

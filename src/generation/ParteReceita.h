@@ -30,10 +30,8 @@ void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista);
 
 // The statements, for a state's revenue and deduction conditions.
 QString sqlBalancete(const QString &filtroContasReceita);
-QString sqlReceitasSemRelacionamento(const QString &filtroContasReceita);
-QString sqlDeducoesSemRelacionamento(const QString &filtroDeducoes);
-// Both lists in one statement, the revenue (ORIGEM 0) before the deductions
-// (1), each by ficha.
+// The revenue and deduction fichas without a SIOPE code in one statement,
+// the revenue (ORIGEM 0) before the deductions (1), each by ficha.
 QString sqlFichasSemRelacionamento(const QString &filtroContasReceita, const QString &filtroDeducoes);
 
 } // namespace receita

@@ -160,14 +160,28 @@ public:
 
     fb::ResultSet abrir(const QString &sql, const ContextoGeracao &ctx, const SelecaoDespesa *s)
     {
-        std::unique_ptr<fb::Statement> &st = m_comandos[sql];
-        if (!st)
-            st = m_conexao.prepare(sql);
-        st->setParams(parametros(ctx, st->paramNames(), s));
-        return st->open();
+        fb::Statement &st = preparado(sql);
+        st.setParams(parametros(ctx, st.paramNames(), s));
+        return st.open();
+    }
+
+    // The rows of a statement with no selection, one at a time.
+    void cada(const QString &sql, const ContextoGeracao &ctx, const fb::RowSink &linha)
+    {
+        fb::Statement &st = preparado(sql);
+        st.setParams(parametros(ctx, st.paramNames(), nullptr));
+        st.each(linha);
     }
 
 private:
+    fb::Statement &preparado(const QString &sql)
+    {
+        std::unique_ptr<fb::Statement> &st = m_comandos[sql];
+        if (!st)
+            st = m_conexao.prepare(sql);
+        return *st;
+    }
+
     fb::Connection &m_conexao;
     std::map<QString, std::unique_ptr<fb::Statement>> m_comandos;
 };
@@ -261,6 +275,16 @@ struct LinhaMarcada
                && a.codigoNulo == b.codigoNulo && mesmoTexto(a.codigo, b.codigo);
     }
 };
+
+} // namespace
+} // namespace geracao::despesa
+
+// Its members move by copying their bytes: the list of rows read grows in
+// place, without holding two copies of the rows while it grows.
+Q_DECLARE_TYPEINFO(geracao::despesa::LinhaMarcada, Q_RELOCATABLE_TYPE);
+
+namespace geracao::despesa {
+namespace {
 
 // One copy of each text: the rows repeat a few names and codes many times.
 class Textos
@@ -418,24 +442,26 @@ private:
         return s + ORDEM_POR_POSICAO;
     }
 
-    // The rows read, each text kept once; the result's rows are freed as
-    // they are read, so that the two never take their room together.
+    // The rows read, each text kept once; each row is converted as it is
+    // fetched, so that the statement's result is never whole in memory.
     QList<LinhaMarcada> carregar(Preparados &p, Valores v)
     {
-        fb::ResultSet r = p.abrir(sql(v), m_ctx, nullptr);
-        const Colunas c(r);
-        const int condicoes = r.columnIndex(QStringLiteral("CONDICOES"));
         QHash<QString, int> posicaoTipo, posicaoSubfuncao;
         for (int i = 0; i < m_tipos.size(); ++i)
             posicaoTipo.insert(semBrancosFinais(m_tipos.at(i)), i);
         for (int i = 0; i < m_subfuncoes.size(); ++i)
             posicaoSubfuncao.insert(semBrancosFinais(m_subfuncoes.at(i)), i);
         Textos unico;
+        std::optional<Colunas> c;
+        int condicoes = -1;
         QList<LinhaMarcada> linhas;
-        linhas.reserve(r.size());
-        for (QList<QVariant> &valores : r.rows) {
+        p.cada(sql(v), m_ctx, [&](const fb::ResultSet &colunas, QList<QVariant> &valores) {
+            if (!c) {
+                c.emplace(colunas);
+                condicoes = colunas.columnIndex(QStringLiteral("CONDICOES"));
+            }
             LinhaMarcada l;
-            l.linha = c.linha(valores);
+            l.linha = c->linha(valores);
             LinhaDespesa &d = l.linha;
             d.subfuncao = unico(d.subfuncao);
             d.siopeId = unico(d.siopeId);
@@ -444,17 +470,16 @@ private:
             d.codigo = unico(d.codigo);
             if (d.nome.isValid())
                 d.nome = unico(d.nome.toString());
-            l.ficha = nulo(valores.at(c.ficha));
-            l.dotac = Colunas::valor(valores, c.dotac);
-            l.altdo = Colunas::valor(valores, c.altdo);
-            l.catec = unico(texto(valores.at(c.catec)));
+            l.ficha = nulo(valores.at(c->ficha));
+            l.dotac = Colunas::valor(valores, c->dotac);
+            l.altdo = Colunas::valor(valores, c->altdo);
+            l.catec = unico(texto(valores.at(c->catec)));
             l.marcas = quint32(valores.at(condicoes).toLongLong());
             const int t = posicaoTipo.value(semBrancosFinais(d.tipo), -1);
             l.tipo = t < 0 ? 0 : quint32(1) << t;
             l.subfuncao = posicaoSubfuncao.value(semBrancosFinais(d.subfuncao), -1);
-            valores = QList<QVariant>();
             linhas.append(std::move(l));
-        }
+        });
         return linhas;
     }
 

@@ -152,7 +152,7 @@ struct Statement::Impl
     }
 
     void prepare(ITransaction *tra);
-    ResultSet run(ITransaction *tra, qint64 *affected);
+    ResultSet run(ITransaction *tra, qint64 *affected, const RowSink *sink);
 };
 
 void Connection::Impl::attach(const ConnectionParams &p, bool create, int pageSize)
@@ -383,7 +383,7 @@ void Statement::Impl::prepare(ITransaction *tra)
     }
 }
 
-ResultSet Statement::Impl::run(ITransaction *tra, qint64 *affected)
+ResultSet Statement::Impl::run(ITransaction *tra, qint64 *affected, const RowSink *sink)
 {
     prepare(tra);
     QList<QVariant> args;
@@ -406,22 +406,35 @@ ResultSet Statement::Impl::run(ITransaction *tra, qint64 *affected)
     auto *buffer = reinterpret_cast<unsigned char *>(message.data());
     if (type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd) {
         IResultSet *cursor = handle->openCursor(st, tra, in.meta.get(), inBuffer, outputMeta.get(), 0);
+        qint64 fetched = 0;
         try {
-            while (cursor->fetchNext(st, buffer) == IStatus::RESULT_OK)
-                result.rows << output.read(buffer, att, tra, st);
+            while (cursor->fetchNext(st, buffer) == IStatus::RESULT_OK) {
+                ++fetched;
+                if (sink) {
+                    QList<QVariant> row = output.read(buffer, att, tra, st);
+                    (*sink)(result, row);
+                } else {
+                    result.rows << output.read(buffer, att, tra, st);
+                }
+            }
             cursor->close(st);
         } catch (...) {
             api::endQuietly(cursor, [](IResultSet *c, CheckStatusWrapper *w) { c->close(w); });
             throw;
         }
         if (affected)
-            *affected = result.rows.size();
+            *affected = fetched;
     } else {
         const bool returns = !result.columns.isEmpty();
         handle->execute(st, tra, in.meta.get(), inBuffer, returns ? outputMeta.get() : nullptr,
                         returns ? buffer : nullptr);
-        if (returns)
-            result.rows << output.read(buffer, att, tra, st);
+        if (returns) {
+            QList<QVariant> row = output.read(buffer, att, tra, st);
+            if (sink)
+                (*sink)(result, row);
+            else
+                result.rows << row;
+        }
         if (affected)
             *affected = qint64(handle->getAffectedRecords(st));
     }
@@ -465,13 +478,20 @@ qint64 Statement::execute()
     return affected;
 }
 
+qint64 Statement::each(const RowSink &row)
+{
+    qint64 fetched = 0;
+    run(&fetched, &row);
+    return fetched;
+}
+
 
 void setStatementTrace(StatementTrace trace)
 {
     statementTrace() = std::move(trace);
 }
 
-ResultSet Statement::run(qint64 *affected)
+ResultSet Statement::run(qint64 *affected, const RowSink *sink)
 {
     if (!d->conn)
         throw UsageError(QStringLiteral("The statement's connection no longer exists"));
@@ -479,7 +499,7 @@ ResultSet Statement::run(qint64 *affected)
     c->ensureOpen();
     if (!statementTrace())
         return api::guarded(
-            [&] { return c->withTransaction([&](ITransaction *tra) { return d->run(tra, affected); }); });
+            [&] { return c->withTransaction([&](ITransaction *tra) { return d->run(tra, affected, sink); }); });
 
     TracedStatement traced{c, c->params.database, d->callerText, {}, d->parsed.names, 0, 0, {}};
     for (auto it = d->values.cbegin(); it != d->values.cend(); ++it)
@@ -489,7 +509,7 @@ ResultSet Statement::run(qint64 *affected)
     timer.start();
     try {
         ResultSet result = api::guarded(
-            [&] { return c->withTransaction([&](ITransaction *tra) { return d->run(tra, &counted); }); });
+            [&] { return c->withTransaction([&](ITransaction *tra) { return d->run(tra, &counted, sink); }); });
         traced.nsecs = timer.nsecsElapsed();
         traced.rows = counted;
         if (affected)

@@ -106,6 +106,10 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Takes one row as it is fetched (it may move the values out); `columns`
+// carries the result's columns and no rows.
+using RowSink = std::function<void(const ResultSet &columns, QList<QVariant> &row)>;
+
 class Statement
 {
 public:
@@ -115,12 +119,15 @@ public:
     QStringList paramNames() const;
     ResultSet open();     // rows of a SELECT (or EXECUTE PROCEDURE returning values)
     qint64 execute();     // affected rows
+    // The rows of a SELECT handed to `row` one at a time, so that a large
+    // result is never whole in memory; returns how many there were.
+    qint64 each(const RowSink &row);
 
 private:
     friend class Connection;
     struct Impl;
     explicit Statement(std::unique_ptr<Impl> impl);
-    ResultSet run(qint64 *affected);
+    ResultSet run(qint64 *affected, const RowSink *sink = nullptr);
     std::unique_ptr<Impl> d;
 };
 

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void unknownOrMissingParameter();
     void decimalSumIsExact();
     void preparedStatementRunsManyTimes();
+    void rowsOneAtATime();
     void traceHearsEveryStatement();
     void executeImmediateRunsProcedureBodies();
     void transactions();
@@ -252,6 +253,42 @@ void TstFirebirdConnection::preparedStatementRunsManyTimes()
     select->setParam(QStringLiteral("ID"), 500);
     QCOMPARE(select->open().rows[0][0].toString(), QStringLiteral("Pessoa 500"));
     QCOMPARE(m_conn.execute(QStringLiteral("UPDATE PESSOA SET NOME = NULL WHERE ID > :N"), {{"N", 100}}), 400);
+}
+
+// Rows handed over as they are fetched: the columns come with each, in the
+// statement's order, and the trace counts them; a handler that throws stops
+// the fetch and leaves the connection usable.
+void TstFirebirdConnection::rowsOneAtATime()
+{
+    for (int i = 1; i <= 300; ++i)
+        m_conn.execute(QStringLiteral("INSERT INTO PESSOA (ID, NOME) VALUES (:ID, :NOME)"),
+                       {{"ID", i}, {"NOME", QStringLiteral("Pessoa %1").arg(i)}});
+    auto select = m_conn.prepare(QStringLiteral("SELECT ID, NOME FROM PESSOA WHERE ID > :ID ORDER BY ID DESC"));
+    select->setParam(QStringLiteral("ID"), 100);
+    QList<fb::TracedStatement> ouvidos;
+    fb::setStatementTrace([&](const fb::TracedStatement &t) { ouvidos.append(t); });
+    QList<int> ids;
+    const qint64 linhas = select->each([&](const fb::ResultSet &colunas, QList<QVariant> &linha) {
+        QCOMPARE(colunas.columnIndex(QStringLiteral("NOME")), 1);
+        QVERIFY(colunas.rows.isEmpty());
+        ids.append(linha.at(0).toInt());
+        QCOMPARE(linha.at(1).toString(), QStringLiteral("Pessoa %1").arg(ids.last()));
+    });
+    fb::setStatementTrace({});
+    QCOMPARE(linhas, 200);
+    QCOMPARE(ids.size(), 200);
+    QCOMPARE(ids.first(), 300);
+    QCOMPARE(ids.last(), 101);
+    QCOMPARE(ouvidos.size(), 1);
+    QCOMPARE(ouvidos.at(0).rows, 200);
+
+    int vistas = 0;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, select->each([&](const fb::ResultSet &, QList<QVariant> &) {
+        if (++vistas == 3)
+            throw std::runtime_error("parar");
+    }));
+    QCOMPARE(vistas, 3);
+    QCOMPARE(select->open().size(), 200);
 }
 
 // What support reads in a trace: text, values in the text's order, rows

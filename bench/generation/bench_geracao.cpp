@@ -36,10 +36,19 @@ const QString LEITURA_LANCAMENTOS = QStringLiteral(
 // run asked for: on which connection and for which period.
 struct Avaliacao
 {
-    const void *conexao;
+    QString base;
     QString procedimento;
     fb::Params periodo;
 };
+
+// User and system time of the whole process, every thread.
+qint64 tempoCpuNs()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return (qint64(uso.ru_utime.tv_sec) + uso.ru_stime.tv_sec) * 1000000000
+           + (qint64(uso.ru_utime.tv_usec) + uso.ru_stime.tv_usec) * 1000;
+}
 
 long picoMemoriaKiB()
 {
@@ -101,8 +110,9 @@ int main(int argc, char *argv[])
         }
         for (const char *procedimento : {"DESPESA_NIVEL", "RECEITA_NIVEL"})
             if (c.sql.contains(QLatin1String(procedimento)))
-                avaliacoes.append({c.connection, QString::fromLatin1(procedimento), c.params});
+                avaliacoes.append({c.database, QString::fromLatin1(procedimento), c.params});
     });
+    const qint64 cpuAntes = tempoCpuNs();
     t.restart();
     const auto resultado = geracao.btnGeraArqClick(escolhas);
     const qint64 execucao = t.nsecsElapsed();
@@ -117,8 +127,10 @@ int main(int argc, char *argv[])
     out << "comandos executados: " << comandos << " (meta <= 15)" << Qt::endl;
     out << "avaliações de DESPESA_NIVEL: " << avaliacoesNivel << " (" << tempoNivel / 1e6 << " ms)"
         << Qt::endl;
-    out << "tempo nos comandos: " << tempoComandos / 1e6 << " ms; fora deles: " << (execucao - tempoComandos) / 1e6
-        << " ms" << Qt::endl;
+    // The expense statements run on connections of their own while the run
+    // goes on: their times overlap the others'.
+    out << "tempo nos comandos, somado entre as conexões: " << tempoComandos / 1e6
+        << " ms; CPU do processo: " << (tempoCpuNs() - cpuAntes) / 1e6 << " ms" << Qt::endl;
     out << "pico de memória: " << picoMemoriaKiB() / 1024.0 << " MiB (meta < 150)" << Qt::endl;
 
     // The check-only run of the same choices reads what the run reads and
@@ -134,7 +146,7 @@ int main(int argc, char *argv[])
     // the run asked for them: a floor no way of asking goes below.
     qint64 procedimentos = 0;
     for (const Avaliacao &a : avaliacoes) {
-        fb::Connection &c = a.conexao == dm.ConexaoSeg.impl() ? dm.ConexaoSeg : dm.Conexao;
+        fb::Connection &c = a.base == dm.ConexaoSeg.params().database ? dm.ConexaoSeg : dm.Conexao;
         t.restart();
         c.query(QStringLiteral("SELECT COUNT(*) FROM ") + a.procedimento + QStringLiteral("(:DATAINI, :DATAFIM)"),
                 a.periodo);

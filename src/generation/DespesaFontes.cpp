@@ -3,6 +3,7 @@
 #include "data/BaseDados.h"
 #include "generation/ContextoGeracao.h"
 #include "generation/DespesaVerificacoes.h"
+#include "platform/firebird/BackgroundQuery.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Decimal.h"
 
@@ -10,8 +11,9 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <stdexcept>
+#include <functional>
 #include <map>
+#include <stdexcept>
 
 namespace geracao::despesa {
 
@@ -133,8 +135,8 @@ struct Colunas
 };
 
 // The period and the company, and the sub-function and code of a selection,
-// bound by name: only the names the statement uses.
-fb::Params parametros(const ContextoGeracao &ctx, const QStringList &usados, const SelecaoDespesa *s)
+// by name.
+fb::Params parametros(const ContextoGeracao &ctx, const SelecaoDespesa *s)
 {
     fb::Params todos;
     todos.insert(QStringLiteral("DATAINI"), QDate::fromString(ctx.DATA_INICIAL, QStringLiteral("dd/MM/yyyy")));
@@ -146,10 +148,16 @@ fb::Params parametros(const ContextoGeracao &ctx, const QStringList &usados, con
         if (s->codigo)
             todos.insert(QStringLiteral("CODIGO"), *s->codigo);
     }
+    return todos;
+}
+
+// Binds the values a statement uses.
+void vincular(fb::Statement &st, const fb::Params &todos)
+{
     fb::Params p;
-    for (const QString &nome : usados)
+    for (const QString &nome : st.paramNames())
         p.insert(nome, todos.value(nome));
-    return p;
+    st.setParams(p);
 }
 
 // Statements prepared once per text on one connection.
@@ -161,16 +169,16 @@ public:
     fb::ResultSet abrir(const QString &sql, const ContextoGeracao &ctx, const SelecaoDespesa *s)
     {
         fb::Statement &st = preparado(sql);
-        st.setParams(parametros(ctx, st.paramNames(), s));
+        vincular(st, parametros(ctx, s));
         return st.open();
     }
 
-    // The rows of a statement with no selection, one at a time.
-    void cada(const QString &sql, const ContextoGeracao &ctx, const fb::RowSink &linha)
+    // The statement of no selection, with the period and company bound.
+    fb::Statement &vinculado(const QString &sql, const ContextoGeracao &ctx)
     {
         fb::Statement &st = preparado(sql);
-        st.setParams(parametros(ctx, st.paramNames(), nullptr));
-        st.each(linha);
+        vincular(st, parametros(ctx, nullptr));
+        return st;
     }
 
 private:
@@ -324,6 +332,65 @@ QVariant somaParcial(const QVariant &a, const QVariant &b, bool ambas = false)
     return a.toDouble() + b.toDouble();
 }
 
+// The positions of the statement's kinds and sub-functions, by text.
+struct Posicoes
+{
+    QHash<QString, int> tipo, subfuncao;
+};
+
+// Turns the one statement's rows into marked rows as they are fetched, so
+// that the statement's result is never whole in memory; each text is kept
+// once.
+class Leitor
+{
+public:
+    explicit Leitor(Posicoes posicoes) : m_pos(std::move(posicoes)) {}
+
+    void operator()(const fb::ResultSet &colunas, QList<QVariant> &valores)
+    {
+        if (!m_colunas) {
+            m_colunas.emplace(colunas);
+            m_condicoes = colunas.columnIndex(QStringLiteral("CONDICOES"));
+        }
+        const Colunas &c = *m_colunas;
+        LinhaMarcada l;
+        l.linha = c.linha(valores);
+        LinhaDespesa &d = l.linha;
+        d.subfuncao = m_unico(d.subfuncao);
+        d.siopeId = m_unico(d.siopeId);
+        d.campoPlanilha = m_unico(d.campoPlanilha);
+        d.tipo = m_unico(d.tipo);
+        d.codigo = m_unico(d.codigo);
+        if (d.nome.isValid())
+            d.nome = m_unico(d.nome.toString());
+        l.ficha = nulo(valores.at(c.ficha));
+        l.dotac = Colunas::valor(valores, c.dotac);
+        l.altdo = Colunas::valor(valores, c.altdo);
+        l.catec = m_unico(texto(valores.at(c.catec)));
+        l.marcas = quint32(valores.at(m_condicoes).toLongLong());
+        const int t = m_pos.tipo.value(semBrancosFinais(d.tipo), -1);
+        l.tipo = t < 0 ? 0 : quint32(1) << t;
+        l.subfuncao = m_pos.subfuncao.value(semBrancosFinais(d.subfuncao), -1);
+        linhas.append(std::move(l));
+    }
+
+    QList<LinhaMarcada> linhas;
+
+private:
+    Posicoes m_pos;
+    Textos m_unico;
+    std::optional<Colunas> m_colunas;
+    int m_condicoes = -1;
+};
+
+// The one statement being read on another thread, and its text.
+struct Antecipada
+{
+    QString sql;
+    std::shared_ptr<Leitor> leitor;
+    std::unique_ptr<fb::BackgroundQuery> consulta;
+};
+
 class FonteUmaPassagem : public FonteDespesa
 {
 public:
@@ -338,11 +405,23 @@ public:
             incluir(s);
     }
 
+    // What has not started yet, of a database whose connection is open (the
+    // next year's opens with its first check).
+    void antecipar() override
+    {
+        if (!m_linhasAtual && !m_antecipadaAtual && m_ctx.dm.Conexao.isOpen())
+            m_antecipadaAtual = aoFundo(m_ctx.dm.Conexao, Valores::Exercicio);
+        if (m_ctx.comAnoSeguinte() && !m_linhasSeguinte && !m_antecipadaSeguinte && m_ctx.dm.ConexaoSeg.isOpen())
+            m_antecipadaSeguinte = aoFundo(m_ctx.dm.ConexaoSeg, Valores::AnoSeguinte);
+    }
+
     QList<LinhaDespesa> exercicio(const SelecaoDespesa &s) override
     {
         incluir(s);
         if (!m_linhasAtual) {
-            m_linhasAtual = carregar(m_atual, Valores::Exercicio);
+            m_linhasAtual = receber(m_antecipadaAtual, Valores::Exercicio);
+            if (!m_linhasAtual)
+                m_linhasAtual = carregar(m_atual, Valores::Exercicio);
             m_atualPorSubfuncao = porSubfuncao(*m_linhasAtual, m_subfuncoes.size());
         }
         return selecionar(*m_linhasAtual, s, candidatas(m_atualPorSubfuncao, s), Valores::Exercicio);
@@ -353,7 +432,9 @@ public:
     {
         incluir(s);
         if (!m_linhasSeguinte) {
-            m_linhasSeguinte = carregar(m_seguinte, Valores::AnoSeguinte);
+            m_linhasSeguinte = receber(m_antecipadaSeguinte, Valores::AnoSeguinte);
+            if (!m_linhasSeguinte)
+                m_linhasSeguinte = carregar(m_seguinte, Valores::AnoSeguinte);
             m_porCodigo.clear();
             for (int i = 0; i < m_linhasSeguinte->size(); ++i) {
                 const LinhaDespesa &l = m_linhasSeguinte->at(i).linha;
@@ -442,44 +523,47 @@ private:
         return s + ORDEM_POR_POSICAO;
     }
 
-    // The rows read, each text kept once; each row is converted as it is
-    // fetched, so that the statement's result is never whole in memory.
+    // The positions the rows' kinds and sub-functions are marked with.
+    Posicoes posicoes() const
+    {
+        Posicoes p;
+        for (int i = 0; i < m_tipos.size(); ++i)
+            p.tipo.insert(semBrancosFinais(m_tipos.at(i)), i);
+        for (int i = 0; i < m_subfuncoes.size(); ++i)
+            p.subfuncao.insert(semBrancosFinais(m_subfuncoes.at(i)), i);
+        return p;
+    }
+
     QList<LinhaMarcada> carregar(Preparados &p, Valores v)
     {
-        QHash<QString, int> posicaoTipo, posicaoSubfuncao;
-        for (int i = 0; i < m_tipos.size(); ++i)
-            posicaoTipo.insert(semBrancosFinais(m_tipos.at(i)), i);
-        for (int i = 0; i < m_subfuncoes.size(); ++i)
-            posicaoSubfuncao.insert(semBrancosFinais(m_subfuncoes.at(i)), i);
-        Textos unico;
-        std::optional<Colunas> c;
-        int condicoes = -1;
-        QList<LinhaMarcada> linhas;
-        p.cada(sql(v), m_ctx, [&](const fb::ResultSet &colunas, QList<QVariant> &valores) {
-            if (!c) {
-                c.emplace(colunas);
-                condicoes = colunas.columnIndex(QStringLiteral("CONDICOES"));
-            }
-            LinhaMarcada l;
-            l.linha = c->linha(valores);
-            LinhaDespesa &d = l.linha;
-            d.subfuncao = unico(d.subfuncao);
-            d.siopeId = unico(d.siopeId);
-            d.campoPlanilha = unico(d.campoPlanilha);
-            d.tipo = unico(d.tipo);
-            d.codigo = unico(d.codigo);
-            if (d.nome.isValid())
-                d.nome = unico(d.nome.toString());
-            l.ficha = nulo(valores.at(c->ficha));
-            l.dotac = Colunas::valor(valores, c->dotac);
-            l.altdo = Colunas::valor(valores, c->altdo);
-            l.catec = unico(texto(valores.at(c->catec)));
-            l.marcas = quint32(valores.at(condicoes).toLongLong());
-            const int t = posicaoTipo.value(semBrancosFinais(d.tipo), -1);
-            l.tipo = t < 0 ? 0 : quint32(1) << t;
-            l.subfuncao = posicaoSubfuncao.value(semBrancosFinais(d.subfuncao), -1);
-            linhas.append(std::move(l));
-        });
+        Leitor leitor(posicoes());
+        p.vinculado(sql(v), m_ctx).each(std::ref(leitor));
+        return std::move(leitor.linhas);
+    }
+
+    // The statement of `v` started on a connection of its own to the
+    // database of `conexao`, read on another thread.
+    Antecipada aoFundo(const fb::Connection &conexao, Valores v) const
+    {
+        Antecipada a{sql(v), std::make_shared<Leitor>(posicoes()), nullptr};
+        a.consulta = std::make_unique<fb::BackgroundQuery>(
+            conexao.params(), a.sql, parametros(m_ctx, nullptr),
+            [leitor = a.leitor](const fb::ResultSet &colunas, QList<QVariant> &valores) {
+                (*leitor)(colunas, valores);
+            });
+        return a;
+    }
+
+    // The rows read in the background for `v`, unless they were not all read
+    // or the statement has changed since (a selection not foreseen).
+    std::optional<QList<LinhaMarcada>> receber(std::optional<Antecipada> &a, Valores v) const
+    {
+        if (!a)
+            return std::nullopt;
+        std::optional<QList<LinhaMarcada>> linhas;
+        if (a->consulta->wait() && a->sql == sql(v))
+            linhas = std::move(a->leitor->linhas);
+        a.reset();
         return linhas;
     }
 
@@ -568,6 +652,9 @@ private:
     QStringList m_tipos, m_subfuncoes;
     QList<Condicao> m_condicoes;
     std::optional<QList<LinhaMarcada>> m_linhasAtual, m_linhasSeguinte;
+    // A run that ends before it needs what is being read ahead stops the
+    // reading (and waits for its thread).
+    std::optional<Antecipada> m_antecipadaAtual, m_antecipadaSeguinte;
     QList<QList<int>> m_atualPorSubfuncao;
     QHash<QString, QList<int>> m_porCodigo;
 };

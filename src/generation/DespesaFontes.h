@@ -55,6 +55,11 @@ public:
     // The selections a run is about to ask for, so that one statement serves
     // them all (the reference ignores it).
     virtual void prever(const QList<SelecaoDespesa> &) {}
+    // Starts reading, on other threads and connections of their own, what
+    // the selections announced will need, for the databases already open
+    // (the reference reads nothing ahead); called again, starts what waited
+    // for its database. What a selection not foreseen changes is read again.
+    virtual void antecipar() {}
     // Current year, with the four amounts.
     virtual QList<LinhaDespesa> exercicio(const SelecaoDespesa &s) = 0;
     // Current year, no amounts (the FUNDEB completion).

@@ -6,9 +6,15 @@
 
 namespace geracao {
 
-void ParteDespesaSiope::verificar(ContextoGeracao &ctx)
+void ParteDespesaSiope::verificarCondicoes(ContextoGeracao &ctx)
 {
-    despesa::verificar(ctx);
+    despesa::verificarSubfuncoes366(ctx);
+    despesa::condicoesRecursos(ctx);
+}
+
+void ParteDespesaSiope::verificarElementos(ContextoGeracao &ctx)
+{
+    despesa::verificarElementos(ctx);
 }
 
 void ParteDespesaSiope::verificarEducacaoInfantil(ContextoGeracao &ctx)
@@ -16,13 +22,27 @@ void ParteDespesaSiope::verificarEducacaoInfantil(ContextoGeracao &ctx)
     despesa::verificarEducacaoInfantil(ctx);
 }
 
+ParteDespesaSiope::~ParteDespesaSiope() = default;
+
+void ParteDespesaSiope::antecipar(ContextoGeracao &ctx)
+{
+    if (!m_planilhas) {
+        despesa::CRIA_XML_DESPESA(ctx);
+        m_planilhas = std::make_unique<despesa::PlanilhasDespesa>(ctx, m_calculo);
+    }
+    m_planilhas->antecipar();
+}
+
+void ParteDespesaSiope::encerrar()
+{
+    m_planilhas.reset();
+}
+
 void ParteDespesaSiope::gerar(ContextoGeracao &ctx, const ListaCodigos &lista)
 {
-    despesa::CRIA_XML_DESPESA(ctx);
-    {
-        despesa::PlanilhasDespesa planilhas(ctx, m_calculo);
-        planilhas.gerar();
-    }
+    antecipar(ctx);
+    m_planilhas->gerar();
+    m_planilhas.reset();
     despesa::gerarTexto(ctx, lista);
 }
 

@@ -3,6 +3,8 @@
 #include "generation/DespesaPlanilhas.h"
 #include "generation/ParteDespesa.h"
 
+#include <memory>
+
 namespace geracao {
 
 // The expense part of a run: checks and fund-source conditions, the four
@@ -14,12 +16,19 @@ public:
         : m_calculo(calculo)
     {
     }
-    void verificar(ContextoGeracao &ctx) override;
+    ~ParteDespesaSiope() override;
+
+    void verificarCondicoes(ContextoGeracao &ctx) override;
+    void verificarElementos(ContextoGeracao &ctx) override;
     void verificarEducacaoInfantil(ContextoGeracao &ctx) override;
+    void antecipar(ContextoGeracao &ctx) override;
+    void encerrar() override;
     void gerar(ContextoGeracao &ctx, const ListaCodigos &lista) override;
 
 private:
     despesa::Calculo m_calculo;
+    // The sheets of the run under way, made early by antecipar.
+    std::unique_ptr<despesa::PlanilhasDespesa> m_planilhas;
 };
 
 } // namespace geracao

@@ -225,15 +225,23 @@ PlanilhasDespesa::PlanilhasDespesa(ContextoGeracao &ctx, Calculo calculo)
 
 PlanilhasDespesa::~PlanilhasDespesa() = default;
 
-void PlanilhasDespesa::gerar()
+void PlanilhasDespesa::antecipar()
 {
-    const QList<GrupoDespesa> grupos = gruposDespesa(m_ctx.ano());
+    if (!m_previstas) {
+        prever();
+        m_previstas = true;
+    }
+    m_fonte->antecipar();
+}
+
+void PlanilhasDespesa::prever()
+{
     // Both education-salary conditions before the first sheet, so that one
     // statement serves the four groups.
     m_salario = condicoesSalario(m_ctx);
 
     QList<SelecaoDespesa> previstas;
-    for (const GrupoDespesa &grupo : grupos) {
+    for (const GrupoDespesa &grupo : gruposDespesa(m_ctx.ano())) {
         const QString salario = salarioDo(grupo.procedimento);
         for (const ChamadaPlanilha &c : grupo.chamadas) {
             const Pecas p = pecas(grupo.procedimento, c, salario);
@@ -245,8 +253,12 @@ void PlanilhasDespesa::gerar()
         }
     }
     m_fonte->prever(previstas);
+}
 
-    for (const GrupoDespesa &grupo : grupos)
+void PlanilhasDespesa::gerar()
+{
+    antecipar();
+    for (const GrupoDespesa &grupo : gruposDespesa(m_ctx.ano()))
         gerarGrupo(grupo);
 }
 

@@ -60,8 +60,12 @@ public:
     explicit PlanilhasDespesa(ContextoGeracao &ctx, Calculo calculo = Calculo::UmaPassagem);
     ~PlanilhasDespesa();
 
-    // The four groups, each with its status row and gauges. Both
-    // education-salary conditions are read first.
+    // Reads both education-salary conditions and announces every selection
+    // of the four groups to the source (once), which may start reading them
+    // in the background while the run does something else; called again,
+    // the source starts what waited for its database. gerar calls it too.
+    void antecipar();
+    // The four groups, each with its status row and gauges.
     void gerar();
     void gerarGrupo(const GrupoDespesa &grupo);
     void preencher(Procedimento procedimento, const ChamadaPlanilha &chamada);
@@ -74,6 +78,7 @@ private:
     static SelecaoDespesa selecaoExercicio(Procedimento proc, const Pecas &p);
     static SelecaoDespesa selecaoFundeb(const QString &tipo, const Pecas &p);
     QString salarioDo(Procedimento proc) const;
+    void prever();
     void VERIFICA_FUNDEB(const ChamadaPlanilha &chamada, const Pecas &pecas);
     void GERA_ANO_SEGUINTE(const SelecaoDespesa &s, const QString &CAMPO_PLANILHA,
                            const ChamadaPlanilha &chamada, const QString &tipoDaLinha);
@@ -83,9 +88,10 @@ private:
     QString m_arquivo;
     ds::Table m_importar;
     bool m_alterada = false;
+    bool m_previstas = false; // antecipar done
     std::unique_ptr<FonteDespesa> m_fonte;
     // FILTRO_SALARIO_EDUCACAO of the linked-resource and education-salary
-    // groups, read once at the start of gerar().
+    // groups, read once by antecipar().
     CondicoesSalario m_salario;
 };
 

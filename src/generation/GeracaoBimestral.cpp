@@ -113,7 +113,13 @@ GeracaoBimestral::Resultado GeracaoBimestral::btnGeraArqClick(const Escolhas &es
         return Resultado::Interrompido;
     }
 
-    FimDaExecucao fim(m_emExecucao, [this] { resetFinal(); });
+    // What the expense part started in the background ends with the run,
+    // before the trace file closes.
+    FimDaExecucao fim(m_emExecucao, [this] {
+        if (m_despesa)
+            m_despesa->encerrar();
+        resetFinal();
+    });
     try {
         executar();
     } catch (const Parada &) {
@@ -164,20 +170,27 @@ void GeracaoBimestral::executar()
     os::PendingFiles pendentes;
     ctx.pastaDados = pendentes.folder(pastaDados, {QStringLiteral("SIOPETAVU.INI")});
 
-    // 5. Expense checks and fund-source conditions.
+    // 7. Period. It depends on the reference alone and is known before the
+    // expense checks, which start the sheets' statements.
+    ctx.DATA_INICIAL = dataInicial(ctx.ano());
+    ctx.DATA_FINAL = dataFinal(ctx.bimestre, ctx.ano());
+
+    // 5. Expense checks and fund-source conditions. The expense sheets'
+    // statements start as soon as the conditions are known, on connections
+    // of their own, while the run goes on with the other checks and the
+    // revenue.
     if (ctx.escolhas.despesas) {
         if (!m_despesa)
             ctx.parar(QStringLiteral("A geração das despesas não está disponível nesta versão. "
                                      "Desmarque \"Exportar Despesas\"."));
-        m_despesa->verificar(ctx);
+        m_despesa->verificarCondicoes(ctx);
+        m_despesa->antecipar(ctx);
+        m_despesa->verificarElementos(ctx);
+        m_despesa->antecipar(ctx); // the next year's database is open now
     }
 
     // 6. The choices, for the next time the window opens.
     gravarConfiguracaoSiope(ctx.pastaDados, ctx.escolhas);
-
-    // 7. Period.
-    ctx.DATA_INICIAL = dataInicial(ctx.ano());
-    ctx.DATA_FINAL = dataFinal(ctx.bimestre, ctx.ano());
 
     // 8. Infant-education classification.
     if (m_despesa)

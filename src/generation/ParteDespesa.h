@@ -12,10 +12,25 @@ class ParteDespesa
 {
 public:
     virtual ~ParteDespesa() = default;
-    // Before anything is written, when expenses are exported.
-    virtual void verificar(ContextoGeracao &ctx) = 0;
+    // Before anything is written, when expenses are exported: the checks
+    // that set the fund-source conditions, then the expense elements.
+    virtual void verificarCondicoes(ContextoGeracao &ctx) = 0;
+    virtual void verificarElementos(ContextoGeracao &ctx) = 0;
+    void verificar(ContextoGeracao &ctx)
+    {
+        verificarCondicoes(ctx);
+        verificarElementos(ctx);
+    }
     // Whatever is exported.
     virtual void verificarEducacaoInfantil(ContextoGeracao &ctx) = 0;
+    // Once the fund-source conditions and the period are known: may start
+    // reading, in the background, what the sheets will need, while the run
+    // goes on with its other checks and the revenue; called again, starts
+    // what waited for a database to open.
+    virtual void antecipar(ContextoGeracao &) {}
+    // The end of a run, whatever way it ends: what antecipar started is
+    // waited for and dropped.
+    virtual void encerrar() {}
     // The sheets and the text pass; `lista` is the expense code list.
     virtual void gerar(ContextoGeracao &ctx, const ListaCodigos &lista) = 0;
 };

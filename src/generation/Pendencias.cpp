@@ -7,13 +7,15 @@
 #include "generation/ParteReceita.h"
 #include "generation/Periodo.h"
 #include "generation/Valores.h"
-#include "reports/Relatorios.h"
+#include "platform/firebird/BackgroundQuery.h"
 #include "platform/ui/Ports.h"
+#include "reports/Relatorios.h"
 
 #include <QDate>
 #include <QDir>
 #include <QLocale>
 #include <QMap>
+#include <memory>
 
 namespace geracao
 {
@@ -144,8 +146,18 @@ class Verificacao
     // The checks in the order of a run.
     void verificar()
     {
-        if (m_ctx.escolhas.despesas)
-            m_despesa->verificar(m_ctx);
+        if (m_ctx.escolhas.despesas) {
+            m_despesa->verificarCondicoes(m_ctx);
+            // The expense amounts are read on another connection meanwhile.
+            m_valoresDespesa = std::make_unique<fb::BackgroundQuery>(
+                m_ctx.dm.Conexao.params(), sqlValoresDespesa(), parametrosValoresDespesa(),
+                [linhas = m_linhasValoresDespesa](const fb::ResultSet &colunas, QList<QVariant> &valores) {
+                    if (linhas->columns.isEmpty())
+                        linhas->columns = colunas.columns;
+                    linhas->rows.append(std::move(valores));
+                });
+            m_despesa->verificarElementos(m_ctx);
+        }
         m_despesa->verificarEducacaoInfantil(m_ctx);
 
         const QString tabdef = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("TD")));
@@ -203,7 +215,7 @@ class Verificacao
     }
 
     // The amounts of the period of the education fichas related to each code.
-    void despesasNaoImportaveis(const ListaCodigos &lista)
+    QString sqlValoresDespesa() const
     {
         QString sql = QStringLiteral(
             "SELECT C.CONTA_SIOPE AS CODIGO, MIN(C.NOME) AS NOME, (SUM(A.DOTAC) + SUM(A.ALTDO)) AS "
@@ -213,16 +225,34 @@ class Verificacao
             "A.FICHA "
             "INNER JOIN TABCATEC AS C on C.CATEC = A.CATEC "
             "WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') AND (C.CONTA_SIOPE <> '') ");
+        if (!m_ctx.empresa.isEmpty())
+            sql += QStringLiteral("AND (D.EMPRESA = :EMPRESA) ");
+        return sql + QStringLiteral("GROUP BY C.CONTA_SIOPE ORDER BY C.CONTA_SIOPE");
+    }
+
+    fb::Params parametrosValoresDespesa() const
+    {
         fb::Params parametros{{QStringLiteral("DATAINI"),
                                QDate::fromString(m_ctx.DATA_INICIAL, QStringLiteral("dd/MM/yyyy"))},
                               {QStringLiteral("DATAFIM"),
                                QDate::fromString(m_ctx.DATA_FINAL, QStringLiteral("dd/MM/yyyy"))}};
-        if (!m_ctx.empresa.isEmpty()) {
-            sql += QStringLiteral("AND (D.EMPRESA = :EMPRESA) ");
+        if (!m_ctx.empresa.isEmpty())
             parametros.insert(QStringLiteral("EMPRESA"), m_ctx.empresa.toLongLong());
-        }
-        sql += QStringLiteral("GROUP BY C.CONTA_SIOPE ORDER BY C.CONTA_SIOPE");
-        const fb::ResultSet r = m_ctx.dm.Conexao.query(sql, parametros);
+        return parametros;
+    }
+
+    // What the connection of its own read, or the statement run here when
+    // it did not read it all.
+    fb::ResultSet valoresDespesa()
+    {
+        if (m_valoresDespesa && m_valoresDespesa->wait())
+            return std::move(*m_linhasValoresDespesa);
+        return m_ctx.dm.Conexao.query(sqlValoresDespesa(), parametrosValoresDespesa());
+    }
+
+    void despesasNaoImportaveis(const ListaCodigos &lista)
+    {
+        const fb::ResultSet r = valoresDespesa();
         const QString ano = m_ctx.ano();
         const QStringList titulos{
             QStringLiteral("Dotação Atualizada ") + ano, QStringLiteral("Empenhado ") + ano,
@@ -262,6 +292,9 @@ class Verificacao
     std::unique_ptr<ParteDespesa> m_despesa;
     ds::Table m_listaReceita, m_listaDespesa;
     QList<Pendencia> m_pendencias;
+    std::shared_ptr<fb::ResultSet> m_linhasValoresDespesa = std::make_shared<fb::ResultSet>();
+    // Declared last: a check that ends early stops it before anything else goes.
+    std::unique_ptr<fb::BackgroundQuery> m_valoresDespesa;
 };
 
 } // namespace

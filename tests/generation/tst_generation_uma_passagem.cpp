@@ -11,6 +11,7 @@
 #include "generation/DespesaParte.h"
 #include "generation/DespesaVerificacoes.h"
 #include "platform/firebird/Connection.h"
+#include "platform/firebird/EngineError.h"
 #include "support/Amostra.h"
 
 #include <QDir>
@@ -40,6 +41,7 @@ struct Saida
 {
     QByteArray texto, importar, naoImportadas;
     int comandosNivel = 0; // statements that evaluate DESPESA_NIVEL
+    int nivelAParte = 0;   // of them, on a connection other than the run's
 };
 
 QByteArray conteudo(const QString &caminho)
@@ -70,8 +72,11 @@ public:
     {
         Saida s;
         fb::setStatementTrace([&](const fb::TracedStatement &c) {
-            if (c.sql.contains(QLatin1String("DESPESA_NIVEL")))
+            if (c.sql.contains(QLatin1String("DESPESA_NIVEL"))) {
                 ++s.comandosNivel;
+                if (c.connection != dm->Conexao.impl() && c.connection != dm->ConexaoSeg.impl())
+                    ++s.nivelAParte;
+            }
         });
         geracao = std::make_unique<geracao::GeracaoBimestral>(*dm, acompanhamento);
         geracao->definirParteDespesa(std::make_unique<geracao::ParteDespesaSiope>(calculo));
@@ -98,9 +103,12 @@ void compararCalculos(Ambiente &a, int bimestre, const QString &empresa)
     QCOMPARE(umaPassagem.texto, referencia.texto);
     QCOMPARE(umaPassagem.importar, referencia.importar);
     QCOMPARE(umaPassagem.naoImportadas, referencia.naoImportadas);
-    // DESPESA_NIVEL once per database: the year's, and next year's in the 6th bimester.
+    // DESPESA_NIVEL once per database: the year's, and next year's in the
+    // 6th bimester, both read ahead on connections of their own.
     QCOMPARE(umaPassagem.comandosNivel, bimestre == 6 ? 2 : 1);
+    QCOMPARE(umaPassagem.nivelAParte, umaPassagem.comandosNivel);
     QVERIFY(referencia.comandosNivel > 50);
+    QCOMPARE(referencia.nivelAParte, 0);
 }
 
 qint64 contar(fb::Connection &c, const QString &sql)
@@ -184,6 +192,38 @@ private Q_SLOTS:
             PlantioAleatorio::dividirLinhas(a.dm->ConexaoSeg);
         }
         compararCalculos(a, bimestre, empresa);
+    }
+
+    // A DESPESA_NIVEL that fails: the reading ahead fails quietly, the run
+    // reads again on its own connection and fails there, with the engine's
+    // message, as the reference does.
+    void procedimentoComErro()
+    {
+        Ambiente a(QStringLiteral("SP"));
+        a.dm->Conexao.executeImmediate(QStringLiteral(
+            "CREATE OR ALTER PROCEDURE DESPESA_NIVEL (DATAINI DATE, DATAFIM DATE) "
+            "RETURNS (FICHA INTEGER, CATEC VARCHAR(12), DOTAC NUMERIC(15,2), ALTDO NUMERIC(15,2), "
+            "EMPATUAL NUMERIC(15,2), LIQATUAL NUMERIC(15,2), PAGOATUAL NUMERIC(15,2)) AS "
+            "BEGIN FICHA = 1 / 0; SUSPEND; END"));
+        for (const Calculo calculo : {Calculo::PorChamada, Calculo::UmaPassagem}) {
+            QList<const void *> falhas;
+            fb::setStatementTrace([&](const fb::TracedStatement &c) {
+                if (!c.error.isEmpty())
+                    falhas.append(c.connection);
+            });
+            a.geracao = std::make_unique<geracao::GeracaoBimestral>(*a.dm, a.acompanhamento);
+            a.geracao->definirParteDespesa(std::make_unique<geracao::ParteDespesaSiope>(calculo));
+            QString erro;
+            try {
+                a.geracao->btnGeraArqClick(a.escolhas(2, false, true, QString()));
+            } catch (const fb::EngineError &e) {
+                erro = e.message();
+            }
+            fb::setStatementTrace({});
+            QVERIFY2(erro.contains(QStringLiteral("divi")), qPrintable(erro));
+            QCOMPARE(falhas.last(), static_cast<const void *>(a.dm->Conexao.impl()));
+            QCOMPARE(falhas.size(), calculo == Calculo::UmaPassagem ? 2 : 1);
+        }
     }
 
     // The one-pass element check counts what the correlated form counts,

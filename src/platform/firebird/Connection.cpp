@@ -6,6 +6,7 @@
 #include "platform/firebird/NamedParams.h"
 
 #include <QElapsedTimer>
+#include <mutex>
 #include <set>
 
 using namespace Firebird;
@@ -251,6 +252,16 @@ bool Connection::isOpen() const
     return d->attachment != nullptr;
 }
 
+void Connection::cancelOperation()
+{
+    if (!d->attachment)
+        return;
+    IStatus *status = api::master()->getStatus();
+    CheckStatusWrapper wrapper(status);
+    d->attachment->cancelOperation(&wrapper, fb_cancel_raise); // "nothing to cancel" is no error here
+    status->dispose();
+}
+
 const ConnectionParams &Connection::params() const
 {
     return d->params;
@@ -299,6 +310,27 @@ StatementTrace &statementTrace()
     return trace;
 }
 
+// Connections may run on different threads: the trace hears them one at a
+// time.
+std::mutex &traceMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+bool tracing()
+{
+    const std::lock_guard lock(traceMutex());
+    return bool(statementTrace());
+}
+
+void trace(const TracedStatement &statement)
+{
+    const std::lock_guard lock(traceMutex());
+    if (statementTrace())
+        statementTrace()(statement);
+}
+
 QString errorText(const std::exception &e)
 {
     const auto *engine = dynamic_cast<const EngineError *>(&e);
@@ -308,8 +340,8 @@ QString errorText(const std::exception &e)
 // A statement that failed before it ran (prepare): still traced.
 void traceFailure(Connection::Impl *c, const QString &sql, const std::exception &e)
 {
-    if (statementTrace())
-        statementTrace()({c, c->params.database, sql, {}, {}, 0, 0, errorText(e)});
+    if (tracing())
+        trace({c, c->params.database, sql, {}, {}, 0, 0, errorText(e)});
 }
 
 } // namespace
@@ -488,6 +520,7 @@ qint64 Statement::each(const RowSink &row)
 
 void setStatementTrace(StatementTrace trace)
 {
+    const std::lock_guard lock(traceMutex());
     statementTrace() = std::move(trace);
 }
 
@@ -497,7 +530,7 @@ ResultSet Statement::run(qint64 *affected, const RowSink *sink)
         throw UsageError(QStringLiteral("The statement's connection no longer exists"));
     Connection::Impl *c = d->conn;
     c->ensureOpen();
-    if (!statementTrace())
+    if (!tracing())
         return api::guarded(
             [&] { return c->withTransaction([&](ITransaction *tra) { return d->run(tra, affected, sink); }); });
 
@@ -514,12 +547,12 @@ ResultSet Statement::run(qint64 *affected, const RowSink *sink)
         traced.rows = counted;
         if (affected)
             *affected = counted;
-        statementTrace()(traced);
+        trace(traced);
         return result;
     } catch (const std::exception &e) {
         traced.nsecs = timer.nsecsElapsed();
         traced.error = errorText(e);
-        statementTrace()(traced);
+        trace(traced);
         throw;
     }
 }

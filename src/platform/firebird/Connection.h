@@ -50,7 +50,8 @@ struct TracedStatement
 // Every statement run, with its parameter values, row count and time, after
 // it succeeded or failed: for measurements (the generation benchmark) and
 // for support (a file trace of a run). Process-wide; an empty function
-// turns it off.
+// turns it off. Statements of connections used on different threads are
+// heard one at a time (the function must not set the trace itself).
 using StatementTrace = std::function<void(const TracedStatement &statement)>;
 void setStatementTrace(StatementTrace trace);
 
@@ -76,6 +77,10 @@ public:
     void close();                              // never throws; rolls back an open transaction
     bool isOpen() const;
     const ConnectionParams &params() const;
+    // The one call meant for another thread than the one using the
+    // connection: the statement it runs stops and fails ("operation was
+    // cancelled"); nothing happens when none runs.
+    void cancelOperation();
 
     // Explicit transaction. Statements run outside one get their own
     // read-committed transaction, committed when they succeed.

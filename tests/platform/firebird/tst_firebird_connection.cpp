@@ -2,11 +2,15 @@
 
 #include "FirebirdTestDb.h"
 
+#include "platform/firebird/BackgroundQuery.h"
 #include "platform/firebird/Decimal.h"
 #include "platform/firebird/EngineError.h"
 
 #include <QDateTime>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using fb::ColumnType;
 
@@ -34,6 +38,8 @@ private Q_SLOTS:
     void decimalSumIsExact();
     void preparedStatementRunsManyTimes();
     void rowsOneAtATime();
+    void cancelOperationFromAnotherThread();
+    void backgroundQuery();
     void traceHearsEveryStatement();
     void executeImmediateRunsProcedureBodies();
     void transactions();
@@ -289,6 +295,63 @@ void TstFirebirdConnection::rowsOneAtATime()
     }));
     QCOMPARE(vistas, 3);
     QCOMPARE(select->open().size(), 200);
+}
+
+// The one call meant for another thread stops the statement a connection
+// runs there: that statement fails, and the connection stays usable. (The
+// statement would take seconds and succeed if the call did nothing.)
+void TstFirebirdConnection::cancelOperationFromAnotherThread()
+{
+    fb::Connection outra;
+    outra.open(fbtest::params(m_db));
+    std::atomic<bool> terminou = false;
+    QString erro;
+    std::thread t([&] {
+        try {
+            outra.query(QStringLiteral("SELECT COUNT(*) FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C"));
+        } catch (const fb::EngineError &e) {
+            erro = e.message();
+        }
+        terminou = true;
+    });
+    while (!terminou) {
+        outra.cancelOperation();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    t.join();
+    QVERIFY2(erro.contains(QStringLiteral("cancel")), qPrintable(erro));
+    QCOMPARE(outra.query(QStringLiteral("SELECT 1 FROM RDB$DATABASE")).size(), 1);
+    fb::Connection fechada;
+    fechada.cancelOperation(); // nothing to stop
+}
+
+// A statement on a connection of its own, on another thread: every row
+// arrives and wait() says so; a statement that fails, a database that does
+// not open or a stop leave wait() false; destroying one that runs stops it.
+void TstFirebirdConnection::backgroundQuery()
+{
+    for (int i = 1; i <= 50; ++i)
+        m_conn.execute(QStringLiteral("INSERT INTO PESSOA (ID, NOME) VALUES (:ID, 'x')"), {{"ID", i}});
+    auto linhas = std::make_shared<QList<int>>();
+    auto guardar = [linhas](const fb::ResultSet &, QList<QVariant> &linha) { linhas->append(linha.at(0).toInt()); };
+    const QString longo = QStringLiteral("SELECT 1 FROM RDB$FIELDS A, RDB$FIELDS B, RDB$FIELDS C");
+
+    fb::BackgroundQuery todas(fbtest::params(m_db), QStringLiteral("SELECT ID FROM PESSOA WHERE ID > :ID ORDER BY ID"),
+                              {{"ID", 40}, {"NAO_USADO", 1}}, guardar);
+    QVERIFY(todas.wait());
+    QCOMPARE(*linhas, (QList<int>{41, 42, 43, 44, 45, 46, 47, 48, 49, 50}));
+
+    fb::BackgroundQuery falha(fbtest::params(m_db), QStringLiteral("SELECT 1 / 0 FROM PESSOA"), {}, guardar);
+    QVERIFY(!falha.wait());
+    fb::BackgroundQuery semBase(fbtest::params(m_folder.file(QStringLiteral("NAO_EXISTE.FDB"))),
+                                QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {}, guardar);
+    QVERIFY(!semBase.wait());
+
+    fb::BackgroundQuery parada(fbtest::params(m_db), longo, {}, [](const fb::ResultSet &, QList<QVariant> &) {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    parada.stop();
+    QVERIFY(!parada.wait());
+    { fb::BackgroundQuery destruida(fbtest::params(m_db), longo, {}, [](const fb::ResultSet &, QList<QVariant> &) {}); }
 }
 
 // What support reads in a trace: text, values in the text's order, rows

@@ -73,11 +73,12 @@ public:
 // the one-pass source is measured and tested against.
 std::unique_ptr<FonteDespesa> fontePorChamada(ContextoGeracao &ctx);
 
-// One statement per database and period: DESPESA_NIVEL evaluated once,
-// every condition of the selections returned as a 0/1 column evaluated by the
-// engine; the calls are then selected, grouped and summed in memory. A
-// selection that needs a condition or kind not foreseen (prever) runs the
-// statement again with it added.
+// One statement per database and period: DESPESA_NIVEL evaluated once, its
+// rows returned ungrouped with every condition of the selections as a 0/1
+// column evaluated by the engine; the calls are then selected, grouped and
+// summed in memory. antecipar starts both statements on connections of
+// their own, on other threads. A selection that needs a condition or kind
+// not foreseen (prever) runs the statement again with it added.
 std::unique_ptr<FonteDespesa> fonteUmaPassagem(ContextoGeracao &ctx);
 
 } // namespace despesa

@@ -16,11 +16,6 @@ public:
     // that set the fund-source conditions, then the expense elements.
     virtual void verificarCondicoes(ContextoGeracao &ctx) = 0;
     virtual void verificarElementos(ContextoGeracao &ctx) = 0;
-    void verificar(ContextoGeracao &ctx)
-    {
-        verificarCondicoes(ctx);
-        verificarElementos(ctx);
-    }
     // Whatever is exported.
     virtual void verificarEducacaoInfantil(ContextoGeracao &ctx) = 0;
     // Once the fund-source conditions and the period are known: may start

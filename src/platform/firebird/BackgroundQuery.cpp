@@ -33,10 +33,10 @@ bool BackgroundQuery::run(State &s, const ConnectionParams &params, const QStrin
             for (const QString &name : statement->paramNames())
                 used.insert(name, values.value(name));
             statement->setParams(used);
-            statement->each([&](const ResultSet &columns, QList<QVariant> &values) {
+            statement->each([&](const ResultSet &columns, QList<QVariant> &fetched) {
                 if (s.stopped)
                     throw std::runtime_error("stopped");
-                row(columns, values);
+                row(columns, fetched);
             });
         } catch (...) {
             ok = false;

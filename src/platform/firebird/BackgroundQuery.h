@@ -21,9 +21,10 @@ public:
     BackgroundQuery(const BackgroundQuery &) = delete;
     BackgroundQuery &operator=(const BackgroundQuery &) = delete;
 
-    // Waits for the end (once): true when every row was handed over; false when the
-    // connection did not open, the statement failed or it was stopped (the
-    // caller then runs it itself, where a failure is reported as usual).
+    // Waits for the end (once): true when every row was handed over; false
+    // when the connection did not open, the statement failed or it was
+    // stopped (the caller then runs it itself, where a failure is reported
+    // as usual).
     bool wait();
     // The statement stops where it is (from the caller's thread).
     void stop();

@@ -20,7 +20,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -266,14 +266,14 @@ bool TfrmGerarBimestral::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmGerarBimestral::btnAbrirClick()
 {
-    QFileDialog RzSaveDialog1(this, QStringLiteral("Salvando Arquivo Texto"));
-    RzSaveDialog1.setAcceptMode(QFileDialog::AcceptSave);
-    RzSaveDialog1.setDefaultSuffix(QStringLiteral("csv"));
-    RzSaveDialog1.setNameFilter(QStringLiteral("Arquivo CSV (*.csv)"));
-    if (!edCaminho->text().isEmpty())
-        RzSaveDialog1.selectFile(edCaminho->text());
-    if (RzSaveDialog1.exec() == QDialog::Accepted && !RzSaveDialog1.selectedFiles().isEmpty())
-        edCaminho->setText(QDir::toNativeSeparators(RzSaveDialog1.selectedFiles().first()));
+    QString escolhido = ui::saveFileName(QStringLiteral("Salvando Arquivo Texto"),
+                                         QStringLiteral("Arquivo CSV|*.csv"), edCaminho->text());
+    if (escolhido.isEmpty())
+        return;
+    // A name typed without an extension gets the text file's.
+    if (QFileInfo(escolhido).suffix().isEmpty())
+        escolhido += QStringLiteral(".csv");
+    edCaminho->setText(QDir::toNativeSeparators(escolhido));
 }
 
 void TfrmGerarBimestral::btnEntidadeClick()

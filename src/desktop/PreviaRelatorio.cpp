@@ -23,10 +23,8 @@ TfrmPreviaRelatorio::TfrmPreviaRelatorio(report::Report relatorio, const Opcoes 
     m_printer.setDocName(m_relatorio.name);
 
     escolherArquivoPdf = [](const QString &sugestao) {
-        ui::FilePort *arquivos = ui::ports().files;
-        return arquivos ? arquivos->saveFileName(QStringLiteral("Salvar Relatório em PDF"),
-                                                 QStringLiteral("Arquivo PDF|*.pdf"), sugestao)
-                        : QString();
+        return ui::saveFileName(QStringLiteral("Salvar Relatório em PDF"), QStringLiteral("Arquivo PDF|*.pdf"),
+                                sugestao);
     };
 
     previa = new QPrintPreviewWidget(&m_printer, this);

@@ -174,9 +174,7 @@ QSet<int> aplicarArquivo(const Destino &d, const ds::Table &arquivo)
 
 int exportar(const Destino &d)
 {
-    ui::FilePort *arquivos = ui::ports().files;
-    const QString escolhido =
-        arquivos ? arquivos->saveFileName(TITULO_EXPORTAR, FILTRO_ARQUIVOS) : QString();
+    const QString escolhido = ui::saveFileName(TITULO_EXPORTAR, FILTRO_ARQUIVOS);
     if (escolhido.isEmpty())
         return -1;
     const int registros = gravarArquivo(d, comExtensaoXml(escolhido));
@@ -186,9 +184,7 @@ int exportar(const Destino &d)
 
 int importar(const Destino &d)
 {
-    ui::FilePort *arquivos = ui::ports().files;
-    const QString caminho =
-        arquivos ? arquivos->openFileName(TITULO_IMPORTAR, FILTRO_ARQUIVOS) : QString();
+    const QString caminho = ui::openFileName(TITULO_IMPORTAR, FILTRO_ARQUIVOS);
     if (caminho.isEmpty() || !QFileInfo(caminho).isFile())
         return -1;
     const ds::Table arquivo = lerArquivo(d.formato, caminho);

@@ -6,6 +6,7 @@
 #include "desktop/PreviaRelatorio.h"
 #include "desktop/PrincipalSIOPE.h"
 #include "generation/ConfiguracaoSiope.h"
+#include "platform/ui/ScriptedFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,6 +40,8 @@ private Q_SLOTS:
 
     void controles();
     void caminhoSalvoAoMostrar();
+    void escolhaDoArquivo_data();
+    void escolhaDoArquivo();
     void imprimirTravaExportacoes();
     void saidaDaEmpresa_data();
     void saidaDaEmpresa();
@@ -130,6 +133,35 @@ void TesteGeracao::controles()
     QCOMPARE(w.GParte->text(), QStringLiteral("0%"));
     QCOMPARE(w.GTodos->text(), QStringLiteral("0%"));
     QVERIFY(w.edCaminho->text().isEmpty()); // no SIOPETAVU.INI yet
+}
+
+// The output file is chosen through the file port, starting from the path
+// in the window; a name without an extension gets ".csv", a cancel keeps
+// the path.
+void TesteGeracao::escolhaDoArquivo_data()
+{
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<QString>("caminho");
+    QTest::newRow("sem extensão") << "/tmp/saida/siope" << "/tmp/saida/siope.csv";
+    QTest::newRow("com extensão") << "/tmp/saida/siope.txt" << "/tmp/saida/siope.txt";
+    QTest::newRow("cancelada") << "" << "/tmp/antes.csv";
+}
+
+void TesteGeracao::escolhaDoArquivo()
+{
+    QFETCH(QString, resposta);
+    QFETCH(QString, caminho);
+    ui::ScriptedFiles arquivos;
+    arquivos.answer(resposta);
+    const ui::Ports anteriores = ui::ports();
+    ui::installPorts({anteriores.messages, anteriores.windows, anteriores.wait, &arquivos});
+    m_janela->edCaminho->setText(QStringLiteral("/tmp/antes.csv"));
+    QTest::mouseClick(m_janela->btnAbrir, Qt::LeftButton);
+    ui::installPorts(anteriores);
+    QCOMPARE(m_janela->edCaminho->text(), caminho);
+    QCOMPARE(arquivos.dialogs().size(), 1);
+    QCOMPARE(arquivos.dialogs().first().title, QStringLiteral("Salvando Arquivo Texto"));
+    QCOMPARE(arquivos.dialogs().first().filter, QStringLiteral("Arquivo CSV|*.csv"));
 }
 
 void TesteGeracao::caminhoSalvoAoMostrar()

@@ -54,4 +54,16 @@ void installPorts(const Ports &p)
     current() = p;
 }
 
+QString saveFileName(const QString &title, const QString &filter, const QString &suggested)
+{
+    FilePort *files = ports().files;
+    return files ? files->saveFileName(title, filter, suggested) : QString();
+}
+
+QString openFileName(const QString &title, const QString &filter)
+{
+    FilePort *files = ports().files;
+    return files ? files->openFileName(title, filter) : QString();
+}
+
 } // namespace ui

@@ -119,4 +119,9 @@ struct Ports
 Ports &ports();
 void installPorts(const Ports &p);
 
+// The file choices through the installed port; with none, a cancel (an
+// empty name).
+QString saveFileName(const QString &title, const QString &filter, const QString &suggested = {});
+QString openFileName(const QString &title, const QString &filter);
+
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "generation/ContextoGeracao.h"
 
 #include "data/BaseDados.h"
+#include "generation/Periodo.h"
 #include "platform/firebird/Connection.h"
 #include "platform/os/StopSignals.h"
 #include "platform/ui/Ports.h"
@@ -17,6 +18,15 @@ QString ContextoGeracao::ano() const
 QString ContextoGeracao::anoSeguinte() const
 {
     return QString::number(dm.ANO.toInt() + 1);
+}
+
+QVariantMap ContextoGeracao::parametrosDoPeriodo() const
+{
+    QVariantMap p{{QStringLiteral("DATAINI"), paraData(DATA_INICIAL)},
+                  {QStringLiteral("DATAFIM"), paraData(DATA_FINAL)}};
+    if (!empresa.isEmpty())
+        p.insert(QStringLiteral("EMPRESA"), empresa.toLongLong());
+    return p;
 }
 
 void ContextoGeracao::verificarInterrupcao() const

@@ -5,6 +5,7 @@
 #include "generation/Pendencia.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <exception>
 #include <optional>
 
@@ -88,6 +89,9 @@ struct ContextoGeracao
     bool comAnoSeguinte() const { return sextoBimestre() && !semAnoSeguinte; }
     QString ano() const;
     QString anoSeguinte() const;
+    // The period (DATAINI, DATAFIM, as dates) and the chosen company
+    // (EMPRESA, when there is one), as the statements bind them.
+    QVariantMap parametrosDoPeriodo() const;
 
     // A step: lblStatus, status row "Sendo Preenchido", step gauge to 0.
     void iniciarEtapa(const QString &titulo);

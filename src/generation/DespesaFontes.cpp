@@ -7,7 +7,6 @@
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Decimal.h"
 
-#include <QDate>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -138,11 +137,7 @@ struct Colunas
 // by name.
 fb::Params parametros(const ContextoGeracao &ctx, const SelecaoDespesa *s)
 {
-    fb::Params todos;
-    todos.insert(QStringLiteral("DATAINI"), QDate::fromString(ctx.DATA_INICIAL, QStringLiteral("dd/MM/yyyy")));
-    todos.insert(QStringLiteral("DATAFIM"), QDate::fromString(ctx.DATA_FINAL, QStringLiteral("dd/MM/yyyy")));
-    if (!ctx.empresa.isEmpty())
-        todos.insert(QStringLiteral("EMPRESA"), ctx.empresa.toLongLong());
+    fb::Params todos = ctx.parametrosDoPeriodo();
     if (s) {
         todos.insert(QStringLiteral("SUBFUNCAO"), s->subfuncoes.value(0));
         if (s->codigo)

@@ -5,13 +5,13 @@
 #include "generation/ContextoGeracao.h"
 #include "generation/ListaCodigos.h"
 #include "generation/PassagemTexto.h"
+#include "generation/Periodo.h"
 #include "generation/Valores.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/ui/Ports.h"
 #include "reports/GruposReceita.h"
 #include "reports/Relatorios.h"
 
-#include <QDate>
 
 namespace geracao::receita {
 
@@ -19,19 +19,14 @@ namespace {
 
 const QString CODIGO = QStringLiteral("CODIGO");
 
-QDate data(const QString &ddmmyyyy)
-{
-    return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy"));
-}
-
 // Rows of the revenue statement, restricted to the chosen company.
 void abrirBalancete(ContextoGeracao &ctx, ds::Provider &provider, ds::Table &tabela,
                     const QString &dataIni)
 {
     provider.setCommandText(sqlBalancete(ctx.dm.RETORNA_FILTROCONTAS_RE(ctx.dm.est)));
     provider.clearParams();
-    provider.setParam(QStringLiteral("DATAINI"), data(dataIni));
-    provider.setParam(QStringLiteral("DATAFIM"), data(ctx.DATA_FINAL));
+    provider.setParam(QStringLiteral("DATAINI"), paraData(dataIni));
+    provider.setParam(QStringLiteral("DATAFIM"), paraData(ctx.DATA_FINAL));
     provider.open(tabela);
     if (ctx.empresa.isEmpty()) {
         tabela.setFilter({});

@@ -11,7 +11,6 @@
 #include "platform/ui/Ports.h"
 #include "reports/Relatorios.h"
 
-#include <QDate>
 #include <QDir>
 #include <QLocale>
 #include <QMap>
@@ -150,7 +149,7 @@ class Verificacao
             m_despesa->verificarCondicoes(m_ctx);
             // The expense amounts are read on another connection meanwhile.
             m_valoresDespesa = std::make_unique<fb::BackgroundQuery>(
-                m_ctx.dm.Conexao.params(), sqlValoresDespesa(), parametrosValoresDespesa(),
+                m_ctx.dm.Conexao.params(), sqlValoresDespesa(), m_ctx.parametrosDoPeriodo(),
                 [linhas = m_linhasValoresDespesa](const fb::ResultSet &colunas, QList<QVariant> &valores) {
                     if (linhas->columns.isEmpty())
                         linhas->columns = colunas.columns;
@@ -230,24 +229,13 @@ class Verificacao
         return sql + QStringLiteral("GROUP BY C.CONTA_SIOPE ORDER BY C.CONTA_SIOPE");
     }
 
-    fb::Params parametrosValoresDespesa() const
-    {
-        fb::Params parametros{{QStringLiteral("DATAINI"),
-                               QDate::fromString(m_ctx.DATA_INICIAL, QStringLiteral("dd/MM/yyyy"))},
-                              {QStringLiteral("DATAFIM"),
-                               QDate::fromString(m_ctx.DATA_FINAL, QStringLiteral("dd/MM/yyyy"))}};
-        if (!m_ctx.empresa.isEmpty())
-            parametros.insert(QStringLiteral("EMPRESA"), m_ctx.empresa.toLongLong());
-        return parametros;
-    }
-
     // What the connection of its own read, or the statement run here when
     // it did not read it all.
     fb::ResultSet valoresDespesa()
     {
         if (m_valoresDespesa && m_valoresDespesa->wait())
             return std::move(*m_linhasValoresDespesa);
-        return m_ctx.dm.Conexao.query(sqlValoresDespesa(), parametrosValoresDespesa());
+        return m_ctx.dm.Conexao.query(sqlValoresDespesa(), m_ctx.parametrosDoPeriodo());
     }
 
     void despesasNaoImportaveis(const ListaCodigos &lista)

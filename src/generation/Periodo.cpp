@@ -28,6 +28,11 @@ QString dataFinal(int bimestre, const QString &ano)
     return ultimo.toString(QStringLiteral("dd/MM/")) + ano;
 }
 
+QDate paraData(const QString &ddmmyyyy)
+{
+    return QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy"));
+}
+
 QString comPontos(const QString &data)
 {
     QString s = data;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace geracao {
@@ -12,6 +13,10 @@ int bimestreDaReferencia(const QString &referencia);
 // day of the bimester's second month, both as dd/mm/yyyy.
 QString dataInicial(const QString &ano);
 QString dataFinal(int bimestre, const QString &ano); // empty when `ano` is not a year
+
+// A date of the period as statements bind it (invalid when `ddmmyyyy` is
+// not one).
+QDate paraData(const QString &ddmmyyyy);
 
 // "dd/mm/yyyy" -> "dd.mm.yyyy", as the expense procedure takes its dates.
 QString comPontos(const QString &data);

@@ -1,7 +1,7 @@
 #include "parameters/EducacaoInfantil.h"
 
 #include "errors/TrataErros.h"
-#include "parameters/Transacao.h"
+#include "platform/firebird/Transaction.h"
 #include "platform/firebird/Connection.h"
 
 namespace parametros {
@@ -65,7 +65,7 @@ void EducacaoInfantil::marcar(int posicao, Marca marca)
 
 bool EducacaoInfantil::confirmar()
 {
-    Transacao transacao(m_conexao);
+    fb::Transaction transacao(m_conexao);
     const QList<ds::ApplyError> falhas =
         Q_FICHA.hasChanges() ? m_provider.applyUpdates(Q_FICHA, QStringLiteral("DESDIS"), {QStringLiteral("FICHA")},
                                                        {campo(Marca::Creche), campo(Marca::PreEscola)})

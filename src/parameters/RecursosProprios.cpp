@@ -1,6 +1,6 @@
 #include "parameters/RecursosProprios.h"
 
-#include "parameters/Transacao.h"
+#include "platform/firebird/Transaction.h"
 #include "parameters/Coluna.h"
 #include "platform/firebird/Connection.h"
 
@@ -47,7 +47,7 @@ QStringList codigosProprios(const QList<FonteRecurso> &fontes)
 
 void salvarRecursos(fb::Connection &conexao, const QList<FonteRecurso> &fontes, const QList<bool> &proprios)
 {
-    Transacao transacao(conexao);
+    fb::Transaction transacao(conexao);
     const std::unique_ptr<fb::Statement> marcar = conexao.prepare(SQL_MARCAR);
     for (int i = 0; i < fontes.size(); ++i) {
         // Each item by its own code, whatever its length.

@@ -2,6 +2,7 @@
 
 #include "data/BaseDados.h"
 #include "errors/TrataErros.h"
+#include "platform/firebird/Transaction.h"
 #include "platform/ui/Ports.h"
 #include "platform/ui/WaitScope.h"
 #include "relationships/GruposSiope.h"
@@ -163,24 +164,14 @@ bool RelacionaSiope::salvar(bool pelaPergunta)
     QList<ds::ApplyError> falhas;
     {
         const ui::WaitScope espera;
-        fb::Connection &conexao = m_dm.Conexao;
-        conexao.ensureOpen();
-        if (!conexao.inTransaction())
-            conexao.startTransaction();
-        try {
-            if (m_cds.hasChanges())
-                falhas = m_provider.applyUpdates(m_cds, QStringLiteral("DESDIS"), {QStringLiteral("FICHA")},
-                                                 {SIOPE_ID});
-            if (falhas.isEmpty()) {
-                conexao.commit();
-                m_cds.mergeChangeLog();
-            } else {
-                conexao.rollback();
-            }
-        } catch (...) {
-            if (conexao.inTransaction())
-                conexao.rollback();
-            throw;
+        fb::Transaction transacao(m_dm.Conexao);
+        if (m_cds.hasChanges())
+            falhas = m_provider.applyUpdates(m_cds, QStringLiteral("DESDIS"), {QStringLiteral("FICHA")}, {SIOPE_ID});
+        if (falhas.isEmpty()) {
+            transacao.commit();
+            m_cds.mergeChangeLog();
+        } else {
+            transacao.rollback();
         }
     }
     relatarFalhas(falhas);

@@ -4,6 +4,7 @@
 #include "config/Locais.h"
 #include "data/BaseDados.h"
 #include "platform/dataset/Provider.h"
+#include "platform/firebird/Transaction.h"
 #include "platform/ui/Ports.h"
 #include "platform/ui/WaitScope.h"
 
@@ -163,22 +164,16 @@ QList<Falha> Conjunto::gravar()
         break;
     }
     fb::Connection &c = conexao();
-    QList<ds::ApplyError> erros;
-    try {
-        erros = ds::Provider(c).applyUpdates(m_tabela, tabelaBanco, chaves, {CONTA_SIOPE});
-    } catch (...) {
-        if (c.isOpen() && c.inTransaction())
-            c.rollback();
-        throw;
-    }
+    fb::Transaction transacao(c);
+    const QList<ds::ApplyError> erros = ds::Provider(c).applyUpdates(m_tabela, tabelaBanco, chaves, {CONTA_SIOPE});
     if (erros.isEmpty()) {
-        c.commit();
+        transacao.commit();
         m_tabela.mergeChangeLog();
         return {};
     }
     // Nothing of this save stays in the database, so every change stays
     // pending, not only the rows that failed.
-    c.rollback();
+    transacao.rollback();
     return traduzirFalhas(m_tabela, erros, campoCodigo());
 }
 

@@ -1,0 +1,38 @@
+#include "platform/firebird/Transaction.h"
+
+#include "platform/firebird/Connection.h"
+
+namespace fb {
+
+Transaction::Transaction(Connection &connection) : m_connection(connection)
+{
+    m_connection.ensureOpen();
+    if (!m_connection.inTransaction())
+        m_connection.startTransaction();
+}
+
+Transaction::~Transaction()
+{
+    if (m_ended)
+        return;
+    try {
+        rollback();
+    } catch (...) {
+        // Already failing: the first error is the one the user sees.
+    }
+}
+
+void Transaction::commit()
+{
+    m_ended = true;
+    m_connection.commit();
+}
+
+void Transaction::rollback()
+{
+    m_ended = true;
+    if (m_connection.inTransaction())
+        m_connection.rollback();
+}
+
+} // namespace fb

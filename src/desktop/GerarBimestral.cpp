@@ -1,5 +1,6 @@
 #include "desktop/GerarBimestral.h"
 
+#include "desktop/CursorNormal.h"
 #include "desktop/Eventos.h"
 #include "desktop/Imagens.h"
 #include "desktop/Pendencias.h"
@@ -53,27 +54,6 @@ QProgressBar *novoGauge(const QString &nome, QWidget *pai)
     g->setValue(0);
     return g;
 }
-
-// The ordinary pointer while a modal preview shows during the run.
-class CursorNormal
-{
-public:
-    CursorNormal() : m_ativo(QApplication::overrideCursor() != nullptr)
-    {
-        if (m_ativo)
-            QApplication::setOverrideCursor(Qt::ArrowCursor);
-    }
-    ~CursorNormal()
-    {
-        if (m_ativo)
-            QApplication::restoreOverrideCursor();
-    }
-    CursorNormal(const CursorNormal &) = delete;
-    CursorNormal &operator=(const CursorNormal &) = delete;
-
-private:
-    bool m_ativo;
-};
 
 } // namespace
 
@@ -424,7 +404,7 @@ void TfrmGerarBimestral::focar(Campo campo)
 
 void TfrmGerarBimestral::mostrarPrevia(report::Report relatorio, bool lista)
 {
-    const CursorNormal cursor;
+    const desktop::CursorNormal cursor;
     desktop::TfrmPreviaRelatorio previa(std::move(relatorio), {lista, !lista}, this);
     previa.exec();
 }

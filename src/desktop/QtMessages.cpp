@@ -1,5 +1,7 @@
 #include "desktop/QtMessages.h"
 
+#include "desktop/CursorNormal.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -65,13 +67,8 @@ namespace {
 // A box during a long operation gets the ordinary pointer back.
 int executar(QMessageBox &caixa)
 {
-    const bool cursorDeEspera = QApplication::overrideCursor() != nullptr;
-    if (cursorDeEspera)
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const int resposta = caixa.exec();
-    if (cursorDeEspera)
-        QApplication::restoreOverrideCursor();
-    return resposta;
+    const CursorNormal cursor;
+    return caixa.exec();
 }
 
 } // namespace

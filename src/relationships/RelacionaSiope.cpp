@@ -147,10 +147,7 @@ void RelacionaSiope::limparTodos()
 {
     const ui::WaitScope espera;
     // By row id: a post may move positions under an order.
-    QList<int> ids;
-    for (int i = 0; i < m_cds.rowCount(); ++i)
-        ids.append(m_cds.rowId(i));
-    for (int id : ids)
+    for (int id : m_cds.rowIds())
         limparCampo(m_cds.position(id));
 }
 

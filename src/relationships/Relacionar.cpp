@@ -18,17 +18,6 @@ namespace
 
 const QString ATENCAO = QStringLiteral("Atenção");
 
-// The row ids of the view now: positions move when a post reorders the
-// view (a grid re-indexed on the SIOPE code), row ids do not.
-QList<int> linhas(const ds::Table &t)
-{
-    QList<int> ids;
-    ids.reserve(t.rowCount());
-    for (int i = 0; i < t.rowCount(); ++i)
-        ids.append(t.rowId(i));
-    return ids;
-}
-
 // Sets the SIOPE code of one row (an empty value is NULL) and posts it.
 void escrever(ds::Table &t, int rowId, const QVariant &codigo)
 {
@@ -344,7 +333,7 @@ int Relacionar::aplicarEscolha(Exercicio exercicio, int posicao, const EntradaLi
     }
     const QString campo = c.campoCodigo();
     t.setFilter(ds::filters::prefix(campo, t.text(posicao, campo)));
-    const QList<int> prefixadas = linhas(t);
+    const QList<int> prefixadas = t.rowIds();
     t.setFilter({});
     for (int id : prefixadas) {
         if (!sobrescreve && (id == atual || !t.text(t.position(id), CONTA_SIOPE).isEmpty()))
@@ -368,7 +357,7 @@ void Relacionar::limparTodos(Exercicio exercicio)
     if (!t.isOpen())
         return;
     ui::WaitScope espera;
-    for (int id : linhas(t))
+    for (int id : t.rowIds())
         escrever(t, id, QVariant());
 }
 
@@ -387,7 +376,7 @@ std::optional<QList<int>> Relacionar::relacionarAutomatico(Exercicio exercicio)
         Conjunto &c = conjunto(exercicio);
         ds::Table &t = c.tabela();
         const QChar digito = m_tipo == Tipo::Despesa ? QLatin1Char('3') : QLatin1Char('4');
-        for (int id : linhas(t)) {
+        for (int id : t.rowIds()) {
             const int p = t.position(id);
             if (!t.text(p, CONTA_SIOPE).isEmpty())
                 continue; // a related row is never changed

@@ -439,6 +439,13 @@ int Table::rowCount() const
     return int(d->view.size());
 }
 
+QList<int> Table::rowIds() const
+{
+    d->ensureOpen();
+    d->ensureView(*this);
+    return d->view;
+}
+
 int Table::rowId(int position) const
 {
     d->ensureOpen();

@@ -109,6 +109,9 @@ public:
 
     int rowCount() const;
     int rowId(int position) const;
+    // The row ids of the view, in its order: they stay put when a post
+    // reorders the view, positions do not.
+    QList<int> rowIds() const;
     QVariant value(int position, const QString &field) const;
     QVariant value(int position, int field) const;
     QString text(int position, const QString &field) const; // empty field: ""

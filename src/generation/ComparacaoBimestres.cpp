@@ -5,6 +5,7 @@
 #include "reports/ArquivosGeracao.h"
 #include "reports/GruposReceita.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -247,9 +248,12 @@ ds::Table tabelaLinhas(const Comparacao &c, bool somenteAlteradas, bool somenteM
         const QString situacao = !soUmaDelas ? QString()
                                  : l.noAnterior ? QStringLiteral("Só na anterior")
                                                 : QStringLiteral("Só na atual");
+        // A line in one run only, with every value zero, still shows once.
+        const bool semValores = soUmaDelas && std::all_of(l.anterior.cbegin(), l.anterior.cend(), [](qint64 x) { return x == 0; })
+                                && std::all_of(l.atual.cbegin(), l.atual.cend(), [](qint64 x) { return x == 0; });
         for (int v = 0; v < colunas.size(); ++v) {
             const qint64 antes = l.anterior.at(v), depois = l.atual.at(v);
-            if (antes == 0 && depois == 0 && !soUmaDelas)
+            if (antes == 0 && depois == 0 && !(semValores && v == 0))
                 continue;
             if (somenteAlteradas && antes == depois && !soUmaDelas)
                 continue;

@@ -80,7 +80,8 @@ Comparacao compararGeracoes(const GeracaoGuardada &anterior, const GeracaoGuarda
 Comparacao compararBimestre(const QString &pastaDados, int bimestre, bool reenvio);
 
 // One row per value of a line (the fields of relatorios::comparacao); a value
-// zero in both runs is left out unless the line is in only one of them.
+// zero in both runs is left out (a line in only one run, all zero, keeps its
+// first).
 // `somenteAlteradas`: only values that differ; `somenteMarcadas`: only the
 // values that fell.
 ds::Table tabelaLinhas(const Comparacao &c, bool somenteAlteradas = false, bool somenteMarcadas = false);

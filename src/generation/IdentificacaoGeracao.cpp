@@ -179,7 +179,7 @@ QStringList origemDosDados(const QString &pastaDados, ParteGeracao parte, QStrin
     const bool outraExiste = daOutra || QFileInfo(importarOutra).isFile();
     const bool mesmaGeracao = desta && daOutra && desta->execucao == daOutra->execucao;
     if (outraExiste && !mesmaGeracao && (desta || daOutra)) {
-        auto origem = [&](ParteGeracao p, const std::optional<IdentificacaoGeracao> &id) {
+        auto origem = [&](ParteGeracao p, const std::optional<IdentificacaoGeracao> &id) -> QString {
             return QStringLiteral("  ") + nomeDaParte(p) + QStringLiteral(": ")
                    + (id ? id->descricao() : semIdentificacao);
         };

@@ -97,38 +97,40 @@ private Q_SLOTS:
 
     // The kept runs and the comparison: exit 0 without a fall, 1 with
     // --estrito after a reversal; CSV with the mark; PDF through the report
-    // engine; a bimester without runs to compare says why and exits 2.
+    // engine; what cannot be compared says why and exits 2.
     void historicoEComparar()
     {
         testsupport::TempFolder pasta;
         const QString dir = testsupport::criarAmostra(pasta);
-        const QString saida = pasta.file(QStringLiteral("siope.csv"));
-        QCOMPARE(rodar(dir, {QStringLiteral("historico")}).status, 0);
-        QCOMPARE(rodar(dir, gerar(saida, 2)).status, 0);
-        QCOMPARE(rodar(dir, gerar(saida, 3)).status, 0);
-
-        const Saida h = rodar(dir, {QStringLiteral("historico"), QStringLiteral("--formato"), QStringLiteral("csv")});
-        QCOMPARE(h.status, 0);
-        const QStringList csv = h.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        QCOMPARE(csv.size(), 5); // header, two parts of two runs
-        QVERIFY(csv.at(1).contains(QStringLiteral(";2;")));
-        QVERIFY(csv.at(3).contains(QStringLiteral(";3;")));
-        QVERIFY(rodar(dir, {QStringLiteral("historico")}).out.contains(QStringLiteral("3º bimestre  gerado em")));
-
-        const QStringList comparar{QStringLiteral("comparar"), QStringLiteral("--bimestre"), QStringLiteral("3")};
-        const Saida semQueda = rodar(dir, comparar + QStringList{QStringLiteral("--estrito")});
-        QCOMPARE(semQueda.status, 0);
-        QVERIFY(semQueda.out.startsWith(QStringLiteral("Comparação do 3º bimestre com o 2º bimestre")));
-        QVERIFY(semQueda.out.contains(QStringLiteral("Nenhum valor acumulado caiu.")));
-
-        // IPTU (ficha 1) realised less by the end of June than by April.
+        // IPTU (ficha 1) realised less by the end of June than by April. The
+        // database is changed before any run: the program's own embedded
+        // engine must find it closed.
         {
             fb::Connection c;
             c.open(testsupport::parametrosSuite(dir + QStringLiteral("/ARQ2017/TAVU2017.FDB")));
             c.execute(QStringLiteral("INSERT INTO RECEIT (LANCAMENTO, FICHA, DTLAN, VAREC) SELECT NEXT VALUE FOR "
                                      "GEN_LANCAMENTO, 1, '2017-05-15', -PREVISAO / 2 FROM RECDIS WHERE FICHA = 1"));
         }
-        QCOMPARE(rodar(dir, gerar(saida, 3)).status, 0);
+        const QString saida = pasta.file(QStringLiteral("siope.csv"));
+        QCOMPARE(rodar(dir, {QStringLiteral("historico")}).status, 0);
+        for (int bimestre : {1, 2, 3})
+            QCOMPARE(rodar(dir, gerar(saida, bimestre)).status, 0);
+
+        const Saida h = rodar(dir, {QStringLiteral("historico"), QStringLiteral("--formato"), QStringLiteral("csv")});
+        QCOMPARE(h.status, 0);
+        const QStringList csv = h.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(csv.size(), 7); // header, two parts of three runs
+        for (int i = 1; i < csv.size(); ++i)
+            QVERIFY2(csv.at(i).contains(QStringLiteral(";%1;").arg((i + 1) / 2)), qPrintable(csv.at(i)));
+        QVERIFY(rodar(dir, {QStringLiteral("historico")}).out.contains(QStringLiteral("3º bimestre  gerado em")));
+
+        const Saida semQueda = rodar(dir, {QStringLiteral("comparar"), QStringLiteral("--bimestre"), QStringLiteral("2"),
+                                           QStringLiteral("--estrito")});
+        QCOMPARE(semQueda.status, 0);
+        QVERIFY(semQueda.out.startsWith(QStringLiteral("Comparação do 2º bimestre com o 1º bimestre")));
+        QVERIFY(semQueda.out.contains(QStringLiteral("Nenhum valor acumulado caiu.")));
+
+        const QStringList comparar{QStringLiteral("comparar"), QStringLiteral("--bimestre"), QStringLiteral("3")};
         QCOMPARE(rodar(dir, comparar).status, 0);
         const Saida estrito = rodar(dir, comparar + QStringList{QStringLiteral("--estrito"), QStringLiteral("--formato"),
                                                                  QStringLiteral("csv")});
@@ -151,10 +153,12 @@ private Q_SLOTS:
 
         const Saida primeiro = rodar(dir, {QStringLiteral("comparar"), QStringLiteral("--bimestre"), QStringLiteral("1")});
         QCOMPARE(primeiro.status, 2);
-        QVERIFY(primeiro.err.contains(QStringLiteral("Nenhuma geração do 1º bimestre")));
-        const Saida reenvio = rodar(dir, comparar + QStringList{QStringLiteral("--reenvio"), QStringLiteral("--alteradas")});
-        QCOMPARE(reenvio.status, 0);
-        QVERIFY(reenvio.out.contains(QStringLiteral("(Reenvio)")));
+        QVERIFY(primeiro.err.contains(QStringLiteral("O 1º bimestre não tem bimestre anterior")));
+        // The same bimester again, identical: not kept twice, so no re-send to compare.
+        QCOMPARE(rodar(dir, gerar(saida, 3)).status, 0);
+        const Saida reenvio = rodar(dir, comparar + QStringList{QStringLiteral("--reenvio")});
+        QCOMPARE(reenvio.status, 2);
+        QVERIFY(reenvio.err.contains(QStringLiteral("uma só geração do 3º bimestre")));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Ports.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,6 +36,9 @@ public:
     {
         if (role == Qt::UserRole && index.isValid())
             return tabela().value(index.row(), m_colunas.at(index.column()).campo);
+        // A value that fell stands out in the whole row.
+        if (role == Qt::ForegroundRole && index.isValid() && tabela().text(index.row(), campo::QUEDA) == campo::CAIU)
+            return QColor(160, 0, 0);
         return ModeloTabela::data(index, role);
     }
 
@@ -51,7 +55,7 @@ QList<ModeloTabela::Coluna> colunasValores()
             {campo::QUEDA, QStringLiteral("Queda")}};
 }
 
-QTableView *grade(QAbstractItemModel *modelo, const QString &nome, QWidget *pai)
+QTableView *grade(QAbstractItemModel *modelo, const QString &nome, const QList<int> &larguras, QWidget *pai)
 {
     auto *proxy = new QSortFilterProxyModel(pai);
     proxy->setSourceModel(modelo);
@@ -66,6 +70,8 @@ QTableView *grade(QAbstractItemModel *modelo, const QString &nome, QWidget *pai)
     g->setAlternatingRowColors(true);
     g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    for (int i = 0; i < larguras.size(); ++i)
+        g->setColumnWidth(i, larguras.at(i));
     return g;
 }
 
@@ -98,18 +104,17 @@ TfrmComparacao::TfrmComparacao(geracao::Comparacao comparacao, QWidget *parent)
                                                  + colunasValores()
                                                  + QList<ModeloTabela::Coluna>{{campo::SITUACAO, QStringLiteral("Situação")}},
                                              this);
-    grdLinhas = grade(modeloLinhas, QStringLiteral("grdLinhas"), this);
+    grdLinhas = grade(modeloLinhas, QStringLiteral("grdLinhas"), {60, 60, 110, 40, 220, 130, 95, 95, 95, 45, 100},
+                      this);
     filtroLinhas = qobject_cast<QSortFilterProxyModel *>(grdLinhas->model());
     filtroLinhas->setFilterKeyColumn(9); // Queda
-    grdLinhas->setColumnWidth(4, 260);
     auto *modeloTotais = new ModeloOrdenavel(
         m_totais,
         QList<ModeloTabela::Coluna>{{campo::PARTE, QStringLiteral("Parte")},
                                     {campo::AGRUPAMENTO, QStringLiteral("Planilha ou grupo de receita")}}
             + colunasValores(),
         this);
-    grdTotais = grade(modeloTotais, QStringLiteral("grdTotais"), this);
-    grdTotais->setColumnWidth(1, 300);
+    grdTotais = grade(modeloTotais, QStringLiteral("grdTotais"), {60, 300, 130, 95, 95, 95, 45}, this);
 
     int quedas = 0;
     for (const geracao::LinhaComparada &l : m_comparacao.linhas)

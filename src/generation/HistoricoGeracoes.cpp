@@ -114,6 +114,16 @@ QList<GeracaoGuardada> geracoesGuardadas(const QString &pastaDados)
     return lista;
 }
 
+QStringList arquivosDoRegistro(const QString &pastaDados)
+{
+    const QDir dados(pastaDados), historico(pastaHistorico(pastaDados));
+    QStringList arquivos{dados.filePath(arquivoIdentificacao(ParteGeracao::Receita)),
+                         dados.filePath(arquivoIdentificacao(ParteGeracao::Despesa))};
+    for (const QString &nome : historico.entryList(QDir::Files | QDir::Hidden))
+        arquivos << historico.filePath(nome);
+    return arquivos;
+}
+
 void registrarGeracao(os::PendingFiles &pendentes, const ContextoGeracao &ctx, const QString &pastaDados)
 {
     const IdentificacaoGeracao id = identificacaoDaExecucao(ctx);

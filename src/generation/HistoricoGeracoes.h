@@ -50,6 +50,10 @@ inline const QString ARQ_COPIA_IMPORTACAO = QStringLiteral("ARQUIVO_IMPORTACAO.c
 // The kept runs, oldest first.
 QList<GeracaoGuardada> geracoesGuardadas(const QString &pastaDados);
 
+// The files a run never writes over: the parts' identification beside the
+// packets and every file of the history.
+QStringList arquivosDoRegistro(const QString &pastaDados);
+
 // At the end of a successful run, before its files are put in place: writes
 // the identification beside the packets of each exported part and stages the
 // run's copy in the history, both through `pendentes`, so that they appear

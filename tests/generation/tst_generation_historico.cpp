@@ -245,6 +245,32 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(a.pastaDados() + QStringLiteral("/.pending")));
     }
 
+    // A kept copy of an import file, or a part's identification, as the
+    // output of a run: refused before anything is written.
+    void registroNaoSubstituido_data()
+    {
+        QTest::addColumn<bool>("copia");
+        QTest::newRow("cópia do arquivo de importação no histórico") << true;
+        QTest::newRow("identificação das receitas") << false;
+    }
+    void registroNaoSubstituido()
+    {
+        QFETCH(bool, copia);
+        Ambiente a;
+        a.mensagens.answer(ui::Button::No);
+        QCOMPARE(a.gerar(a.escolhas(3, true, false)), Resultado::Gerado);
+        const QString alvo = copia ? geracao::geracoesGuardadas(a.pastaDados()).last().arquivo(geracao::ARQ_COPIA_IMPORTACAO)
+                                   : a.pastaDados() + u'/' + geracao::arquivoIdentificacao(ParteGeracao::Receita);
+        const auto antes = testsupport::retratoDaPasta(a.dir);
+        a.mensagens.clear();
+        geracao::Escolhas e = a.escolhas(2, true, false);
+        e.caminho = alvo;
+        QCOMPARE(a.gerar(e), Resultado::Interrompido);
+        QVERIFY2(a.mensagens.last().text.contains(QStringLiteral("não pode ser substituído")),
+                 qPrintable(a.mensagens.last().text));
+        QCOMPARE(testsupport::retratoDaPasta(a.dir), antes);
+    }
+
     // The packets of each part say which run wrote them: after a run of all
     // companies and a later one of company 2 without revenue, the revenue
     // packets are still the first run's, and a report of either part says

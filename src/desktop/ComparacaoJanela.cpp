@@ -18,16 +18,18 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace desktop {
+namespace desktop
+{
 
-namespace {
+namespace
+{
 
 namespace campo = relatorios::comparacao;
 
 // Sorts on the values themselves: amounts as numbers, not as their text.
 class ModeloOrdenavel : public ModeloTabela
 {
-public:
+  public:
     ModeloOrdenavel(const ds::Table &tabela, QList<Coluna> colunas, QObject *parent)
         : ModeloTabela(tabela, colunas, parent), m_colunas(std::move(colunas))
     {
@@ -37,12 +39,13 @@ public:
         if (role == Qt::UserRole && index.isValid())
             return tabela().value(index.row(), m_colunas.at(index.column()).campo);
         // A value that fell stands out in the whole row.
-        if (role == Qt::ForegroundRole && index.isValid() && tabela().text(index.row(), campo::QUEDA) == campo::CAIU)
+        if (role == Qt::ForegroundRole && index.isValid() &&
+            tabela().text(index.row(), campo::QUEDA) == campo::CAIU)
             return QColor(160, 0, 0);
         return ModeloTabela::data(index, role);
     }
 
-private:
+  private:
     QList<Coluna> m_colunas;
 };
 
@@ -55,7 +58,8 @@ QList<ModeloTabela::Coluna> colunasValores()
             {campo::QUEDA, QStringLiteral("Queda")}};
 }
 
-QTableView *grade(QAbstractItemModel *modelo, const QString &nome, const QList<int> &larguras, QWidget *pai)
+QTableView *grade(QAbstractItemModel *modelo, const QString &nome, const QList<int> &larguras,
+                  QWidget *pai)
 {
     auto *proxy = new QSortFilterProxyModel(pai);
     proxy->setSourceModel(modelo);
@@ -78,8 +82,8 @@ QTableView *grade(QAbstractItemModel *modelo, const QString &nome, const QList<i
 } // namespace
 
 TfrmComparacao::TfrmComparacao(geracao::Comparacao comparacao, QWidget *parent)
-    : QDialog(parent), m_comparacao(std::move(comparacao)), m_linhas(geracao::tabelaLinhas(m_comparacao)),
-      m_totais(geracao::tabelaTotais(m_comparacao))
+    : QDialog(parent), m_comparacao(std::move(comparacao)),
+      m_linhas(geracao::tabelaLinhas(m_comparacao)), m_totais(geracao::tabelaTotais(m_comparacao))
 {
     setObjectName(QStringLiteral("TfrmComparacao"));
     setWindowTitle(m_comparacao.titulo());
@@ -92,38 +96,43 @@ TfrmComparacao::TfrmComparacao(geracao::Comparacao comparacao, QWidget *parent)
     lblAvisos->setVisible(!cab.avisos.isEmpty());
     lblAvisos->setWordWrap(true);
 
-    chSomenteQuedas = new QCheckBox(QStringLiteral("Somente os &valores acumulados que caíram"), this);
+    chSomenteQuedas =
+        new QCheckBox(QStringLiteral("Somente os &valores acumulados que caíram"), this);
     chSomenteQuedas->setObjectName(QStringLiteral("chSomenteQuedas"));
 
-    auto *modeloLinhas = new ModeloOrdenavel(m_linhas,
-                                             QList<ModeloTabela::Coluna>{{campo::PARTE, QStringLiteral("Parte")},
-                                                                         {campo::PLANILHA, QStringLiteral("Planilha")},
-                                                                         {campo::CODIGO, QStringLiteral("Código")},
-                                                                         {campo::TIPO, QStringLiteral("Tipo")},
-                                                                         {campo::DESCRICAO, QStringLiteral("Descrição")}}
-                                                 + colunasValores()
-                                                 + QList<ModeloTabela::Coluna>{{campo::SITUACAO, QStringLiteral("Situação")}},
-                                             this);
-    grdLinhas = grade(modeloLinhas, QStringLiteral("grdLinhas"), {60, 60, 110, 40, 220, 130, 95, 95, 95, 45, 100},
-                      this);
+    auto *modeloLinhas = new ModeloOrdenavel(
+        m_linhas,
+        QList<ModeloTabela::Coluna>{{campo::PARTE, QStringLiteral("Parte")},
+                                    {campo::PLANILHA, QStringLiteral("Planilha")},
+                                    {campo::CODIGO, QStringLiteral("Código")},
+                                    {campo::TIPO, QStringLiteral("Tipo")},
+                                    {campo::DESCRICAO, QStringLiteral("Descrição")}} +
+            colunasValores() +
+            QList<ModeloTabela::Coluna>{{campo::SITUACAO, QStringLiteral("Situação")}},
+        this);
+    grdLinhas = grade(modeloLinhas, QStringLiteral("grdLinhas"),
+                      {60, 60, 110, 40, 220, 130, 95, 95, 95, 45, 100}, this);
     filtroLinhas = qobject_cast<QSortFilterProxyModel *>(grdLinhas->model());
     filtroLinhas->setFilterKeyColumn(9); // Queda
     auto *modeloTotais = new ModeloOrdenavel(
         m_totais,
-        QList<ModeloTabela::Coluna>{{campo::PARTE, QStringLiteral("Parte")},
-                                    {campo::AGRUPAMENTO, QStringLiteral("Planilha ou grupo de receita")}}
-            + colunasValores(),
+        QList<ModeloTabela::Coluna>{
+            {campo::PARTE, QStringLiteral("Parte")},
+            {campo::AGRUPAMENTO, QStringLiteral("Planilha ou grupo de receita")}} +
+            colunasValores(),
         this);
-    grdTotais = grade(modeloTotais, QStringLiteral("grdTotais"), {60, 300, 130, 95, 95, 95, 45}, this);
+    grdTotais =
+        grade(modeloTotais, QStringLiteral("grdTotais"), {60, 300, 130, 95, 95, 95, 45}, this);
 
     int quedas = 0;
     for (const geracao::LinhaComparada &l : m_comparacao.linhas)
         quedas += l.marcada() ? 1 : 0;
-    lblResumo = new QLabel(quedas == 0 ? QStringLiteral("Nenhum valor acumulado caiu.")
-                                       : QString::number(quedas)
-                                             + QStringLiteral(" linha(s) com valor acumulado menor que na geração "
-                                                              "anterior (marcados \"Caiu\")."),
-                           this);
+    lblResumo = new QLabel(
+        quedas == 0 ? QStringLiteral("Nenhum valor acumulado caiu.")
+                    : QString::number(quedas) +
+                          QStringLiteral(" linha(s) com valor acumulado menor que na geração "
+                                         "anterior (marcados \"Caiu\")."),
+        this);
     lblResumo->setObjectName(QStringLiteral("lblResumo"));
 
     btnImprimir = new QPushButton(QStringLiteral("&Imprimir..."), this);
@@ -135,7 +144,8 @@ TfrmComparacao::TfrmComparacao(geracao::Comparacao comparacao, QWidget *parent)
 
     auto *rotuloLinhas = new QLabel(QStringLiteral("&Linhas do arquivo:"), this);
     rotuloLinhas->setBuddy(grdLinhas);
-    auto *rotuloTotais = new QLabel(QStringLiteral("&Totais por planilha e por grupo de receita:"), this);
+    auto *rotuloTotais =
+        new QLabel(QStringLiteral("&Totais por planilha e por grupo de receita:"), this);
     rotuloTotais->setBuddy(grdTotais);
     auto *partes = new QSplitter(Qt::Vertical, this);
     auto *cima = new QWidget(partes);
@@ -187,17 +197,18 @@ void TfrmComparacao::filtrar()
 
 report::Report TfrmComparacao::relatorio() const
 {
-    return relatorios::RelComparacao(geracao::tabelaLinhas(m_comparacao, false, chSomenteQuedas->isChecked()),
-                                     m_totais, geracao::cabecalhoComparacao(m_comparacao));
+    return relatorios::RelComparacao(
+        geracao::tabelaLinhas(m_comparacao, false, chSomenteQuedas->isChecked()), m_totais,
+        geracao::cabecalhoComparacao(m_comparacao));
 }
 
 bool TfrmComparacao::salvarPdf()
 {
-    const QString sugestao = QDir::home().filePath(QStringLiteral("comparacao-bimestre-")
-                                                   + QString::number(m_comparacao.atual.id.bimestre)
-                                                   + QStringLiteral(".pdf"));
-    const QString caminho =
-        ui::saveFileName(QStringLiteral("Salvar Comparação em PDF"), QStringLiteral("Arquivo PDF|*.pdf"), sugestao);
+    const QString sugestao = QDir::home().filePath(QStringLiteral("comparacao-bimestre-") +
+                                                   QString::number(m_comparacao.atual.id.bimestre) +
+                                                   QStringLiteral(".pdf"));
+    const QString caminho = ui::saveFileName(QStringLiteral("Salvar Comparação em PDF"),
+                                             QStringLiteral("Arquivo PDF|*.pdf"), sugestao);
     if (caminho.isEmpty())
         return false;
     QString erro;

@@ -11,7 +11,8 @@ class QPushButton;
 class QSortFilterProxyModel;
 class QTableView;
 
-namespace desktop {
+namespace desktop
+{
 
 class ModeloTabela;
 
@@ -23,7 +24,7 @@ class TfrmComparacao : public QDialog
 {
     Q_OBJECT
 
-public:
+  public:
     explicit TfrmComparacao(geracao::Comparacao comparacao, QWidget *parent = nullptr);
     ~TfrmComparacao() override;
 
@@ -46,7 +47,7 @@ public:
     QPushButton *btnFechar;
     QSortFilterProxyModel *filtroLinhas;
 
-private:
+  private:
     void filtrar();
 
     geracao::Comparacao m_comparacao;

@@ -9,16 +9,17 @@
 #include <map>
 #include <tuple>
 
-namespace geracao {
+namespace geracao
+{
 
-namespace {
+namespace
+{
 
 namespace campo = relatorios::comparacao;
 
 using Chave = std::tuple<QString, QString, QString>; // sheet, code, kind
 
-struct Linha
-{
+struct Linha {
     QString planilha, codigo, tipo, descricao;
     QList<qint64> valores;
 };
@@ -39,8 +40,10 @@ std::map<Chave, Linha> linhasDaParte(const GeracaoGuardada &g, ParteGeracao part
 {
     std::map<Chave, Linha> linhas;
     ds::Table t;
-    ds::packet::load(t, g.arquivo(parte == ParteGeracao::Receita ? ARQ_IMPORTAR_RECEITA : ARQ_IMPORTAR_DESPESA));
-    const bool comTipo = parte == ParteGeracao::Despesa && t.fieldIndex(QStringLiteral("TIPO")) >= 0;
+    ds::packet::load(
+        t, g.arquivo(parte == ParteGeracao::Receita ? ARQ_IMPORTAR_RECEITA : ARQ_IMPORTAR_DESPESA));
+    const bool comTipo =
+        parte == ParteGeracao::Despesa && t.fieldIndex(QStringLiteral("TIPO")) >= 0;
     const int colunas = quantasColunas(parte);
     for (int i = 0; i < t.rowCount(); ++i) {
         const QString planilha = t.text(i, QStringLiteral("PLANILHA"));
@@ -52,7 +55,8 @@ std::map<Chave, Linha> linhasDaParte(const GeracaoGuardada &g, ParteGeracao part
                  QList<qint64>(colunas, 0)};
         }
         for (int v = 0; v < colunas; ++v)
-            l.valores[v] += std::abs(centavos(t.value(i, QStringLiteral("VALOR") + QString::number(v + 1))));
+            l.valores[v] +=
+                std::abs(centavos(t.value(i, QStringLiteral("VALOR") + QString::number(v + 1))));
     }
     return linhas;
 }
@@ -69,7 +73,8 @@ void compararParte(Comparacao &c, ParteGeracao parte)
         chaves[d.first] = true;
 
     std::map<QString, TotalComparado> porPlanilha, porGrupo;
-    auto somar = [&zeros](TotalComparado &t, ParteGeracao p, const QString &nome, const LinhaComparada &l) {
+    auto somar = [&zeros](TotalComparado &t, ParteGeracao p, const QString &nome,
+                          const LinhaComparada &l) {
         if (t.anterior.isEmpty())
             t = {p, nome, zeros, zeros};
         for (int v = 0; v < zeros.size(); ++v) {
@@ -97,7 +102,8 @@ void compararParte(Comparacao &c, ParteGeracao parte)
         if (parte == ParteGeracao::Receita) {
             const relatorios::GrupoReceita g = relatorios::grupoDaReceita(l.codigo);
             const QString nome = g.grupo.isEmpty() ? QStringLiteral("Sem grupo")
-                                                   : QStringLiteral("Grupo ") + g.grupo + QStringLiteral(" - ") + g.nome;
+                                                   : QStringLiteral("Grupo ") + g.grupo +
+                                                         QStringLiteral(" - ") + g.nome;
             somar(porGrupo[g.grupo], parte, nome, l);
         }
     }
@@ -139,7 +145,8 @@ QStringList colunasDaParte(ParteGeracao parte)
         return {QStringLiteral("Previsão Atualizada"), QStringLiteral("Receitas Realizadas"),
                 QStringLiteral("Receitas Orçadas")};
     return {QStringLiteral("Dotação Atualizada"), QStringLiteral("Desp. Empenhadas"),
-            QStringLiteral("Desp. Liquidadas"), QStringLiteral("Desp. Pagas"), QStringLiteral("Despesa Orçadas")};
+            QStringLiteral("Desp. Liquidadas"), QStringLiteral("Desp. Pagas"),
+            QStringLiteral("Despesa Orçadas")};
 }
 
 bool colunaCumulativa(ParteGeracao parte, int coluna)
@@ -181,15 +188,18 @@ bool Comparacao::algumaQueda() const
 QString Comparacao::titulo() const
 {
     if (reenvio)
-        return QStringLiteral("Comparação entre Gerações do ") + bimestreTexto(atual.id.bimestre)
-               + QStringLiteral(" (Reenvio)");
-    return QStringLiteral("Comparação do ") + bimestreTexto(atual.id.bimestre) + QStringLiteral(" com o ")
-           + bimestreTexto(anterior.id.bimestre);
+        return QStringLiteral("Comparação entre Gerações do ") + bimestreTexto(atual.id.bimestre) +
+               QStringLiteral(" (Reenvio)");
+    return QStringLiteral("Comparação do ") + bimestreTexto(atual.id.bimestre) +
+           QStringLiteral(" com o ") + bimestreTexto(anterior.id.bimestre);
 }
 
-ErroComparacao::ErroComparacao(const QString &mensagem) : std::runtime_error(mensagem.toStdString()) {}
+ErroComparacao::ErroComparacao(const QString &mensagem) : std::runtime_error(mensagem.toStdString())
+{
+}
 
-Comparacao compararGeracoes(const GeracaoGuardada &anterior, const GeracaoGuardada &atual, bool reenvio)
+Comparacao compararGeracoes(const GeracaoGuardada &anterior, const GeracaoGuardada &atual,
+                            bool reenvio)
 {
     Comparacao c;
     c.anterior = anterior;
@@ -200,13 +210,15 @@ Comparacao compararGeracoes(const GeracaoGuardada &anterior, const GeracaoGuarda
         if (antes && depois)
             compararParte(c, parte);
         else if (antes || depois)
-            c.avisos << QStringLiteral("As ") + nomeDaParte(parte) + QStringLiteral(" não foram comparadas: só a geração ")
-                            + (antes ? QStringLiteral("anterior") : QStringLiteral("atual"))
-                            + QStringLiteral(" as exportou.");
+            c.avisos << QStringLiteral("As ") + nomeDaParte(parte) +
+                            QStringLiteral(" não foram comparadas: só a geração ") +
+                            (antes ? QStringLiteral("anterior") : QStringLiteral("atual")) +
+                            QStringLiteral(" as exportou.");
     }
     if (anterior.id.empresa != atual.id.empresa)
-        c.avisos << QStringLiteral("As gerações são de entidades diferentes: ") + anterior.id.entidade()
-                        + QStringLiteral(" e ") + atual.id.entidade() + QLatin1Char('.');
+        c.avisos << QStringLiteral("As gerações são de entidades diferentes: ") +
+                        anterior.id.entidade() + QStringLiteral(" e ") + atual.id.entidade() +
+                        QLatin1Char('.');
     return c;
 }
 
@@ -221,36 +233,40 @@ Comparacao compararBimestre(const QString &pastaDados, int bimestre, bool reenvi
             doAnterior.append(g);
     }
     if (doBimestre.isEmpty())
-        throw ErroComparacao(QStringLiteral("Nenhuma geração do ") + bimestreTexto(bimestre)
-                             + QStringLiteral(" no histórico da pasta de dados."));
+        throw ErroComparacao(QStringLiteral("Nenhuma geração do ") + bimestreTexto(bimestre) +
+                             QStringLiteral(" no histórico da pasta de dados."));
     if (reenvio) {
         if (doBimestre.size() < 2)
-            throw ErroComparacao(QStringLiteral("O histórico tem uma só geração do ") + bimestreTexto(bimestre)
-                                 + QStringLiteral(": não há reenvio para comparar."));
+            throw ErroComparacao(QStringLiteral("O histórico tem uma só geração do ") +
+                                 bimestreTexto(bimestre) +
+                                 QStringLiteral(": não há reenvio para comparar."));
         return compararGeracoes(doBimestre.at(doBimestre.size() - 2), doBimestre.last(), true);
     }
     if (bimestre == 1)
-        throw ErroComparacao(QStringLiteral("O 1º bimestre não tem bimestre anterior no exercício. Para comparar "
-                                            "um reenvio, use a comparação de reenvio."));
+        throw ErroComparacao(
+            QStringLiteral("O 1º bimestre não tem bimestre anterior no exercício. Para comparar "
+                           "um reenvio, use a comparação de reenvio."));
     if (doAnterior.isEmpty())
-        throw ErroComparacao(QStringLiteral("Nenhuma geração do ") + bimestreTexto(bimestre - 1)
-                             + QStringLiteral(" no histórico da pasta de dados."));
+        throw ErroComparacao(QStringLiteral("Nenhuma geração do ") + bimestreTexto(bimestre - 1) +
+                             QStringLiteral(" no histórico da pasta de dados."));
     return compararGeracoes(doAnterior.last(), doBimestre.last(), false);
 }
 
 ds::Table tabelaLinhas(const Comparacao &c, bool somenteAlteradas, bool somenteMarcadas)
 {
-    ds::Table t(camposDe({campo::PARTE, campo::PLANILHA, campo::CODIGO, campo::TIPO, campo::DESCRICAO,
-                          campo::COLUNA, campo::SITUACAO, campo::QUEDA}));
+    ds::Table t(camposDe({campo::PARTE, campo::PLANILHA, campo::CODIGO, campo::TIPO,
+                          campo::DESCRICAO, campo::COLUNA, campo::SITUACAO, campo::QUEDA}));
     for (const LinhaComparada &l : c.linhas) {
         const QStringList colunas = colunasDaParte(l.parte);
         const bool soUmaDelas = l.noAnterior != l.noAtual;
-        const QString situacao = !soUmaDelas ? QString()
+        const QString situacao = !soUmaDelas    ? QString()
                                  : l.noAnterior ? QStringLiteral("Só na anterior")
                                                 : QStringLiteral("Só na atual");
         // A line in one run only, with every value zero, still shows once.
-        const bool semValores = soUmaDelas && std::all_of(l.anterior.cbegin(), l.anterior.cend(), [](qint64 x) { return x == 0; })
-                                && std::all_of(l.atual.cbegin(), l.atual.cend(), [](qint64 x) { return x == 0; });
+        const bool semValores =
+            soUmaDelas &&
+            std::all_of(l.anterior.cbegin(), l.anterior.cend(), [](qint64 x) { return x == 0; }) &&
+            std::all_of(l.atual.cbegin(), l.atual.cend(), [](qint64 x) { return x == 0; });
         for (int v = 0; v < colunas.size(); ++v) {
             const qint64 antes = l.anterior.at(v), depois = l.atual.at(v);
             if (antes == 0 && depois == 0 && !(semValores && v == 0))

@@ -15,7 +15,8 @@
 // never fall unless something was reversed or backdated), or the two latest
 // runs of one bimester (what a re-sent file changes). Amounts are compared in
 // cents as the import file writes them (absolute value, two decimals).
-namespace geracao {
+namespace geracao
+{
 
 // The value columns of a part's lines, as the reports title them, and which
 // of them are cumulative (a fall is marked): revenue realised; expense
@@ -24,8 +25,7 @@ namespace geracao {
 QStringList colunasDaParte(ParteGeracao parte);
 bool colunaCumulativa(ParteGeracao parte, int coluna);
 
-struct LinhaComparada
-{
+struct LinhaComparada {
     ParteGeracao parte = ParteGeracao::Receita;
     QString planilha;
     QString codigo; // as the dataset keeps it
@@ -41,8 +41,7 @@ struct LinhaComparada
     bool alterada() const; // some value differs, or it is in only one run
 };
 
-struct TotalComparado
-{
+struct TotalComparado {
     ParteGeracao parte = ParteGeracao::Receita;
     QString agrupamento; // "Planilha 32", "Grupo 1 - RECEITAS CORRENTES"
     QList<qint64> anterior;
@@ -51,8 +50,7 @@ struct TotalComparado
     bool caiu(int coluna) const;
 };
 
-struct Comparacao
-{
+struct Comparacao {
     GeracaoGuardada anterior;
     GeracaoGuardada atual;
     bool reenvio = false;
@@ -67,13 +65,14 @@ struct Comparacao
 // Why a comparison cannot be made (no such runs kept), in Portuguese.
 class ErroComparacao : public std::runtime_error
 {
-public:
+  public:
     explicit ErroComparacao(const QString &mensagem);
     QString mensagem() const { return QString::fromStdString(what()); }
 };
 
 // Compares the parts both runs exported.
-Comparacao compararGeracoes(const GeracaoGuardada &anterior, const GeracaoGuardada &atual, bool reenvio);
+Comparacao compararGeracoes(const GeracaoGuardada &anterior, const GeracaoGuardada &atual,
+                            bool reenvio);
 // The latest run of `bimestre` against the latest of the bimester before,
 // or (reenvio) against the run of the same bimester before it. Throws
 // ErroComparacao.
@@ -84,7 +83,8 @@ Comparacao compararBimestre(const QString &pastaDados, int bimestre, bool reenvi
 // first).
 // `somenteAlteradas`: only values that differ; `somenteMarcadas`: only the
 // values that fell.
-ds::Table tabelaLinhas(const Comparacao &c, bool somenteAlteradas = false, bool somenteMarcadas = false);
+ds::Table tabelaLinhas(const Comparacao &c, bool somenteAlteradas = false,
+                       bool somenteMarcadas = false);
 ds::Table tabelaTotais(const Comparacao &c);
 relatorios::CabecalhoComparacao cabecalhoComparacao(const Comparacao &c);
 

@@ -14,9 +14,11 @@
 
 #include <algorithm>
 
-namespace geracao {
+namespace geracao
+{
 
-namespace {
+namespace
+{
 
 const QString PASTA = QStringLiteral("HISTORICO_SIOPE");
 const QString SUFIXO_IDENTIFICACAO = QStringLiteral("GERACAO.INI");
@@ -31,13 +33,13 @@ QByteArray lerTudo(const QString &caminho)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
-        throw os::WriteError(caminho, QStringLiteral("não foi possível ler o arquivo para o histórico: ")
-                                          + f.errorString());
+        throw os::WriteError(caminho,
+                             QStringLiteral("não foi possível ler o arquivo para o histórico: ") +
+                                 f.errorString());
     return f.readAll();
 }
 
-struct Copia
-{
+struct Copia {
     QString nome;
     QByteArray bytes;
 };
@@ -72,7 +74,8 @@ ResumoParte GeracaoGuardada::resumo(ParteGeracao parte) const
     ResumoParte r;
     const int valores = parte == ParteGeracao::Receita ? 3 : 5;
     r.totais = QList<qint64>(valores, 0);
-    const QString nome = parte == ParteGeracao::Receita ? ARQ_IMPORTAR_RECEITA : ARQ_IMPORTAR_DESPESA;
+    const QString nome =
+        parte == ParteGeracao::Receita ? ARQ_IMPORTAR_RECEITA : ARQ_IMPORTAR_DESPESA;
     if (!id.exportou(parte) || !arquivos.contains(nome))
         return r;
     ds::Table t;
@@ -80,7 +83,8 @@ ResumoParte GeracaoGuardada::resumo(ParteGeracao parte) const
     r.linhas = t.rowCount();
     for (int i = 0; i < t.rowCount(); ++i)
         for (int v = 0; v < valores; ++v)
-            r.totais[v] += std::abs(centavos(t.value(i, QStringLiteral("VALOR") + QString::number(v + 1))));
+            r.totais[v] +=
+                std::abs(centavos(t.value(i, QStringLiteral("VALOR") + QString::number(v + 1))));
     return r;
 }
 
@@ -92,7 +96,8 @@ QList<GeracaoGuardada> geracoesGuardadas(const QString &pastaDados)
         pasta.entryList({QLatin1Char('*') + SUFIXO_IDENTIFICACAO}, QDir::Files, QDir::Name);
     for (const QString &nome : identificacoes) {
         QMap<QString, QString> extras;
-        const std::optional<IdentificacaoGeracao> id = lerIdentificacao(pasta.filePath(nome), &extras);
+        const std::optional<IdentificacaoGeracao> id =
+            lerIdentificacao(pasta.filePath(nome), &extras);
         if (!id)
             continue;
         GeracaoGuardada g;
@@ -101,10 +106,12 @@ QList<GeracaoGuardada> geracoesGuardadas(const QString &pastaDados)
         g.prefixo = nome.chopped(SUFIXO_IDENTIFICACAO.size());
         g.conteudo = extras.value(QStringLiteral("CONTEUDO"));
         g.destino = extras.value(QStringLiteral("DESTINO"));
-        g.arquivos = extras.value(QStringLiteral("ARQUIVOS")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        g.arquivos =
+            extras.value(QStringLiteral("ARQUIVOS")).split(QLatin1Char(','), Qt::SkipEmptyParts);
         // A run whose files did not all reach the folder is not one.
-        const bool completa = std::all_of(g.arquivos.cbegin(), g.arquivos.cend(),
-                                          [&g](const QString &a) { return QFileInfo(g.arquivo(a)).isFile(); });
+        const bool completa =
+            std::all_of(g.arquivos.cbegin(), g.arquivos.cend(),
+                        [&g](const QString &a) { return QFileInfo(g.arquivo(a)).isFile(); });
         if (completa)
             lista.append(g);
     }
@@ -124,7 +131,8 @@ QStringList arquivosDoRegistro(const QString &pastaDados)
     return arquivos;
 }
 
-void registrarGeracao(os::PendingFiles &pendentes, const ContextoGeracao &ctx, const QString &pastaDados)
+void registrarGeracao(os::PendingFiles &pendentes, const ContextoGeracao &ctx,
+                      const QString &pastaDados)
 {
     const IdentificacaoGeracao id = identificacaoDaExecucao(ctx);
     if (!id.receitas && !id.despesas)
@@ -153,7 +161,8 @@ void registrarGeracao(os::PendingFiles &pendentes, const ContextoGeracao &ctx, c
     }
 
     const QString pendente = pendentes.folder(pastaHistorico(pastaDados));
-    const QString prefixo = id.execucao + QStringLiteral("_B") + QString::number(id.bimestre) + QLatin1Char('_');
+    const QString prefixo =
+        id.execucao + QStringLiteral("_B") + QString::number(id.bimestre) + QLatin1Char('_');
     QStringList nomes;
     for (const Copia &c : std::as_const(copias)) {
         os::writeFile(pendente + prefixo + c.nome, c.bytes);

@@ -6,11 +6,13 @@
 #include <QString>
 #include <QStringList>
 
-namespace os {
+namespace os
+{
 class PendingFiles;
 }
 
-namespace geracao {
+namespace geracao
+{
 
 struct ContextoGeracao;
 
@@ -23,14 +25,12 @@ QString pastaHistorico(const QString &pastaDados);
 
 // What one part of a kept run holds, amounts as the import file writes them
 // (absolute value, cents).
-struct ResumoParte
-{
+struct ResumoParte {
     int linhas = 0;
     QList<qint64> totais; // VALOR1..VALOR3 (revenue) or VALOR1..VALOR5 (expense)
 };
 
-struct GeracaoGuardada
-{
+struct GeracaoGuardada {
     IdentificacaoGeracao id;
     QString pasta;        // the history folder
     QString prefixo;      // of its files' names
@@ -40,7 +40,8 @@ struct GeracaoGuardada
 
     // The path of a kept file ("IMPORTAR_RECEITA_SIOPE.XML", ARQ_COPIA_IMPORTACAO).
     QString arquivo(const QString &nome) const;
-    // The import dataset of `parte` (empty table when the run did not export it).
+    // Lines and totals of the kept import dataset of `parte` (none when the
+    // run did not export it).
     ResumoParte resumo(ParteGeracao parte) const;
 };
 
@@ -61,6 +62,7 @@ QStringList arquivosDoRegistro(const QString &pastaDados);
 // kept one of the same bimester (same entity, parts, import file and
 // packets) is not kept again. `pastaDados` is the data folder itself;
 // ctx.pastaDados the run's pending one.
-void registrarGeracao(os::PendingFiles &pendentes, const ContextoGeracao &ctx, const QString &pastaDados);
+void registrarGeracao(os::PendingFiles &pendentes, const ContextoGeracao &ctx,
+                      const QString &pastaDados);
 
 } // namespace geracao

@@ -11,9 +11,11 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
-namespace geracao {
+namespace geracao
+{
 
-namespace {
+namespace
+{
 
 const char *const SECAO = "GERACAO";
 const QString FORMATO_DATA = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
@@ -67,9 +69,9 @@ QString IdentificacaoGeracao::partes() const
 
 QString IdentificacaoGeracao::descricao() const
 {
-    return QString::number(bimestre) + QStringLiteral("º bimestre, gerado em ")
-           + dataHora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(", entidade: ")
-           + entidade() + QStringLiteral(", partes: ") + partes();
+    return QString::number(bimestre) + QStringLiteral("º bimestre, gerado em ") +
+           dataHora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
+           QStringLiteral(", entidade: ") + entidade() + QStringLiteral(", partes: ") + partes();
 }
 
 IdentificacaoGeracao identificacaoDaExecucao(const ContextoGeracao &ctx)
@@ -107,7 +109,8 @@ QByteArray paraIni(const IdentificacaoGeracao &id, const QMap<QString, QString> 
     return bytes;
 }
 
-std::optional<IdentificacaoGeracao> lerIdentificacao(const QString &arquivo, QMap<QString, QString> *extras)
+std::optional<IdentificacaoGeracao> lerIdentificacao(const QString &arquivo,
+                                                     QMap<QString, QString> *extras)
 {
     CSimpleIniA ini(false, false, false);
     if (!QFileInfo(arquivo).isFile() || ini.LoadFile(QFile::encodeName(arquivo).constData()) < 0)
@@ -154,19 +157,23 @@ void gravarIdentificacaoDasPartes(const QString &pastaDados, const Identificacao
             os::writeFile(QDir(pastaDados).filePath(arquivoIdentificacao(parte)), paraIni(id));
 }
 
-std::optional<IdentificacaoGeracao> identificacaoDaParte(const QString &pastaDados, ParteGeracao parte)
+std::optional<IdentificacaoGeracao> identificacaoDaParte(const QString &pastaDados,
+                                                         ParteGeracao parte)
 {
     return lerIdentificacao(QDir(pastaDados).filePath(arquivoIdentificacao(parte)));
 }
 
 QStringList origemDosDados(const QString &pastaDados, ParteGeracao parte, QString *nome)
 {
-    const ParteGeracao outra = parte == ParteGeracao::Receita ? ParteGeracao::Despesa : ParteGeracao::Receita;
+    const ParteGeracao outra =
+        parte == ParteGeracao::Receita ? ParteGeracao::Despesa : ParteGeracao::Receita;
     const std::optional<IdentificacaoGeracao> desta = identificacaoDaParte(pastaDados, parte);
     const std::optional<IdentificacaoGeracao> daOutra = identificacaoDaParte(pastaDados, outra);
-    const QString importarOutra =
-        outra == ParteGeracao::Receita ? arquivosReceita(pastaDados).importar() : arquivosDespesa(pastaDados).importar();
-    const QString semIdentificacao = QStringLiteral("geração sem identificação (anterior a esta versão do programa)");
+    const QString importarOutra = outra == ParteGeracao::Receita
+                                      ? arquivosReceita(pastaDados).importar()
+                                      : arquivosDespesa(pastaDados).importar();
+    const QString semIdentificacao =
+        QStringLiteral("geração sem identificação (anterior a esta versão do programa)");
 
     QStringList linhas;
     if (desta) {
@@ -179,12 +186,14 @@ QStringList origemDosDados(const QString &pastaDados, ParteGeracao parte, QStrin
     const bool outraExiste = daOutra || QFileInfo(importarOutra).isFile();
     const bool mesmaGeracao = desta && daOutra && desta->execucao == daOutra->execucao;
     if (outraExiste && !mesmaGeracao && (desta || daOutra)) {
-        auto origem = [&](ParteGeracao p, const std::optional<IdentificacaoGeracao> &id) -> QString {
-            return QStringLiteral("  ") + nomeDaParte(p) + QStringLiteral(": ")
-                   + (id ? id->descricao() : semIdentificacao);
+        auto origem = [&](ParteGeracao p,
+                          const std::optional<IdentificacaoGeracao> &id) -> QString {
+            return QStringLiteral("  ") + nomeDaParte(p) + QStringLiteral(": ") +
+                   (id ? id->descricao() : semIdentificacao);
         };
-        linhas << QStringLiteral("Atenção: as receitas e as despesas da pasta de dados vêm de gerações "
-                                 "diferentes:")
+        linhas << QStringLiteral(
+                      "Atenção: as receitas e as despesas da pasta de dados vêm de gerações "
+                      "diferentes:")
                << origem(ParteGeracao::Receita, parte == ParteGeracao::Receita ? desta : daOutra)
                << origem(ParteGeracao::Despesa, parte == ParteGeracao::Despesa ? desta : daOutra);
     }

@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <optional>
 
-namespace geracao {
+namespace geracao
+{
 
 struct ContextoGeracao;
 
@@ -18,9 +19,8 @@ enum class ParteGeracao { Receita, Despesa };
 // Which run produced a set of packets. It travels beside the packets (one
 // file per part, so that a later run of only the other part cannot take it
 // over) and with each run kept in the history.
-struct IdentificacaoGeracao
-{
-    QString execucao;    // unique per run: its date and time to the millisecond
+struct IdentificacaoGeracao {
+    QString execucao; // unique per run: its date and time to the millisecond
     int bimestre = 0;
     QString empresa;     // the company's number; empty: all companies
     QString nomeEmpresa; // the caption of the window's name label at the run
@@ -57,7 +57,8 @@ QString nomeDaParte(ParteGeracao parte); // "receitas", "despesas"
 // exported (in the run's pending data folder, so that they are put in place
 // together with the packets).
 void gravarIdentificacaoDasPartes(const QString &pastaDados, const IdentificacaoGeracao &id);
-std::optional<IdentificacaoGeracao> identificacaoDaParte(const QString &pastaDados, ParteGeracao parte);
+std::optional<IdentificacaoGeracao> identificacaoDaParte(const QString &pastaDados,
+                                                         ParteGeracao parte);
 
 // What a report of `parte`'s packets says before it prints: the run that
 // produced them and, when the other part's packets come from another run,

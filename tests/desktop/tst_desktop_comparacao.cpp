@@ -27,10 +27,10 @@ class TesteComparacao : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void compararDepoisDeGerar();
 
-private:
+  private:
     // One run of `bimestre` from the window, the lists' questions answered No.
     static void gerar(TfrmGerarBimestral &w, ApoioDesktop &apoio, int bimestre)
     {
@@ -64,9 +64,10 @@ void TesteComparacao::compararDepoisDeGerar()
              QStringLiteral("Nenhuma geração do 1º bimestre no histórico da pasta de dados."));
 
     // IPTU (ficha 1) realised less by June than by April.
-    apoio.dm->Conexao.execute(QStringLiteral("INSERT INTO RECEIT (LANCAMENTO, FICHA, DTLAN, VAREC) SELECT NEXT VALUE "
-                                             "FOR GEN_LANCAMENTO, 1, '2017-05-15', -PREVISAO / 2 FROM RECDIS "
-                                             "WHERE FICHA = 1"));
+    apoio.dm->Conexao.execute(
+        QStringLiteral("INSERT INTO RECEIT (LANCAMENTO, FICHA, DTLAN, VAREC) SELECT NEXT VALUE "
+                       "FOR GEN_LANCAMENTO, 1, '2017-05-15', -PREVISAO / 2 FROM RECDIS "
+                       "WHERE FICHA = 1"));
     gerar(w, apoio, 3);
 
     const QString pdf = apoio.pasta.file(QStringLiteral("comparacao.pdf"));
@@ -95,13 +96,15 @@ void TesteComparacao::compararDepoisDeGerar()
         const double primeira = linhas->index(0, 8).data(Qt::UserRole).toDouble();
         menorPrimeiro = true;
         for (int i = 1; i < linhas->rowCount(); ++i)
-            menorPrimeiro = menorPrimeiro && linhas->index(i, 8).data(Qt::UserRole).toDouble() >= primeira;
+            menorPrimeiro =
+                menorPrimeiro && linhas->index(i, 8).data(Qt::UserRole).toDouble() >= primeira;
         QTest::mouseClick(j->btnFechar, Qt::LeftButton);
     });
     QTest::mouseClick(w.btnComparar, Qt::LeftButton);
 
     QCOMPARE(titulo, QStringLiteral("Comparação do 3º bimestre com o 2º bimestre"));
-    QVERIFY2(tamanho.width() <= 1024 && tamanho.height() <= 768, qPrintable(QString::number(tamanho.height())));
+    QVERIFY2(tamanho.width() <= 1024 && tamanho.height() <= 768,
+             qPrintable(QString::number(tamanho.height())));
     QVERIFY(focoNoFiltro);
     QVERIFY(todas > 10);
     QCOMPARE(filtradas, 1);

@@ -19,7 +19,8 @@ using Resultado = geracao::GeracaoBimestral::Resultado;
 using Ambiente = AmbienteGeracao<>;
 using geracao::ParteGeracao;
 
-namespace {
+namespace
+{
 
 const int REALIZADA = 1, PAGA = 3;
 
@@ -30,7 +31,8 @@ QString texto(const QVariant &v)
 
 // Cents of the line of `codigo` in a kept packet (absolute, as the file
 // writes them); -1 when the code has no line or more than one.
-qint64 valorNaGeracao(const geracao::GeracaoGuardada &g, ParteGeracao parte, const QString &codigo, int coluna)
+qint64 valorNaGeracao(const geracao::GeracaoGuardada &g, ParteGeracao parte, const QString &codigo,
+                      int coluna)
 {
     ds::Table t;
     ds::packet::load(t, g.arquivo(parte == ParteGeracao::Receita ? geracao::ARQ_IMPORTAR_RECEITA
@@ -41,7 +43,8 @@ qint64 valorNaGeracao(const geracao::GeracaoGuardada &g, ParteGeracao parte, con
             continue;
         if (valor >= 0)
             return -1;
-        valor = std::abs(geracao::centavos(t.value(i, QStringLiteral("VALOR") + QString::number(coluna + 1))));
+        valor = std::abs(
+            geracao::centavos(t.value(i, QStringLiteral("VALOR") + QString::number(coluna + 1))));
     }
     return valor;
 }
@@ -53,7 +56,8 @@ QSet<QString> quedas(const geracao::Comparacao &c)
     for (const geracao::LinhaComparada &l : c.linhas)
         for (int v = 0; v < l.atual.size(); ++v)
             if (l.caiu(v))
-                s.insert(geracao::nomeDaParte(l.parte) + u' ' + l.codigo + u':' + QString::number(v));
+                s.insert(geracao::nomeDaParte(l.parte) + u' ' + l.codigo + u':' +
+                         QString::number(v));
     return s;
 }
 
@@ -63,7 +67,7 @@ class TstHistorico : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     // Bimesters 2 and 3 of the sample, with a realised revenue and a paid
     // expense lowered in May: exactly those two amounts are marked, nothing
     // else (the forecast's and the appropriation's moves are not falls).
@@ -75,9 +79,10 @@ private Q_SLOTS:
         const geracao::GeracaoGuardada segundo = geracao::geracoesGuardadas(a.pastaDados()).last();
 
         // A revenue ficha and an expense ficha whose codes have one line each.
-        const fb::ResultSet receitas = a.dm->Conexao.query(QStringLiteral(
-            "SELECT R.FICHA, R.CONTA_SIOPE FROM RECDIS R WHERE R.PREVISAO > 0 AND R.CONTA_SIOPE IS NOT NULL "
-            "AND R.EXTRA = 'N' ORDER BY R.FICHA"));
+        const fb::ResultSet receitas =
+            a.dm->Conexao.query(QStringLiteral("SELECT R.FICHA, R.CONTA_SIOPE FROM RECDIS R WHERE "
+                                               "R.PREVISAO > 0 AND R.CONTA_SIOPE IS NOT NULL "
+                                               "AND R.EXTRA = 'N' ORDER BY R.FICHA"));
         int fichaReceita = 0;
         QString codigoReceita;
         qint64 realizada = -1;
@@ -87,10 +92,13 @@ private Q_SLOTS:
             realizada = valorNaGeracao(segundo, ParteGeracao::Receita, codigoReceita, REALIZADA);
         }
         QVERIFY(realizada > 0);
-        const fb::ResultSet despesas = a.dm->Conexao.query(QStringLiteral(
-            "SELECT D.FICHA, C.CONTA_SIOPE, (SELECT FIRST 1 E.EMPENHO FROM DESPES E WHERE E.FICHA = D.FICHA "
-            "ORDER BY E.EMPENHO) AS EMPENHO FROM DESDIS D INNER JOIN TABCATEC C ON C.CATEC = D.CATEC "
-            "WHERE D.FUNCAO = '12' AND D.EXTRA = 'N' AND D.DOTAC > 0 AND C.CONTA_SIOPE IS NOT NULL ORDER BY D.FICHA"));
+        const fb::ResultSet despesas = a.dm->Conexao.query(
+            QStringLiteral("SELECT D.FICHA, C.CONTA_SIOPE, (SELECT FIRST 1 E.EMPENHO FROM DESPES E "
+                           "WHERE E.FICHA = D.FICHA "
+                           "ORDER BY E.EMPENHO) AS EMPENHO FROM DESDIS D INNER JOIN TABCATEC C ON "
+                           "C.CATEC = D.CATEC "
+                           "WHERE D.FUNCAO = '12' AND D.EXTRA = 'N' AND D.DOTAC > 0 AND "
+                           "C.CONTA_SIOPE IS NOT NULL ORDER BY D.FICHA"));
         int fichaDespesa = 0, empenho = 0;
         QString codigoDespesa;
         qint64 paga = -1;
@@ -98,7 +106,8 @@ private Q_SLOTS:
             codigoDespesa = texto(despesas.value(i, QStringLiteral("CONTA_SIOPE")));
             fichaDespesa = despesas.value(i, QStringLiteral("FICHA")).toInt();
             empenho = despesas.value(i, QStringLiteral("EMPENHO")).toInt();
-            paga = empenho > 0 ? valorNaGeracao(segundo, ParteGeracao::Despesa, codigoDespesa, PAGA) : -1;
+            paga = empenho > 0 ? valorNaGeracao(segundo, ParteGeracao::Despesa, codigoDespesa, PAGA)
+                               : -1;
         }
         QVERIFY(paga > 0);
 
@@ -119,8 +128,9 @@ private Q_SLOTS:
         QCOMPARE(c.anterior.id.bimestre, 2);
         QCOMPARE(c.atual.id.bimestre, 3);
         QVERIFY(c.avisos.isEmpty());
-        const QSet<QString> esperadas{QStringLiteral("receitas ") + codigoReceita + QStringLiteral(":1"),
-                                      QStringLiteral("despesas ") + codigoDespesa + QStringLiteral(":3")};
+        const QSet<QString> esperadas{
+            QStringLiteral("receitas ") + codigoReceita + QStringLiteral(":1"),
+            QStringLiteral("despesas ") + codigoDespesa + QStringLiteral(":3")};
         QCOMPARE(quedas(c), esperadas);
         QVERIFY(c.algumaQueda());
         // The marked revenue line: April's amount, and half of it now.
@@ -135,7 +145,8 @@ private Q_SLOTS:
         QCOMPARE(marcadas.rowCount(), 2);
         for (int i = 0; i < marcadas.rowCount(); ++i)
             QCOMPARE(marcadas.text(i, relatorios::comparacao::QUEDA), relatorios::comparacao::CAIU);
-        QCOMPARE(marcadas.text(0, relatorios::comparacao::COLUNA), QStringLiteral("Receitas Realizadas"));
+        QCOMPARE(marcadas.text(0, relatorios::comparacao::COLUNA),
+                 QStringLiteral("Receitas Realizadas"));
         QCOMPARE(marcadas.text(1, relatorios::comparacao::COLUNA), QStringLiteral("Desp. Pagas"));
     }
 
@@ -150,7 +161,8 @@ private Q_SLOTS:
         const fb::ResultSet r = a.dm->Conexao.query(QStringLiteral(
             "SELECT R.FICHA, R.CONTA_SIOPE, N.ORCADA_ATUAL, N.MES FROM RECDIS R "
             "INNER JOIN RECEITA_NIVEL('2017-01-01', '2017-06-30') N ON N.FICHA = R.FICHA "
-            "WHERE R.EXTRA = 'N' AND R.PREVISAO > 0 AND R.CONTA_SIOPE IS NOT NULL ORDER BY R.FICHA"));
+            "WHERE R.EXTRA = 'N' AND R.PREVISAO > 0 AND R.CONTA_SIOPE IS NOT NULL ORDER BY "
+            "R.FICHA"));
         QVERIFY(r.size() >= 2);
         const int ficha = r.value(0, QStringLiteral("FICHA")).toInt();
         const QString de = texto(r.value(0, QStringLiteral("CONTA_SIOPE")));
@@ -162,7 +174,9 @@ private Q_SLOTS:
         const qint64 realizada = geracao::centavos(r.value(0, QStringLiteral("MES")));
         QVERIFY(previsao > 0 && realizada > 0 && !para.isEmpty());
 
-        a.sql(QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = '%1' WHERE FICHA = %2").arg(para).arg(ficha));
+        a.sql(QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = '%1' WHERE FICHA = %2")
+                  .arg(para)
+                  .arg(ficha));
         QCOMPARE(a.gerar(a.escolhas(3, true, true)), Resultado::Gerado);
         QCOMPARE(geracao::geracoesGuardadas(a.pastaDados()).size(), 2);
 
@@ -202,7 +216,8 @@ private Q_SLOTS:
         QCOMPARE(geracao::geracoesGuardadas(a.pastaDados()).size(), 2);
         QCOMPARE(a.gerar(a.escolhas(3, false, true, QStringLiteral("2"))), Resultado::Gerado);
 
-        const QList<geracao::GeracaoGuardada> guardadas = geracao::geracoesGuardadas(a.pastaDados());
+        const QList<geracao::GeracaoGuardada> guardadas =
+            geracao::geracoesGuardadas(a.pastaDados());
         QCOMPARE(guardadas.size(), 3);
         const geracao::GeracaoGuardada &ultima = guardadas.last();
         QCOMPARE(ultima.id.bimestre, 3);
@@ -210,7 +225,8 @@ private Q_SLOTS:
         QVERIFY(!ultima.id.receitas && ultima.id.despesas);
         QVERIFY(!ultima.id.versao.isEmpty());
         // Its copy of the import file is the file the run wrote.
-        QCOMPARE(testsupport::conteudo(ultima.arquivo(geracao::ARQ_COPIA_IMPORTACAO)), testsupport::conteudo(a.saida()));
+        QCOMPARE(testsupport::conteudo(ultima.arquivo(geracao::ARQ_COPIA_IMPORTACAO)),
+                 testsupport::conteudo(a.saida()));
         QVERIFY(!QFileInfo::exists(ultima.arquivo(geracao::ARQ_IMPORTAR_RECEITA)));
         QCOMPARE(ultima.resumo(ParteGeracao::Despesa).linhas,
                  int(testsupport::conteudo(a.saida()).count('\n')));
@@ -233,7 +249,8 @@ private Q_SLOTS:
         const auto antes = testsupport::retratoDaPasta(a.dir);
         const auto saidaAntes = testsupport::retratoDaPasta(a.saidaDir());
         // The history's staging folder cannot be made: a file is in its way.
-        const QString bloqueio = geracao::pastaHistorico(a.pastaDados()) + QStringLiteral("/.pending");
+        const QString bloqueio =
+            geracao::pastaHistorico(a.pastaDados()) + QStringLiteral("/.pending");
         QFile f(bloqueio);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
@@ -259,8 +276,11 @@ private Q_SLOTS:
         Ambiente a;
         a.mensagens.answer(ui::Button::No);
         QCOMPARE(a.gerar(a.escolhas(3, true, false)), Resultado::Gerado);
-        const QString alvo = copia ? geracao::geracoesGuardadas(a.pastaDados()).last().arquivo(geracao::ARQ_COPIA_IMPORTACAO)
-                                   : a.pastaDados() + u'/' + geracao::arquivoIdentificacao(ParteGeracao::Receita);
+        const QString alvo =
+            copia ? geracao::geracoesGuardadas(a.pastaDados())
+                        .last()
+                        .arquivo(geracao::ARQ_COPIA_IMPORTACAO)
+                  : a.pastaDados() + u'/' + geracao::arquivoIdentificacao(ParteGeracao::Receita);
         const auto antes = testsupport::retratoDaPasta(a.dir);
         a.mensagens.clear();
         geracao::Escolhas e = a.escolhas(2, true, false);

@@ -9,7 +9,8 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 
 namespace campo = relatorios::comparacao;
 
@@ -29,15 +30,16 @@ class TstRelComparacao : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void paginas()
     {
-        ds::Table linhas = tabela({campo::PARTE, campo::PLANILHA, campo::CODIGO, campo::TIPO, campo::DESCRICAO,
-                                   campo::COLUNA, campo::SITUACAO, campo::QUEDA});
+        ds::Table linhas = tabela({campo::PARTE, campo::PLANILHA, campo::CODIGO, campo::TIPO,
+                                   campo::DESCRICAO, campo::COLUNA, campo::SITUACAO, campo::QUEDA});
         for (int i = 0; i < 80; ++i)
             linhas.appendRow({{campo::PARTE, QStringLiteral("Receita")},
                               {campo::PLANILHA, QStringLiteral("1")},
-                              {campo::CODIGO, QStringLiteral("4.11.12.%1.00.00").arg(i, 2, 10, QLatin1Char('0'))},
+                              {campo::CODIGO,
+                               QStringLiteral("4.11.12.%1.00.00").arg(i, 2, 10, QLatin1Char('0'))},
                               {campo::DESCRICAO, QStringLiteral("Receita %1").arg(i)},
                               {campo::COLUNA, QStringLiteral("Receitas Realizadas")},
                               {campo::QUEDA, i == 3 ? campo::CAIU : QString()},
@@ -61,10 +63,11 @@ private Q_SLOTS:
                           {campo::ANTERIOR, 120000.0},
                           {campo::ATUAL, 158500.0},
                           {campo::DIFERENCA, 38500.0}});
-        const relatorios::CabecalhoComparacao cab{QStringLiteral("Comparação do 3º bimestre com o 2º bimestre"),
-                                                  QStringLiteral("Anterior: 2º bimestre"),
-                                                  QStringLiteral("Atual: 3º bimestre"),
-                                                  {QStringLiteral("As gerações são de entidades diferentes.")}};
+        const relatorios::CabecalhoComparacao cab{
+            QStringLiteral("Comparação do 3º bimestre com o 2º bimestre"),
+            QStringLiteral("Anterior: 2º bimestre"),
+            QStringLiteral("Atual: 3º bimestre"),
+            {QStringLiteral("As gerações são de entidades diferentes.")}};
 
         testsupport::TempFolder pasta;
         const QString pdf = pasta.file(QStringLiteral("c.pdf"));
@@ -84,19 +87,20 @@ private Q_SLOTS:
             if (segunda.at(i).trimmed() == QLatin1String("Receita"))
                 receita = i;
         QVERIFY(receita > 0);
-        QVERIFY(testsupport::palavras(segunda.value(receita + 1)).contains(QStringLiteral("Diferença")));
+        QVERIFY(testsupport::palavras(segunda.value(receita + 1))
+                    .contains(QStringLiteral("Diferença")));
 
         const QString tudo = paginas.join(QLatin1Char('\n'));
         bool quedaComSinal = false;
         for (const QString &linha : tudo.split(QLatin1Char('\n')))
             if (linha.contains(QStringLiteral("4.11.12.03.00.00")))
-                quedaComSinal = testsupport::palavras(linha).mid(6)
-                                == QStringList{QStringLiteral("1.500,00"), QStringLiteral("500,00"),
-                                               QStringLiteral("-1.000,00"), QStringLiteral("Caiu")};
+                quedaComSinal = testsupport::palavras(linha).mid(6) ==
+                                QStringList{QStringLiteral("1.500,00"), QStringLiteral("500,00"),
+                                            QStringLiteral("-1.000,00"), QStringLiteral("Caiu")};
         QVERIFY(quedaComSinal);
         QVERIFY(tudo.contains(QStringLiteral("Só na atual")));
-        QVERIFY(tudo.indexOf(QStringLiteral("Totais por planilha e por grupo de receita"))
-                > tudo.indexOf(QStringLiteral("Vencimentos")));
+        QVERIFY(tudo.indexOf(QStringLiteral("Totais por planilha e por grupo de receita")) >
+                tudo.indexOf(QStringLiteral("Vencimentos")));
         QVERIFY(tudo.contains(QStringLiteral("Grupo 1 - RECEITAS CORRENTES")));
     }
 };

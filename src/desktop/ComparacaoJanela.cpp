@@ -113,7 +113,7 @@ TfrmComparacao::TfrmComparacao(geracao::Comparacao comparacao, QWidget *parent)
     grdLinhas = grade(modeloLinhas, QStringLiteral("grdLinhas"),
                       {60, 60, 110, 40, 220, 130, 95, 95, 95, 45, 100}, this);
     filtroLinhas = qobject_cast<QSortFilterProxyModel *>(grdLinhas->model());
-    filtroLinhas->setFilterKeyColumn(9); // Queda
+    filtroLinhas->setFilterKeyColumn(9); // "Queda": the five line columns, then the values' fifth
     auto *modeloTotais = new ModeloOrdenavel(
         m_totais,
         QList<ModeloTabela::Coluna>{

@@ -24,6 +24,8 @@ const char *const USO =
     "  campos          lista as fichas da educação com o campo do SIOPE, ou muda o de uma ficha\n"
     "  relatorio       grava em PDF um relatório da última geração\n"
     "  pendencias      lista tudo o que falta para gerar um bimestre, sem gravar nada\n"
+    "  historico       lista as gerações guardadas no histórico da pasta de dados\n"
+    "  comparar        compara a última geração de um bimestre com a do bimestre anterior\n"
     "\n"
     "--help           mostra este texto; --version mostra a versão do programa\n"
     "--pasta DIR      pasta onde está o TAVU.INI (padrão: a pasta do programa,\n"
@@ -79,6 +81,10 @@ int main(int argc, char *argv[])
         return comandoParametros(argumentos);
     if (comando == QLatin1String("pendencias"))
         return comandoPendencias(argumentos);
+    if (comando == QLatin1String("historico"))
+        return comandoHistorico(argumentos);
+    if (comando == QLatin1String("comparar"))
+        return comandoComparar(argumentos);
     if (comando == QLatin1String("relacionamentos"))
         return comandoRelacionamentos(argumentos);
     if (comando == QLatin1String("relacionar"))

@@ -60,25 +60,9 @@ void escreverGrupos(QTextStream &out, const QList<geracao::Pendencia> &pendencia
     }
 }
 
-// One field of a CSV line: quoted when it holds the separator, a quote or a
-// line break.
-QString campoCsv(QString texto)
-{
-    if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')) &&
-        !texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r')))
-        return texto;
-    texto.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + texto + QLatin1Char('"');
-}
-
 void escreverCsv(QTextStream &out, const QList<geracao::Pendencia> &pendencias)
 {
-    auto linha = [&out](const QStringList &campos) {
-        QStringList l;
-        for (const QString &c : campos)
-            l.append(campoCsv(c));
-        out << l.join(QLatin1Char(';')) << QStringLiteral("\r\n");
-    };
+    auto linha = [&out](const QStringList &campos) { escreverLinhaCsv(out, campos); };
     linha({QStringLiteral("grupo"), QStringLiteral("exercicio"), QStringLiteral("ficha"),
            QStringLiteral("codigo"), QStringLiteral("descricao"), QStringLiteral("detalhe"),
            QStringLiteral("menu"), QStringLiteral("comando")});

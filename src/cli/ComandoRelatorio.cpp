@@ -43,7 +43,11 @@ int comandoRelatorio(const QStringList &argumentos)
     return executarComRelato([&] {
         Tdm dm;
         const QString pastaDados = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("D")));
-        gravarRelatorioPdf(relatorios::todos().at(escolhido), pastaDados, dm.ANO,
+        const relatorios::Relatorio relatorio = relatorios::todos().at(escolhido);
+        // Which run the data come from, and whether the other part's packets are of another one.
+        for (const QString &linha : geracao::origemDosDados(pastaDados, parteDoRelatorio(relatorio)))
+            out << linha << Qt::endl;
+        gravarRelatorioPdf(relatorio, pastaDados, dm.ANO,
                            QDir::current().absoluteFilePath(p.value(QStringLiteral("pdf"))), out);
         return 0;
     });

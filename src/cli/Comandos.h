@@ -13,3 +13,5 @@ int comandoCampos(const QStringList &argumentos);
 int comandoRelacionamentos(const QStringList &argumentos);
 int comandoRelatorio(const QStringList &argumentos);
 int comandoPendencias(const QStringList &argumentos);
+int comandoHistorico(const QStringList &argumentos);
+int comandoComparar(const QStringList &argumentos);

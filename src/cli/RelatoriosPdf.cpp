@@ -46,10 +46,21 @@ std::unique_ptr<QCoreApplication> aplicacaoDoComando(int &argc, char **argv)
 void gravarRelatorioPdf(relatorios::Relatorio relatorio, const QString &pastaDados, const QString &ano,
                         const QString &caminho, QTextStream &out)
 {
-    // The lists' entity line: the label's caption the last run saved.
-    const report::Report r = relatorios::montar(relatorio, pastaDados, ano, geracao::lerNomeSalvo(pastaDados));
+    // The lists' entity line: that of the run whose packets are printed (the
+    // last run's label for packets written before runs were identified).
+    QString nome = geracao::lerNomeSalvo(pastaDados);
+    if (const auto id = geracao::identificacaoDaParte(pastaDados, parteDoRelatorio(relatorio)))
+        nome = id->nomeEmpresa;
+    const report::Report r = relatorios::montar(relatorio, pastaDados, ano, nome);
     QString erro;
     if (!report::savePdf(r, caminho, &erro))
         throw std::runtime_error(erro.toStdString());
     out << QStringLiteral("Relatório gravado: ") << QDir::toNativeSeparators(caminho) << Qt::endl;
+}
+
+geracao::ParteGeracao parteDoRelatorio(relatorios::Relatorio relatorio)
+{
+    return relatorio == relatorios::Relatorio::RelLog || relatorio == relatorios::Relatorio::RelRec
+               ? geracao::ParteGeracao::Receita
+               : geracao::ParteGeracao::Despesa;
 }

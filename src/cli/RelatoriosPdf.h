@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generation/IdentificacaoGeracao.h"
 #include "reports/Relatorios.h"
 
 #include <QCoreApplication>
@@ -17,3 +18,6 @@ std::unique_ptr<QCoreApplication> aplicacaoDoComando(int &argc, char **argv);
 // to `caminho`; says so on `out`. Throws what the data or the file raises.
 void gravarRelatorioPdf(relatorios::Relatorio relatorio, const QString &pastaDados, const QString &ano,
                         const QString &caminho, QTextStream &out);
+
+// The part whose packets a report reads.
+geracao::ParteGeracao parteDoRelatorio(relatorios::Relatorio relatorio);

@@ -58,3 +58,20 @@ void escreverTabela(QTextStream &out, const ds::Table &tabela,
     for (const QStringList &linha : linhas)
         escrever(linha);
 }
+
+QString campoCsv(QString texto)
+{
+    if (!texto.contains(QLatin1Char(';')) && !texto.contains(QLatin1Char('"')) &&
+        !texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r')))
+        return texto;
+    texto.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + texto + QLatin1Char('"');
+}
+
+void escreverLinhaCsv(QTextStream &out, const QStringList &campos)
+{
+    QStringList l;
+    for (const QString &c : campos)
+        l.append(campoCsv(c));
+    out << l.join(QLatin1Char(';')) << QStringLiteral("\r\n");
+}

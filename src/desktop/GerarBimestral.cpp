@@ -1,5 +1,6 @@
 #include "desktop/GerarBimestral.h"
 
+#include "desktop/ComparacaoJanela.h"
 #include "desktop/CursorNormal.h"
 #include "desktop/Eventos.h"
 #include "desktop/Imagens.h"
@@ -143,6 +144,10 @@ void TfrmGerarBimestral::montar()
     btnPendencias = new QPushButton(QStringLiteral("Verificar Pendências"), this);
     btnPendencias->setObjectName(QStringLiteral("btnPendencias"));
     btnPendencias->setMinimumHeight(34);
+    btnComparar = new QPushButton(QStringLiteral("Comparar com o Bimestre Anterior"), this);
+    btnComparar->setObjectName(QStringLiteral("btnComparar"));
+    btnComparar->setMinimumHeight(34);
+    btnComparar->setEnabled(false);
     auto *opcoes = new QHBoxLayout;
     opcoes->addWidget(chReceitas);
     opcoes->addWidget(chDespesas);
@@ -150,6 +155,7 @@ void TfrmGerarBimestral::montar()
     opcoes->addStretch();
     opcoes->addWidget(btnPendencias);
     opcoes->addWidget(btnGeraArq);
+    opcoes->addWidget(btnComparar);
 
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
@@ -208,6 +214,7 @@ void TfrmGerarBimestral::montar()
     connect(chImprimir, &QCheckBox::toggled, this, [this] { chImprimirClick(); });
     connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
     connect(btnPendencias, &QPushButton::clicked, this, [this] { btnPendenciasClick(); });
+    connect(btnComparar, &QPushButton::clicked, this, [this] { btnCompararClick(); });
 }
 
 void TfrmGerarBimestral::showEvent(QShowEvent *event)
@@ -304,6 +311,25 @@ void TfrmGerarBimestral::btnGeraArqClick()
     // A click while a run goes on is refused by the run itself.
     desktop::tratarEvento(btnGeraArq, [this] { m_resultado = m_geracao.btnGeraArqClick(escolhas()); });
     btnGeraArq->setEnabled(true);
+    using Resultado = geracao::GeracaoBimestral::Resultado;
+    if (m_resultado == Resultado::Gerado || m_resultado == Resultado::NadaExportado)
+        btnComparar->setEnabled(true);
+}
+
+void TfrmGerarBimestral::btnCompararClick()
+{
+    desktop::tratarEvento(btnComparar, [this] {
+        const QString pastaDados = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("D")));
+        std::optional<geracao::Comparacao> comparacao;
+        try {
+            comparacao = geracao::compararBimestre(pastaDados, m_geracao.contexto().bimestre, false);
+        } catch (const geracao::ErroComparacao &e) {
+            ui::ports().messages->inform(e.mensagem());
+            return;
+        }
+        desktop::TfrmComparacao janela(std::move(*comparacao), this);
+        janela.exec();
+    });
 }
 
 void TfrmGerarBimestral::btnPendenciasClick()

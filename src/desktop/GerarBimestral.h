@@ -39,6 +39,9 @@ public:
     void btnGeraArqClick();
     // "Verificar Pendências": the check-only run of the chosen bimester.
     void btnPendenciasClick();
+    // "Comparar com o Bimestre Anterior", offered after a run: the comparison
+    // window of the run's bimester against the one before, from the history.
+    void btnCompararClick();
 
     // The choices of the controls, as a run takes them.
     geracao::Escolhas escolhas() const;
@@ -81,6 +84,7 @@ public:
     QProgressBar *GTodos;
     QPushButton *btnGeraArq;
     QPushButton *btnPendencias;
+    QPushButton *btnComparar;
     QTreeWidgetItem *ilst = nullptr;
 
 protected:

@@ -3,6 +3,7 @@
 #include "config/Locais.h"
 #include "config/TravaInstalacao.h"
 #include "generation/ConjuntosImportacao.h"
+#include "generation/HistoricoGeracoes.h"
 #include "generation/ListaCodigos.h"
 
 #include <QDir>
@@ -59,6 +60,7 @@ QStringList arquivosDaInstalacao(const QString &pastaDados, const QString &pasta
              << dados.filePath(ARQ_IMPORTAR_DESPESA) << dados.filePath(ARQ_DEP_NAO_CSV)
              << tabdef.filePath(QStringLiteral("TCE_PCASP.FDB")) << tabdef.filePath(ARQ_LISTA_RECEITA)
              << tabdef.filePath(ARQ_LISTA_DESPESA);
+    arquivos << arquivosDoRegistro(pastaDados); // run identification and history
     try {
         const QString seguinte = c.anoSeguinte();
         arquivos << QDir(config::caminhoArquivo(config::CaminhoBase(c, QStringLiteral("DS"))))

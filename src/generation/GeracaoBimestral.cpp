@@ -7,6 +7,7 @@
 #include "generation/ConfiguracaoSiope.h"
 #include "generation/ConjuntosImportacao.h"
 #include "generation/DestinoSaida.h"
+#include "generation/HistoricoGeracoes.h"
 #include "generation/ListaCodigos.h"
 #include "generation/ParteDespesa.h"
 #include "generation/ParteReceita.h"
@@ -217,6 +218,7 @@ void GeracaoBimestral::executar()
     // 14, 15.
     ctx.arquivo = nullptr;
     ctx.verificarInterrupcao();
+    registrarGeracao(pendentes, ctx, pastaDados); // identification and history, put in place with the rest
     pendentes.commit();
     ctx.pastaDados = pastaDados;
     ctx.mensagens.inform(ctx.GEROU_ARQUIVO ? QStringLiteral("Arquivos Gerados Com Sucesso!")

@@ -1,0 +1,190 @@
+// "relatorio", "historico" and "comparar" as a user runs them: which run the
+// printed data come from, the kept runs, and the comparison's exit status,
+// CSV and PDF.
+#include "support/Amostra.h"
+#include "support/TempFolder.h"
+#include "support/TextoPdf.h"
+
+#include <QProcess>
+#include <QTest>
+
+namespace
+{
+
+struct Saida {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// The program on the installation `dir`, as on a server (no display).
+Saida rodar(const QString &dir, const QStringList &argumentos)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SIOPE_RASTRO"})
+        env.remove(QString::fromLatin1(variavel));
+    env.insert(QStringLiteral("LC_NUMERIC"), QStringLiteral("pt_BR.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(SIOPE_PROGRAMA),
+            QStringList{QStringLiteral("--pasta"), dir} + argumentos);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000))
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QStringList gerar(const QString &saida, int bimestre, const QStringList &opcoes = {})
+{
+    return QStringList{QStringLiteral("gerar"),
+                       QStringLiteral("--bimestre"),
+                       QString::number(bimestre),
+                       QStringLiteral("--saida"),
+                       saida,
+                       QStringLiteral("--nao")} +
+           opcoes;
+}
+
+const QString FUNDO = QStringLiteral("FUNDO MUNICIPAL DE EDUCAÇÃO");
+
+} // namespace
+
+class TstCliHistorico : public QObject
+{
+    Q_OBJECT
+
+  private Q_SLOTS:
+    // A run of all companies with both parts, then one of company 2 without
+    // revenue: the revenue list is the first run's and says so, with its
+    // entity (not company 2's) on the printed entity line; both reports warn
+    // that the parts come from different runs before printing.
+    void relatorioDizAGeracao()
+    {
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        const QString saida = pasta.file(QStringLiteral("siope.csv"));
+        QCOMPARE(rodar(dir, gerar(saida, 3)).status, 0);
+        QCOMPARE(rodar(dir, gerar(saida, 2,
+                                  {QStringLiteral("--empresa"), QStringLiteral("2"),
+                                   QStringLiteral("--sem-receitas")}))
+                     .status,
+                 0);
+
+        const QString receita = pasta.file(QStringLiteral("receita.pdf"));
+        const Saida r =
+            rodar(dir, {QStringLiteral("relatorio"), QStringLiteral("nao-importadas-receita"),
+                        QStringLiteral("--pdf"), receita});
+        QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
+        const QStringList linhas = r.out.split(QLatin1Char('\n'));
+        QVERIFY2(linhas.value(0).startsWith(QStringLiteral("Dados da geração: 3º bimestre")),
+                 qPrintable(r.out));
+        QVERIFY(linhas.value(0).contains(QStringLiteral("entidade: todas as entidades")));
+        QCOMPARE(
+            linhas.value(1),
+            QStringLiteral("Atenção: as receitas e as despesas da pasta de dados vêm de gerações "
+                           "diferentes:"));
+        QVERIFY(linhas.value(3).contains(QStringLiteral("despesas: 2º bimestre")));
+        QVERIFY(linhas.value(3).contains(QStringLiteral("2 - ") + FUNDO));
+        QVERIFY(linhas.value(4).startsWith(QStringLiteral("Relatório gravado: ")));
+        const QStringList paginas = testsupport::paginasPdf(receita);
+        QVERIFY(!paginas.isEmpty());
+        QVERIFY2(!paginas.first().contains(FUNDO), qPrintable(paginas.first()));
+
+        const QString despesa = pasta.file(QStringLiteral("despesa.pdf"));
+        const Saida d =
+            rodar(dir, {QStringLiteral("relatorio"), QStringLiteral("nao-importadas-despesa"),
+                        QStringLiteral("--pdf"), despesa});
+        QVERIFY2(d.status == 0, qPrintable(d.out + d.err));
+        QVERIFY(d.out.startsWith(QStringLiteral("Dados da geração: 2º bimestre")));
+        QVERIFY(d.out.contains(QStringLiteral("vêm de gerações diferentes")));
+        QVERIFY(testsupport::paginasPdf(despesa).value(0).contains(FUNDO));
+
+        // One more run of both parts: one run again, nothing to warn about.
+        QCOMPARE(rodar(dir, gerar(saida, 3)).status, 0);
+        const Saida mesma = rodar(dir, {QStringLiteral("relatorio"), QStringLiteral("receita"),
+                                        QStringLiteral("--pdf"), receita});
+        QVERIFY(!mesma.out.contains(QStringLiteral("Atenção")));
+    }
+
+    // The kept runs and the comparison: exit 0 without a fall, 1 with
+    // --estrito after a reversal; CSV with the mark; PDF through the report
+    // engine; what cannot be compared says why and exits 2.
+    void historicoEComparar()
+    {
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        // IPTU (ficha 1) realised less by the end of June than by April. The
+        // database is changed before any run: the program's own embedded
+        // engine must find it closed.
+        {
+            fb::Connection c;
+            c.open(testsupport::parametrosSuite(dir + QStringLiteral("/ARQ2017/TAVU2017.FDB")));
+            c.execute(QStringLiteral(
+                "INSERT INTO RECEIT (LANCAMENTO, FICHA, DTLAN, VAREC) SELECT NEXT VALUE FOR "
+                "GEN_LANCAMENTO, 1, '2017-05-15', -PREVISAO / 2 FROM RECDIS WHERE FICHA = 1"));
+        }
+        const QString saida = pasta.file(QStringLiteral("siope.csv"));
+        QCOMPARE(rodar(dir, {QStringLiteral("historico")}).status, 0);
+        for (int bimestre : {1, 2, 3})
+            QCOMPARE(rodar(dir, gerar(saida, bimestre)).status, 0);
+
+        const Saida h = rodar(
+            dir, {QStringLiteral("historico"), QStringLiteral("--formato"), QStringLiteral("csv")});
+        QCOMPARE(h.status, 0);
+        const QStringList csv = h.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(csv.size(), 7); // header, two parts of three runs
+        for (int i = 1; i < csv.size(); ++i)
+            QVERIFY2(csv.at(i).contains(QStringLiteral(";%1;").arg((i + 1) / 2)),
+                     qPrintable(csv.at(i)));
+        QVERIFY(rodar(dir, {QStringLiteral("historico")})
+                    .out.contains(QStringLiteral("3º bimestre  gerado em")));
+
+        const Saida semQueda = rodar(dir, {QStringLiteral("comparar"), QStringLiteral("--bimestre"),
+                                           QStringLiteral("2"), QStringLiteral("--estrito")});
+        QCOMPARE(semQueda.status, 0);
+        QVERIFY(
+            semQueda.out.startsWith(QStringLiteral("Comparação do 2º bimestre com o 1º bimestre")));
+        QVERIFY(semQueda.out.contains(QStringLiteral("Nenhum valor acumulado caiu.")));
+
+        const QStringList comparar{QStringLiteral("comparar"), QStringLiteral("--bimestre"),
+                                   QStringLiteral("3")};
+        QCOMPARE(rodar(dir, comparar).status, 0);
+        const Saida estrito =
+            rodar(dir, comparar + QStringList{QStringLiteral("--estrito"),
+                                              QStringLiteral("--formato"), QStringLiteral("csv")});
+        QCOMPARE(estrito.status, 1);
+        QStringList marcadas;
+        for (const QString &linha : estrito.out.split(QStringLiteral("\r\n")))
+            if (linha.contains(QStringLiteral(";Caiu;")) &&
+                linha.startsWith(QStringLiteral("linha;")))
+                marcadas << linha;
+        QCOMPARE(marcadas.size(), 1);
+        QVERIFY2(marcadas.first().contains(QStringLiteral(";Receitas Realizadas;")),
+                 qPrintable(marcadas.first()));
+
+        const QString pdf = pasta.file(QStringLiteral("comparacao.pdf"));
+        const Saida impressa = rodar(dir, comparar + QStringList{QStringLiteral("--pdf"), pdf});
+        QCOMPARE(impressa.status, 0);
+        const QStringList paginas = testsupport::paginasPdf(pdf);
+        QVERIFY(!paginas.isEmpty());
+        QVERIFY(paginas.first().contains(
+            QStringLiteral("Comparação do 3º bimestre com o 2º bimestre")));
+        QVERIFY(paginas.join(QLatin1Char('\n')).contains(QStringLiteral("Caiu")));
+        QVERIFY(paginas.join(QLatin1Char('\n'))
+                    .contains(QStringLiteral("Totais por planilha e por grupo de receita")));
+
+        const Saida primeiro = rodar(
+            dir, {QStringLiteral("comparar"), QStringLiteral("--bimestre"), QStringLiteral("1")});
+        QCOMPARE(primeiro.status, 2);
+        QVERIFY(primeiro.err.contains(QStringLiteral("O 1º bimestre não tem bimestre anterior")));
+        // The same bimester again, identical: not kept twice, so no re-send to compare.
+        QCOMPARE(rodar(dir, gerar(saida, 3)).status, 0);
+        const Saida reenvio = rodar(dir, comparar + QStringList{QStringLiteral("--reenvio")});
+        QCOMPARE(reenvio.status, 2);
+        QVERIFY(reenvio.err.contains(QStringLiteral("uma só geração do 3º bimestre")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCliHistorico)
+#include "tst_cli_historico.moc"

@@ -1,0 +1,129 @@
+// "Comparar com o Bimestre Anterior" in the generation window, and the
+// comparison window driven as the accountant does: the filter for the values
+// that fell, sorting, and the PDF through the report engine.
+#include "ApoioDesktop.h"
+#include "QuandoModal.h"
+
+#include "desktop/ComparacaoJanela.h"
+#include "desktop/GerarBimestral.h"
+#include "platform/ui/ScriptedFiles.h"
+#include "support/TextoPdf.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTest>
+
+using Resultado = geracao::GeracaoBimestral::Resultado;
+
+class TesteComparacao : public QObject
+{
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void compararDepoisDeGerar();
+
+  private:
+    // One run of `bimestre` from the window, the lists' questions answered No.
+    static void gerar(TfrmGerarBimestral &w, ApoioDesktop &apoio, int bimestre)
+    {
+        w.cboReferencia->setCurrentIndex(bimestre - 1);
+        w.edCaminho->setText(apoio.pasta.file(QStringLiteral("siope.csv")));
+        apoio.mensagens.clear();
+        apoio.mensagens.answer(ui::Button::No);
+        apoio.mensagens.answer(ui::Button::No);
+        QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
+        QCOMPARE(w.ultimoResultado(), std::optional<Resultado>(Resultado::Gerado));
+    }
+};
+
+void TesteComparacao::compararDepoisDeGerar()
+{
+    ApoioDesktop apoio;
+    ui::ScriptedFiles arquivos;
+    ui::ports().files = &arquivos;
+    TfrmGerarBimestral w(apoio.conectar());
+    w.show();
+    QCOMPARE(w.btnComparar->text(), QStringLiteral("Comparar com o Bimestre Anterior"));
+    QVERIFY(!w.btnComparar->isEnabled()); // offered after a run
+
+    // The 2nd bimester has nothing before it in the history: said in a box.
+    gerar(w, apoio, 2);
+    QVERIFY(w.btnComparar->isEnabled());
+    apoio.mensagens.clear();
+    QTest::mouseClick(w.btnComparar, Qt::LeftButton);
+    QCOMPARE(apoio.mensagens.boxes().size(), 1);
+    QCOMPARE(apoio.mensagens.last().text,
+             QStringLiteral("Nenhuma geração do 1º bimestre no histórico da pasta de dados."));
+
+    // IPTU (ficha 1) realised less by June than by April.
+    apoio.dm->Conexao.execute(
+        QStringLiteral("INSERT INTO RECEIT (LANCAMENTO, FICHA, DTLAN, VAREC) SELECT NEXT VALUE "
+                       "FOR GEN_LANCAMENTO, 1, '2017-05-15', -PREVISAO / 2 FROM RECDIS "
+                       "WHERE FICHA = 1"));
+    gerar(w, apoio, 3);
+
+    const QString pdf = apoio.pasta.file(QStringLiteral("comparacao.pdf"));
+    arquivos.answer(pdf);
+    int todas = -1, filtradas = -1;
+    QString queda, coluna, titulo;
+    QSize tamanho;
+    bool focoNoFiltro = false, menorPrimeiro = false;
+    quandoModal<desktop::TfrmComparacao>([&](desktop::TfrmComparacao *j) {
+        titulo = j->windowTitle();
+        tamanho = j->frameGeometry().size();
+        QAbstractItemModel *linhas = j->grdLinhas->model();
+        todas = linhas->rowCount();
+        // Keyboard: the filter is the window's focus, space turns it on.
+        focoNoFiltro = j->focusWidget() == j->chSomenteQuedas;
+        j->chSomenteQuedas->setFocus();
+        QTest::keyClick(j->chSomenteQuedas, Qt::Key_Space);
+        filtradas = linhas->rowCount();
+        queda = linhas->index(0, 9).data().toString();
+        coluna = linhas->index(0, 5).data().toString();
+        QTest::mouseClick(j->btnSalvarPdf, Qt::LeftButton);
+
+        // Sorted on the difference as amounts: the smallest first.
+        QTest::keyClick(j->chSomenteQuedas, Qt::Key_Space);
+        j->grdLinhas->horizontalHeader()->setSortIndicator(8, Qt::AscendingOrder);
+        const double primeira = linhas->index(0, 8).data(Qt::UserRole).toDouble();
+        menorPrimeiro = true;
+        for (int i = 1; i < linhas->rowCount(); ++i)
+            menorPrimeiro =
+                menorPrimeiro && linhas->index(i, 8).data(Qt::UserRole).toDouble() >= primeira;
+        QTest::mouseClick(j->btnFechar, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.btnComparar, Qt::LeftButton);
+
+    QCOMPARE(titulo, QStringLiteral("Comparação do 3º bimestre com o 2º bimestre"));
+    QVERIFY2(tamanho.width() <= 1024 && tamanho.height() <= 768,
+             qPrintable(QString::number(tamanho.height())));
+    QVERIFY(focoNoFiltro);
+    QVERIFY(todas > 10);
+    QCOMPARE(filtradas, 1);
+    QCOMPARE(queda, QStringLiteral("Caiu"));
+    QCOMPARE(coluna, QStringLiteral("Receitas Realizadas"));
+    QVERIFY(menorPrimeiro);
+
+    // The PDF holds what the grid showed: the one value that fell, then the totals.
+    QCOMPARE(arquivos.dialogs().size(), 1);
+    QCOMPARE(arquivos.dialogs().first().title, QStringLiteral("Salvar Comparação em PDF"));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    const QString texto = testsupport::paginasPdf(pdf).join(QLatin1Char('\n'));
+    QVERIFY(texto.contains(QStringLiteral("Comparação do 3º bimestre com o 2º bimestre")));
+    QCOMPARE(texto.count(QStringLiteral("Caiu")) >= 1, true);
+    QCOMPARE(texto.count(QStringLiteral("Imposto sobre a Propriedade Predial")), 1);
+    QVERIFY(texto.contains(QStringLiteral("Totais por planilha e por grupo de receita")));
+    QVERIFY(texto.contains(QStringLiteral("Grupo 1 - RECEITAS CORRENTES")));
+    ui::ports().files = nullptr;
+}
+
+QTEST_MAIN(TesteComparacao)
+#include "tst_desktop_comparacao.moc"

@@ -1,0 +1,333 @@
+// The history of runs and the comparison between them: every successful run
+// kept once with its identification, nothing kept by a failed one, and the
+// comparison marking exactly the cumulative amounts that fell.
+#include "AmbienteGeracao.h"
+#include "generation/ComparacaoBimestres.h"
+#include "generation/HistoricoGeracoes.h"
+#include "generation/IdentificacaoGeracao.h"
+#include "generation/Valores.h"
+#include "platform/dataset/DataPacket.h"
+#include "reports/ArquivosGeracao.h"
+#include "support/ArquivosTeste.h"
+
+#include <QDate>
+#include <QFile>
+#include <QSet>
+#include <QTest>
+
+using Resultado = geracao::GeracaoBimestral::Resultado;
+using Ambiente = AmbienteGeracao<>;
+using geracao::ParteGeracao;
+
+namespace
+{
+
+const int REALIZADA = 1, PAGA = 3;
+
+QString texto(const QVariant &v)
+{
+    return v.toString().trimmed();
+}
+
+// Cents of the line of `codigo` in a kept packet (absolute, as the file
+// writes them); -1 when the code has no line or more than one.
+qint64 valorNaGeracao(const geracao::GeracaoGuardada &g, ParteGeracao parte, const QString &codigo,
+                      int coluna)
+{
+    ds::Table t;
+    ds::packet::load(t, g.arquivo(parte == ParteGeracao::Receita ? geracao::ARQ_IMPORTAR_RECEITA
+                                                                 : geracao::ARQ_IMPORTAR_DESPESA));
+    qint64 valor = -1;
+    for (int i = 0; i < t.rowCount(); ++i) {
+        if (t.text(i, QStringLiteral("CODIGO")) != codigo)
+            continue;
+        if (valor >= 0)
+            return -1;
+        valor = std::abs(
+            geracao::centavos(t.value(i, QStringLiteral("VALOR") + QString::number(coluna + 1))));
+    }
+    return valor;
+}
+
+// "Receita 4111...:1" for every line and column that fell.
+QSet<QString> quedas(const geracao::Comparacao &c)
+{
+    QSet<QString> s;
+    for (const geracao::LinhaComparada &l : c.linhas)
+        for (int v = 0; v < l.atual.size(); ++v)
+            if (l.caiu(v))
+                s.insert(geracao::nomeDaParte(l.parte) + u' ' + l.codigo + u':' +
+                         QString::number(v));
+    return s;
+}
+
+} // namespace
+
+class TstHistorico : public QObject
+{
+    Q_OBJECT
+
+  private Q_SLOTS:
+    // Bimesters 2 and 3 of the sample, with a realised revenue and a paid
+    // expense lowered in May: exactly those two amounts are marked, nothing
+    // else (the forecast's and the appropriation's moves are not falls).
+    void reversaoMarcada()
+    {
+        Ambiente a;
+        a.mensagens.answer(ui::Button::No);
+        QCOMPARE(a.gerar(a.escolhas(2, true, true)), Resultado::Gerado);
+        const geracao::GeracaoGuardada segundo = geracao::geracoesGuardadas(a.pastaDados()).last();
+
+        // A revenue ficha and an expense ficha whose codes have one line each.
+        const fb::ResultSet receitas =
+            a.dm->Conexao.query(QStringLiteral("SELECT R.FICHA, R.CONTA_SIOPE FROM RECDIS R WHERE "
+                                               "R.PREVISAO > 0 AND R.CONTA_SIOPE IS NOT NULL "
+                                               "AND R.EXTRA = 'N' ORDER BY R.FICHA"));
+        int fichaReceita = 0;
+        QString codigoReceita;
+        qint64 realizada = -1;
+        for (int i = 0; i < receitas.size() && realizada <= 0; ++i) {
+            codigoReceita = texto(receitas.value(i, QStringLiteral("CONTA_SIOPE")));
+            fichaReceita = receitas.value(i, QStringLiteral("FICHA")).toInt();
+            realizada = valorNaGeracao(segundo, ParteGeracao::Receita, codigoReceita, REALIZADA);
+        }
+        QVERIFY(realizada > 0);
+        const fb::ResultSet despesas = a.dm->Conexao.query(
+            QStringLiteral("SELECT D.FICHA, C.CONTA_SIOPE, (SELECT FIRST 1 E.EMPENHO FROM DESPES E "
+                           "WHERE E.FICHA = D.FICHA "
+                           "ORDER BY E.EMPENHO) AS EMPENHO FROM DESDIS D INNER JOIN TABCATEC C ON "
+                           "C.CATEC = D.CATEC "
+                           "WHERE D.FUNCAO = '12' AND D.EXTRA = 'N' AND D.DOTAC > 0 AND "
+                           "C.CONTA_SIOPE IS NOT NULL ORDER BY D.FICHA"));
+        int fichaDespesa = 0, empenho = 0;
+        QString codigoDespesa;
+        qint64 paga = -1;
+        for (int i = 0; i < despesas.size() && paga <= 0; ++i) {
+            codigoDespesa = texto(despesas.value(i, QStringLiteral("CONTA_SIOPE")));
+            fichaDespesa = despesas.value(i, QStringLiteral("FICHA")).toInt();
+            empenho = despesas.value(i, QStringLiteral("EMPENHO")).toInt();
+            paga = empenho > 0 ? valorNaGeracao(segundo, ParteGeracao::Despesa, codigoDespesa, PAGA)
+                               : -1;
+        }
+        QVERIFY(paga > 0);
+
+        // Each line grows by half of what it had in April; taking back all
+        // of it leaves half: lower, and still positive as the file writes it.
+        a.sql(QStringLiteral("INSERT INTO RECEIT (LANCAMENTO, FICHA, DTLAN, VAREC) "
+                             "VALUES (NEXT VALUE FOR GEN_LANCAMENTO, %1, '2017-05-15', %2)")
+                  .arg(fichaReceita)
+                  .arg(-double(realizada) / 100.0, 0, 'f', 2));
+        a.sql(QStringLiteral("INSERT INTO DESPAG (PAGAMENTO, EMPENHO, FICHA, DTPAG, VALOR) "
+                             "SELECT MAX(PAGAMENTO) + 1, %1, %2, '2017-05-20', %3 FROM DESPAG")
+                  .arg(empenho)
+                  .arg(fichaDespesa)
+                  .arg(-double(paga) / 100.0, 0, 'f', 2));
+        QCOMPARE(a.gerar(a.escolhas(3, true, true)), Resultado::Gerado);
+
+        const geracao::Comparacao c = geracao::compararBimestre(a.pastaDados(), 3, false);
+        QCOMPARE(c.anterior.id.bimestre, 2);
+        QCOMPARE(c.atual.id.bimestre, 3);
+        QVERIFY(c.avisos.isEmpty());
+        const QSet<QString> esperadas{
+            QStringLiteral("receitas ") + codigoReceita + QStringLiteral(":1"),
+            QStringLiteral("despesas ") + codigoDespesa + QStringLiteral(":3")};
+        QCOMPARE(quedas(c), esperadas);
+        QVERIFY(c.algumaQueda());
+        // The marked revenue line: April's amount, and half of it now.
+        for (const geracao::LinhaComparada &l : c.linhas)
+            if (l.parte == ParteGeracao::Receita && l.codigo == codigoReceita) {
+                QCOMPARE(l.anterior.at(REALIZADA), realizada);
+                QCOMPARE(l.atual.at(REALIZADA), realizada / 2);
+            }
+        // The table shows the mark on those two values only, and the sheet
+        // totals of both parts fell too.
+        const ds::Table marcadas = geracao::tabelaLinhas(c, false, true);
+        QCOMPARE(marcadas.rowCount(), 2);
+        for (int i = 0; i < marcadas.rowCount(); ++i)
+            QCOMPARE(marcadas.text(i, relatorios::comparacao::QUEDA), relatorios::comparacao::CAIU);
+        QCOMPARE(marcadas.text(0, relatorios::comparacao::COLUNA),
+                 QStringLiteral("Receitas Realizadas"));
+        QCOMPARE(marcadas.text(1, relatorios::comparacao::COLUNA), QStringLiteral("Desp. Pagas"));
+    }
+
+    // Bimester 3 re-sent after a revenue ficha moved to another code: the
+    // re-send comparison lists exactly the ficha's amounts, out of the old
+    // code and into the new one.
+    void reenvioAposRelacionamento()
+    {
+        Ambiente a;
+        a.mensagens.answer(ui::Button::No);
+        QCOMPARE(a.gerar(a.escolhas(3, true, true)), Resultado::Gerado);
+        const fb::ResultSet r = a.dm->Conexao.query(QStringLiteral(
+            "SELECT R.FICHA, R.CONTA_SIOPE, N.ORCADA_ATUAL, N.MES FROM RECDIS R "
+            "INNER JOIN RECEITA_NIVEL('2017-01-01', '2017-06-30') N ON N.FICHA = R.FICHA "
+            "WHERE R.EXTRA = 'N' AND R.PREVISAO > 0 AND R.CONTA_SIOPE IS NOT NULL ORDER BY "
+            "R.FICHA"));
+        QVERIFY(r.size() >= 2);
+        const int ficha = r.value(0, QStringLiteral("FICHA")).toInt();
+        const QString de = texto(r.value(0, QStringLiteral("CONTA_SIOPE")));
+        QString para;
+        for (int i = 1; i < r.size() && para.isEmpty(); ++i)
+            if (texto(r.value(i, QStringLiteral("CONTA_SIOPE"))) != de)
+                para = texto(r.value(i, QStringLiteral("CONTA_SIOPE")));
+        const qint64 previsao = geracao::centavos(r.value(0, QStringLiteral("ORCADA_ATUAL")));
+        const qint64 realizada = geracao::centavos(r.value(0, QStringLiteral("MES")));
+        QVERIFY(previsao > 0 && realizada > 0 && !para.isEmpty());
+
+        a.sql(QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = '%1' WHERE FICHA = %2")
+                  .arg(para)
+                  .arg(ficha));
+        QCOMPARE(a.gerar(a.escolhas(3, true, true)), Resultado::Gerado);
+        QCOMPARE(geracao::geracoesGuardadas(a.pastaDados()).size(), 2);
+
+        const geracao::Comparacao c = geracao::compararBimestre(a.pastaDados(), 3, true);
+        QVERIFY(c.reenvio);
+        QMap<QString, QList<qint64>> movidos;
+        for (const geracao::LinhaComparada &l : c.linhas) {
+            if (!l.alterada())
+                continue;
+            QList<qint64> diferencas;
+            for (int v = 0; v < l.atual.size(); ++v)
+                diferencas << l.atual.at(v) - l.anterior.at(v);
+            movidos.insert(geracao::nomeDaParte(l.parte) + u' ' + l.codigo, diferencas);
+        }
+        const QMap<QString, QList<qint64>> esperados{
+            {QStringLiteral("receitas ") + de, {-previsao, -realizada, 0}},
+            {QStringLiteral("receitas ") + para, {previsao, realizada, 0}}};
+        QCOMPARE(movidos, esperados);
+        // Realised revenue left the old code: a fall to explain.
+        QCOMPARE(quedas(c), QSet<QString>{QStringLiteral("receitas ") + de + QStringLiteral(":1")});
+        // The table of changed values says the same, in the file's code form.
+        QCOMPARE(geracao::tabelaLinhas(c, true).rowCount(), 4);
+    }
+
+    // One kept copy per distinct run: an identical re-run of the latest
+    // bimester is not kept again; another bimester in between does not
+    // make it new; a run of other parts or another company is.
+    void identicaNaoGuardadaDuasVezes()
+    {
+        Ambiente a;
+        a.mensagens.answer(ui::Button::No);
+        QCOMPARE(a.gerar(a.escolhas(3, true, true)), Resultado::Gerado);
+        QCOMPARE(a.gerar(a.escolhas(3, true, true)), Resultado::Gerado);
+        QCOMPARE(geracao::geracoesGuardadas(a.pastaDados()).size(), 1);
+        QCOMPARE(a.gerar(a.escolhas(2, true, true)), Resultado::Gerado);
+        QCOMPARE(a.gerar(a.escolhas(3, true, true)), Resultado::Gerado);
+        QCOMPARE(geracao::geracoesGuardadas(a.pastaDados()).size(), 2);
+        QCOMPARE(a.gerar(a.escolhas(3, false, true, QStringLiteral("2"))), Resultado::Gerado);
+
+        const QList<geracao::GeracaoGuardada> guardadas =
+            geracao::geracoesGuardadas(a.pastaDados());
+        QCOMPARE(guardadas.size(), 3);
+        const geracao::GeracaoGuardada &ultima = guardadas.last();
+        QCOMPARE(ultima.id.bimestre, 3);
+        QCOMPARE(ultima.id.empresa, QStringLiteral("2"));
+        QVERIFY(!ultima.id.receitas && ultima.id.despesas);
+        QVERIFY(!ultima.id.versao.isEmpty());
+        // Its copy of the import file is the file the run wrote.
+        QCOMPARE(testsupport::conteudo(ultima.arquivo(geracao::ARQ_COPIA_IMPORTACAO)),
+                 testsupport::conteudo(a.saida()));
+        QVERIFY(!QFileInfo::exists(ultima.arquivo(geracao::ARQ_IMPORTAR_RECEITA)));
+        QCOMPARE(ultima.resumo(ParteGeracao::Despesa).linhas,
+                 int(testsupport::conteudo(a.saida()).count('\n')));
+
+        // Compared with the run of all companies, only the expense part is,
+        // with a note on the entities and on the revenue.
+        const geracao::Comparacao c = geracao::compararBimestre(a.pastaDados(), 3, true);
+        QCOMPARE(c.avisos.size(), 2);
+        for (const geracao::LinhaComparada &l : c.linhas)
+            QCOMPARE(l.parte, ParteGeracao::Despesa);
+    }
+
+    // A run that cannot keep its copy fails whole: the packets, the import
+    // file and the history stay as the previous run left them.
+    void falhaNaoGuardaNada()
+    {
+        Ambiente a;
+        a.mensagens.answer(ui::Button::No);
+        QCOMPARE(a.gerar(a.escolhas(2, true, true)), Resultado::Gerado);
+        const auto antes = testsupport::retratoDaPasta(a.dir);
+        const auto saidaAntes = testsupport::retratoDaPasta(a.saidaDir());
+        // The history's staging folder cannot be made: a file is in its way.
+        const QString bloqueio =
+            geracao::pastaHistorico(a.pastaDados()) + QStringLiteral("/.pending");
+        QFile f(bloqueio);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(a.gerar(a.escolhas(3, true, true)), Resultado::Interrompido);
+        QFile::remove(bloqueio);
+        QCOMPARE(testsupport::retratoDaPasta(a.dir), antes);
+        QCOMPARE(testsupport::retratoDaPasta(a.saidaDir()), saidaAntes);
+        QCOMPARE(geracao::geracoesGuardadas(a.pastaDados()).size(), 1);
+        QVERIFY(!QFileInfo::exists(a.pastaDados() + QStringLiteral("/.pending")));
+    }
+
+    // A kept copy of an import file, or a part's identification, as the
+    // output of a run: refused before anything is written.
+    void registroNaoSubstituido_data()
+    {
+        QTest::addColumn<bool>("copia");
+        QTest::newRow("cópia do arquivo de importação no histórico") << true;
+        QTest::newRow("identificação das receitas") << false;
+    }
+    void registroNaoSubstituido()
+    {
+        QFETCH(bool, copia);
+        Ambiente a;
+        a.mensagens.answer(ui::Button::No);
+        QCOMPARE(a.gerar(a.escolhas(3, true, false)), Resultado::Gerado);
+        const QString alvo =
+            copia ? geracao::geracoesGuardadas(a.pastaDados())
+                        .last()
+                        .arquivo(geracao::ARQ_COPIA_IMPORTACAO)
+                  : a.pastaDados() + u'/' + geracao::arquivoIdentificacao(ParteGeracao::Receita);
+        const auto antes = testsupport::retratoDaPasta(a.dir);
+        a.mensagens.clear();
+        geracao::Escolhas e = a.escolhas(2, true, false);
+        e.caminho = alvo;
+        QCOMPARE(a.gerar(e), Resultado::Interrompido);
+        QVERIFY2(a.mensagens.last().text.contains(QStringLiteral("não pode ser substituído")),
+                 qPrintable(a.mensagens.last().text));
+        QCOMPARE(testsupport::retratoDaPasta(a.dir), antes);
+    }
+
+    // The packets of each part say which run wrote them: after a run of all
+    // companies and a later one of company 2 without revenue, the revenue
+    // packets are still the first run's, and a report of either part says
+    // that the two parts come from different runs.
+    void identificacaoDasPartes()
+    {
+        Ambiente a;
+        a.mensagens.answer(ui::Button::No);
+        geracao::Escolhas todas = a.escolhas(3, true, true);
+        todas.nomeEmpresa = QStringLiteral("...");
+        QCOMPARE(a.gerar(todas), Resultado::Gerado);
+        QStringList origem = geracao::origemDosDados(a.pastaDados(), ParteGeracao::Despesa);
+        QCOMPARE(origem.size(), 1);
+
+        geracao::Escolhas fundo = a.escolhas(2, false, true, QStringLiteral("2"));
+        fundo.nomeEmpresa = QStringLiteral("FUNDO MUNICIPAL DE EDUCAÇÃO");
+        QCOMPARE(a.gerar(fundo), Resultado::Gerado);
+
+        const auto receita = geracao::identificacaoDaParte(a.pastaDados(), ParteGeracao::Receita);
+        const auto despesa = geracao::identificacaoDaParte(a.pastaDados(), ParteGeracao::Despesa);
+        QVERIFY(receita && despesa);
+        QCOMPARE(receita->empresa, QString());
+        QCOMPARE(receita->bimestre, 3);
+        QCOMPARE(despesa->empresa, QStringLiteral("2"));
+        QCOMPARE(despesa->nomeEmpresa, fundo.nomeEmpresa);
+        QCOMPARE(despesa->bimestre, 2);
+
+        QString nome;
+        origem = geracao::origemDosDados(a.pastaDados(), ParteGeracao::Receita, &nome);
+        QCOMPARE(nome, QStringLiteral("..."));
+        QCOMPARE(origem.size(), 4);
+        QVERIFY(origem.at(0).contains(QStringLiteral("3º bimestre")));
+        QVERIFY(origem.at(0).contains(QStringLiteral("todas as entidades")));
+        QVERIFY(origem.at(1).startsWith(QStringLiteral("Atenção: as receitas e as despesas")));
+        QVERIFY(origem.at(3).contains(QStringLiteral("2 - FUNDO MUNICIPAL DE EDUCAÇÃO")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstHistorico)
+#include "tst_generation_historico.moc"

@@ -121,8 +121,14 @@ private Q_SLOTS:
         // Nothing ticked: saved, the previous choice stays.
         marcar(janela.lista, QString(), false);
         janela.btnSalvar->click();
-        QCOMPARE(m_apoio->mensagens.last().text, QStringLiteral("Parâmetros Salvos Com Sucesso!"));
-        QCOMPARE(m_apoio->mensagens.last().caption, QStringLiteral("Atenção"));
+        QCOMPARE(m_apoio->mensagens.boxes().at(0).text, QStringLiteral("Parâmetros Salvos Com Sucesso!"));
+        QCOMPARE(m_apoio->mensagens.boxes().at(0).caption, QStringLiteral("Atenção"));
+        // Group 220 holds the fichas of the own sources 01 and 04: saved,
+        // with the warning that they count twice.
+        QCOMPARE(m_apoio->mensagens.boxes().size(), 2);
+        QCOMPARE(m_apoio->mensagens.last().icon, ui::Icon::Warning);
+        QVERIFY2(m_apoio->mensagens.last().text.contains(QStringLiteral("\n01 - TESOURO (grupo 220)")),
+                 qPrintable(m_apoio->mensagens.last().text));
         QCOMPARE(janela.result(), int(QDialog::Accepted));
         QVERIFY(!janela.isVisible());
         QCOMPARE(umValor("SELECT SIOPE_VINCULO FROM CADCLI"), QStringLiteral("2202909"));

@@ -192,6 +192,7 @@ private Q_SLOTS:
         m_amb->sql(QStringLiteral("UPDATE DESDIS SET DOTAC = 60000 WHERE FICHA = 120"));
         m_amb->sql(QStringLiteral("UPDATE DESDIS SET DOTAC = 12000 WHERE FICHA = 115"));
         m_amb->sqlSeguinte(QStringLiteral("UPDATE DESDIS SET DOTAC = 30000 WHERE FICHA = 120"));
+        m_amb->sqlSeguinte(QStringLiteral("UPDATE DESDIS SET DOTAC = 8400 WHERE FICHA = 115"));
         m_amb->mensagens.answer({ui::Button::No, ui::Button::No});
         QCOMPARE(m_amb->gerar(m_amb->escolhas(6, true, true)), geracao::GeracaoBimestral::Resultado::Gerado);
     }

@@ -87,7 +87,9 @@ int comandoGerar(const QStringList &argumentos)
         {QStringLiteral("empresa"), QStringLiteral("Somente a entidade contábil N."), QStringLiteral("N")},
         {QStringLiteral("sem-receitas"), QStringLiteral("Não exporta as receitas.")},
         {QStringLiteral("sem-despesas"), QStringLiteral("Não exporta as despesas.")},
-        {QStringLiteral("imprimir"), QStringLiteral("Mostra os relatórios ao final.")},
+        {QStringLiteral("imprimir"), QStringLiteral("Mostra os relatórios ao final. Como na janela, exporta as "
+                                                    "receitas e as despesas: --sem-receitas e --sem-despesas "
+                                                    "não valem com ela.")},
         {QStringLiteral("sim"), QStringLiteral("Responde Sim às perguntas (mostra as listas de códigos não importados).")},
         {QStringLiteral("nao"), QStringLiteral("Responde Não às perguntas.")},
         {QStringLiteral("pdf"), QStringLiteral("Grava os relatórios das partes exportadas em PDF na pasta DIR."),
@@ -131,7 +133,11 @@ int comandoGerar(const QStringList &argumentos)
     escolhas.imprimir = p.isSet(QStringLiteral("imprimir"));
     if (p.isSet(QStringLiteral("rastro")))
         escolhas.rastro = QDir::current().absoluteFilePath(p.value(QStringLiteral("rastro")));
-    // As in the window, printing exports both parts.
+    // As in the window, printing exports both parts; the user is told.
+    for (const char *parte : {"sem-receitas", "sem-despesas"})
+        if (escolhas.imprimir && p.isSet(QString::fromLatin1(parte)))
+            err << QStringLiteral("--imprimir exporta as receitas e as despesas: --") << parte
+                << QStringLiteral(" não vale com ela.") << Qt::endl;
     escolhas.receitas = escolhas.imprimir || !p.isSet(QStringLiteral("sem-receitas"));
     escolhas.despesas = escolhas.imprimir || !p.isSet(QStringLiteral("sem-despesas"));
 

@@ -7,7 +7,9 @@
 
 #include "data/BaseDados.h"
 #include "parameters/EducacaoInfantil.h"
+#include "config/Locais.h"
 #include "parameters/Estados.h"
+#include "parameters/RecursosEmDobro.h"
 #include "parameters/RecursosProprios.h"
 #include "parameters/Vinculos.h"
 #include "platform/ui/ConsoleMessages.h"
@@ -23,18 +25,32 @@ const char *const USO_PARAMETROS =
     "\n"
     "Sem opções, mostra os parâmetros da geração guardados na base do exercício:\n"
     "os grupos de vínculos dos recursos vinculados, as fontes de recursos próprios\n"
-    "e as fichas de educação infantil (função 365) ainda sem classificação.\n"
+    "e as fichas de educação infantil (função 365) ainda sem classificação, do\n"
+    "exercício e do seguinte (quando a base dele existe).\n"
     "\n"
+    "  --listar                    mostra também o que pode ser escolhido: as fontes\n"
+    "                              das fichas da educação com nome e marca atual e os\n"
+    "                              grupos de vínculos das fichas de receita com nome\n"
     "  --vinculos 220,230          grava os grupos de vínculos dos recursos vinculados\n"
     "  --limpar-vinculos           apaga a escolha dos grupos de vínculos\n"
     "  --recursos-proprios 01,02   marca estas fontes como recursos próprios e as\n"
     "                              demais fontes das fichas da educação como vinculadas\n"
     "  --creche FICHA...           marca as fichas como creche\n"
     "  --pre-escola FICHA...       marca as fichas como pré-escola\n"
+    "  --exercicio atual|seguinte  a base das fichas de --creche e --pre-escola: a do\n"
+    "                              exercício (padrão) ou a do seguinte, cujo orçamento\n"
+    "                              o 6º bimestre informa\n"
     "\n"
-    "Um grupo, fonte ou ficha que não existe é recusado e nada é gravado.\n";
+    "Um grupo, fonte ou ficha que não existe é recusado e nada é gravado.\n"
+    "Uma fonte marcada como recurso próprio cujas fichas estão num grupo de vínculo\n"
+    "escolhido é somada duas vezes pela geração: o comando avisa.\n";
 
 using parametros::EducacaoInfantil;
+
+QString anoSeguinte(const Tdm &dm)
+{
+    return QString::number(dm.ANO.toInt() + 1);
+}
 
 struct Pedido
 {
@@ -43,6 +59,8 @@ struct Pedido
     std::optional<QStringList> recursos;
     QStringList creche;
     QStringList preEscola;
+    bool anoSeguinte = false; // --exercicio seguinte
+    bool listar = false;
 
     bool vazio() const
     {
@@ -82,6 +100,19 @@ std::optional<Pedido> lerPedido(const QStringList &argumentos, QString &erro)
             pedido.limparVinculos = true;
             continue;
         }
+        if (nome == QLatin1String("--listar")) {
+            pedido.listar = true;
+            continue;
+        }
+        if (nome == QLatin1String("--exercicio")) {
+            const QStringList ano = valores(argumentos, i, embutido);
+            if (ano != QStringList{QStringLiteral("atual")} && ano != QStringList{QStringLiteral("seguinte")}) {
+                erro = QStringLiteral("Use --exercicio atual ou --exercicio seguinte.");
+                return std::nullopt;
+            }
+            pedido.anoSeguinte = ano.constFirst() == QLatin1String("seguinte");
+            continue;
+        }
         const bool conhecida = nome == QLatin1String("--vinculos") || nome == QLatin1String("--recursos-proprios")
                                || nome == QLatin1String("--creche") || nome == QLatin1String("--pre-escola");
         if (!conhecida) {
@@ -102,6 +133,11 @@ std::optional<Pedido> lerPedido(const QStringList &argumentos, QString &erro)
         else
             pedido.preEscola += lista;
     }
+    if (pedido.anoSeguinte && (pedido.vinculos || pedido.limparVinculos || pedido.recursos)) {
+        erro = QStringLiteral("--exercicio seguinte vale só para --creche e --pre-escola: os vínculos e os "
+                              "recursos próprios são lidos da base do exercício.");
+        return std::nullopt;
+    }
     if (pedido.vinculos && pedido.limparVinculos) {
         erro = QStringLiteral("Use --vinculos ou --limpar-vinculos, não os dois.");
         return std::nullopt;
@@ -114,7 +150,57 @@ std::optional<Pedido> lerPedido(const QStringList &argumentos, QString &erro)
     return pedido;
 }
 
-void mostrar(QTextStream &out, Tdm &dm)
+// Whether the next year's database is there (its fichas are listed then).
+bool comAnoSeguinte(Tdm &dm)
+{
+    try {
+        return config::TestaConexao(QStringLiteral("TAVU") + anoSeguinte(dm) + QStringLiteral(".FDB"),
+                                    QStringLiteral("DS"));
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void mostrarFichas(QTextStream &out, fb::Connection &conexao, const QString &ano)
+{
+    EducacaoInfantil fichas(conexao);
+    fichas.abrir();
+    const QList<int> pendentes = fichas.naoClassificadas();
+    out << QStringLiteral("Fichas de educação infantil sem classificação (creche ou pré-escola) do exercício ")
+        << ano << QStringLiteral(": ") << pendentes.size() << Qt::endl;
+    if (pendentes.isEmpty())
+        return;
+    fichas.Q_FICHA.setFilter([](const ds::RowRef &r) {
+        return r.value(EducacaoInfantil::campo(EducacaoInfantil::Marca::Creche)).isNull()
+               && r.value(EducacaoInfantil::campo(EducacaoInfantil::Marca::PreEscola)).isNull();
+    });
+    escreverTabela(out, fichas.Q_FICHA,
+                   {{QStringLiteral("FICHA"), QStringLiteral("FICHA")},
+                    {QStringLiteral("TIPO"), QStringLiteral("TIPO")},
+                    {QStringLiteral("PROGRAMA"), QStringLiteral("PROGRAMA")},
+                    {QStringLiteral("PROJ/ATIV."), QStringLiteral("PROJ/ATIV.")}});
+}
+
+// What can be chosen, with the current choice.
+void mostrarCandidatos(QTextStream &out, Tdm &dm)
+{
+    fb::Connection &c = dm.Conexao;
+    out << QStringLiteral("Fontes de recursos das fichas da educação (marca VINCULADO):") << Qt::endl;
+    for (const parametros::FonteRecurso &f : parametros::fontesDaEducacao(c))
+        out << QStringLiteral("  ") << f.texto() << QStringLiteral(" [")
+            << (f.proprio()                            ? QStringLiteral("N - recurso próprio")
+                : f.vinculado == QLatin1String("S") ? QStringLiteral("S - vinculado")
+                                                       : QStringLiteral("sem marca"))
+            << QLatin1Char(']') << Qt::endl;
+    const QList<parametros::GrupoVinculo> grupos = parametros::gruposDasReceitas(c);
+    const QList<bool> escolhidos = parametros::gruposMarcados(grupos, parametros::lerSiopeVinculo(c));
+    out << QStringLiteral("Grupos de vínculos das fichas de receita:") << Qt::endl;
+    for (int i = 0; i < grupos.size(); ++i)
+        out << QStringLiteral("  ") << grupos.at(i).texto()
+            << (escolhidos.value(i) ? QStringLiteral(" [escolhido]") : QString()) << Qt::endl;
+}
+
+void mostrar(QTextStream &out, Tdm &dm, bool listar)
 {
     fb::Connection &c = dm.Conexao;
     if (!parametros::escolheFontesManualmente(dm.est))
@@ -125,11 +211,11 @@ void mostrar(QTextStream &out, Tdm &dm)
     const QString valor = parametros::lerSiopeVinculo(c);
     out << QStringLiteral("Grupos de vínculos dos recursos vinculados (SIOPE_VINCULO \"") << valor
         << QStringLiteral("\"):") << Qt::endl;
-    const QStringList pecas = parametros::pecasDoValor(valor);
-    if (pecas.isEmpty())
+    const QStringList grupos = parametros::codigosDoVinculo(valor);
+    if (grupos.isEmpty())
         out << QStringLiteral("  nenhum escolhido: a geração pede a escolha") << Qt::endl;
-    for (const QString &p : pecas)
-        out << QStringLiteral("  ") << p << QStringLiteral(" - ") << parametros::nomeDoGrupo(c, p) << Qt::endl;
+    for (const QString &g : grupos)
+        out << QStringLiteral("  ") << g << QStringLiteral(" - ") << parametros::nomeDoGrupo(c, g) << Qt::endl;
 
     const QList<parametros::FonteRecurso> fontes = parametros::fontesDaEducacao(c);
     out << QStringLiteral("Fontes de recursos próprios (VINCULADO \"N\"):") << Qt::endl;
@@ -138,23 +224,15 @@ void mostrar(QTextStream &out, Tdm &dm)
     for (const parametros::FonteRecurso &f : fontes)
         if (f.proprio())
             out << QStringLiteral("  ") << f.texto() << Qt::endl;
+    if (const QString aviso = parametros::avisoRecursosEmDobro(parametros::recursosEmDobro(c)); !aviso.isEmpty())
+        out << QStringLiteral("Atenção: ") << aviso << Qt::endl;
 
-    EducacaoInfantil fichas(c);
-    fichas.abrir();
-    const QList<int> pendentes = fichas.naoClassificadas();
-    out << QStringLiteral("Fichas de educação infantil sem classificação (creche ou pré-escola): ")
-        << pendentes.size() << Qt::endl;
-    if (!pendentes.isEmpty()) {
-        fichas.Q_FICHA.setFilter([&fichas](const ds::RowRef &r) {
-            return r.value(EducacaoInfantil::campo(EducacaoInfantil::Marca::Creche)).isNull()
-                   && r.value(EducacaoInfantil::campo(EducacaoInfantil::Marca::PreEscola)).isNull();
-        });
-        escreverTabela(out, fichas.Q_FICHA,
-                       {{QStringLiteral("FICHA"), QStringLiteral("FICHA")},
-                        {QStringLiteral("TIPO"), QStringLiteral("TIPO")},
-                        {QStringLiteral("PROGRAMA"), QStringLiteral("PROGRAMA")},
-                        {QStringLiteral("PROJ/ATIV."), QStringLiteral("PROJ/ATIV.")}});
-    }
+    if (listar)
+        mostrarCandidatos(out, dm);
+
+    mostrarFichas(out, c, dm.ANO);
+    if (comAnoSeguinte(dm))
+        mostrarFichas(out, dm.ConexaoSeg, anoSeguinte(dm));
 }
 
 // Checks every value first; stores only when all are known. Returns false
@@ -184,7 +262,8 @@ bool gravar(QTextStream &err, Tdm &dm, const Pedido &pedido)
                            + desconhecidas.join(QStringLiteral(", ")));
     }
 
-    EducacaoInfantil fichas(c);
+    // The fichas of the year asked for; the next year's database opens here.
+    EducacaoInfantil fichas(pedido.anoSeguinte ? dm.ConexaoSeg : c);
     const bool classificar = !pedido.creche.isEmpty() || !pedido.preEscola.isEmpty();
     if (classificar) {
         fichas.abrir();
@@ -203,7 +282,8 @@ bool gravar(QTextStream &err, Tdm &dm, const Pedido &pedido)
         marcar(pedido.creche, EducacaoInfantil::Marca::Creche);
         marcar(pedido.preEscola, EducacaoInfantil::Marca::PreEscola);
         if (!desconhecidas.isEmpty())
-            recusas.append(QStringLiteral("Ficha que não é de educação infantil (função 365): ")
+            recusas.append(QStringLiteral("Ficha que não é de educação infantil (função 365) no exercício ")
+                           + (pedido.anoSeguinte ? anoSeguinte(dm) : dm.ANO) + QStringLiteral(": ")
                            + desconhecidas.join(QStringLiteral(", ")));
     }
 
@@ -253,7 +333,7 @@ int comandoParametros(const QStringList &argumentos)
                 return 1;
             out << QStringLiteral("Parâmetros gravados.") << Qt::endl << Qt::endl;
         }
-        mostrar(out, dm);
+        mostrar(out, dm, pedido->listar);
         return 0;
     });
 }

@@ -1,6 +1,8 @@
 #include "desktop/DialogoDeMarcas.h"
 
 #include "desktop/Eventos.h"
+#include "parameters/RecursosEmDobro.h"
+#include "platform/ui/Ports.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,6 +92,12 @@ void DialogoDeMarcas::desmarcarTodos()
 {
     for (int i = 0; i < lista->count(); ++i)
         lista->item(i)->setCheckState(Qt::Unchecked);
+}
+
+void avisarRecursosEmDobro(const QList<parametros::RecursoEmDobro> &emDobro)
+{
+    if (const QString aviso = parametros::avisoRecursosEmDobro(emDobro); !aviso.isEmpty())
+        ui::ports().messages->warn(aviso);
 }
 
 } // namespace desktop

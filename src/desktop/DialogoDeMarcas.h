@@ -9,6 +9,10 @@ class QListWidget;
 class QPushButton;
 class QVBoxLayout;
 
+namespace parametros {
+struct RecursoEmDobro;
+}
+
 namespace desktop {
 
 // What the two parameter dialogs with a check list share: a title panel,
@@ -44,5 +48,9 @@ protected:
 private:
     QVBoxLayout *m_corpo;
 };
+
+// After a save: the warning (not blocking) about own fund sources whose
+// fichas are in a chosen linked group, when there are any.
+void avisarRecursosEmDobro(const QList<parametros::RecursoEmDobro> &emDobro);
 
 } // namespace desktop

@@ -5,6 +5,8 @@
 #include "desktop/PesquisaEmpresa.h"
 
 #include <QAbstractTableModel>
+#include <QComboBox>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -174,7 +176,8 @@ QIcon TfrmEDInfantil::glifoNaoClassificado()
     return glifo;
 }
 
-TfrmEDInfantil::TfrmEDInfantil(Tdm &dm, QWidget *parent) : QDialog(parent), fichas(dm.Conexao)
+TfrmEDInfantil::TfrmEDInfantil(Tdm &dm, QWidget *parent, bool anoSeguinte)
+    : QDialog(parent), fichas(anoSeguinte ? dm.ConexaoSeg : dm.Conexao), m_dm(dm), m_anoSeguinte(anoSeguinte)
 {
     setObjectName(NOME);
     setWindowTitle(NOME);
@@ -186,6 +189,17 @@ TfrmEDInfantil::TfrmEDInfantil(Tdm &dm, QWidget *parent) : QDialog(parent), fich
     titulo->setStyleSheet(QStringLiteral(
         "#pTitulo { color: white; font-size: 14px; font-weight: bold; padding: 6px;"
         " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f5c33, stop:1 #c0dcc0); }"));
+
+    cbExercicio = new QComboBox(this);
+    cbExercicio->setObjectName(QStringLiteral("cbExercicio"));
+    cbExercicio->addItem(QStringLiteral("%1 - exercício atual").arg(dm.ANO));
+    cbExercicio->addItem(QStringLiteral("%1 - exercício seguinte").arg(dm.ANO.toInt() + 1));
+    cbExercicio->setCurrentIndex(anoSeguinte ? 1 : 0);
+    connect(cbExercicio, &QComboBox::currentIndexChanged, this, [this](int indice) {
+        desktop::tratarEvento(cbExercicio, [this, indice] { cbExercicioChange(indice == 1); });
+    });
+    auto *rotuloExercicio = new QLabel(QStringLiteral("&Exercício:"), this);
+    rotuloExercicio->setBuddy(cbExercicio);
 
     m_modelo = new desktop::ModeloFichas(fichas, this);
     DBGrid1 = new QTableView(this);
@@ -232,6 +246,11 @@ TfrmEDInfantil::TfrmEDInfantil(Tdm &dm, QWidget *parent) : QDialog(parent), fich
     layout->addWidget(titulo);
     auto *grade = new QVBoxLayout;
     grade->setContentsMargins(10, 6, 10, 6);
+    auto *exercicio = new QHBoxLayout;
+    exercicio->addWidget(rotuloExercicio);
+    exercicio->addWidget(cbExercicio);
+    exercicio->addStretch();
+    grade->addLayout(exercicio);
     grade->addWidget(DBGrid1);
     layout->addLayout(grade, 1);
     layout->addLayout(barra);
@@ -249,6 +268,39 @@ void TfrmEDInfantil::showEvent(QShowEvent *event)
 void TfrmEDInfantil::FormShow()
 {
     fichas.abrir();
+    m_modelo->recarregar();
+}
+
+void TfrmEDInfantil::mostrarExercicioEscolhido()
+{
+    const QSignalBlocker bloqueio(cbExercicio);
+    cbExercicio->setCurrentIndex(m_anoSeguinte ? 1 : 0);
+}
+
+void TfrmEDInfantil::cbExercicioChange(bool anoSeguinte)
+{
+    if (anoSeguinte == m_anoSeguinte) {
+        mostrarExercicioEscolhido();
+        return;
+    }
+    if (fichas.Q_FICHA.isOpen() && !fichas.confirmar()) {
+        mostrarExercicioEscolhido();
+        return;
+    }
+    try {
+        fichas.usarBase(anoSeguinte ? m_dm.ConexaoSeg : m_dm.Conexao);
+        m_anoSeguinte = anoSeguinte;
+        fichas.abrir();
+    } catch (...) {
+        // The next year's database could not be read: back to the year's.
+        fichas.usarBase(m_dm.Conexao);
+        m_anoSeguinte = false;
+        mostrarExercicioEscolhido();
+        fichas.abrir();
+        m_modelo->recarregar();
+        throw;
+    }
+    mostrarExercicioEscolhido();
     m_modelo->recarregar();
 }
 

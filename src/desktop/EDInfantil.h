@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QIcon>
 
+class QComboBox;
 class QPushButton;
 class QTableView;
 class Tdm;
@@ -15,13 +16,15 @@ class ModeloFichas;
 
 // "frmEDInfantil": the infant-education fichas, each marked creche or
 // pre-school by a click in its column. "&Confirmar" writes the clicks;
-// "Sair (Esc)" writes them and closes.
+// "Sair (Esc)" writes them and closes. The year choice shows the fichas of
+// the current fiscal year or of the next one (whose budget the 6th bimester
+// reports); changing it first writes the clicks made, as leaving does.
 class TfrmEDInfantil : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TfrmEDInfantil(Tdm &dm, QWidget *parent = nullptr);
+    explicit TfrmEDInfantil(Tdm &dm, QWidget *parent = nullptr, bool anoSeguinte = false);
     ~TfrmEDInfantil() override;
 
     static const QString NOME; // the one instance's name, "frmEDInfantil"
@@ -31,6 +34,11 @@ public:
     void DBGrid1CellClick(int linha, int coluna);
     void btnConfirmarClick();
     void btnSairClick();
+    // Shows the fichas of the next year's database (true) or of the year's.
+    // The clicks made are written first; when they cannot be, or the next
+    // year's database cannot be opened, the year shown stays.
+    void cbExercicioChange(bool anoSeguinte);
+    bool anoSeguinte() const { return m_anoSeguinte; }
 
     // The glyphs of the mark columns.
     static QIcon glifoMarcado();
@@ -38,6 +46,7 @@ public:
     static QIcon glifoNaoClassificado();
 
     parametros::EducacaoInfantil fichas;
+    QComboBox *cbExercicio; // the year's, then the next year's
     QTableView *DBGrid1;
     QPushButton *btnConfirmar;
     QPushButton *btnSair;
@@ -49,5 +58,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void mostrarExercicioEscolhido();
+
+    Tdm &m_dm;
+    bool m_anoSeguinte;
     desktop::ModeloFichas *m_modelo;
 };

@@ -50,10 +50,14 @@ bool abrirJanelaDeParametros(ui::FixWindow janela)
     case ui::FixWindow::Recursos:
         mostrar<TfrmRecursos>(*dm);
         return true;
-    case ui::FixWindow::EdInfantil: {
+    case ui::FixWindow::EdInfantil:
+    case ui::FixWindow::EdInfantilSeguinte: {
+        const bool seguinte = janela == ui::FixWindow::EdInfantilSeguinte;
         std::unique_ptr<TfrmEDInfantil> janelaEd(edInfantilExistente());
-        if (!janelaEd)
-            janelaEd = std::make_unique<TfrmEDInfantil>(*dm, dono());
+        if (janelaEd)
+            janelaEd->cbExercicioChange(seguinte);
+        else
+            janelaEd = std::make_unique<TfrmEDInfantil>(*dm, dono(), seguinte);
         janelaEd->exec();
         return true;
     }

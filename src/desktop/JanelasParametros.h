@@ -7,7 +7,8 @@ namespace desktop {
 // Opens the parameter dialog that fixes `janela` modally over the active
 // window and destroys it when it closes; false for a window that is not a
 // parameter dialog. The function 365 dialog is one instance: one that
-// exists already is shown instead of a new one.
+// exists already is shown instead of a new one, on the year `janela` asks
+// for (EdInfantilSeguinte: the next year's fichas).
 bool abrirJanelaDeParametros(ui::FixWindow janela);
 
 } // namespace desktop

@@ -19,6 +19,7 @@ QString QtWindows::titulo(ui::FixWindow window)
     case ui::FixWindow::Vinculo:
         return QStringLiteral("Selecione os Vinculos que Deseja Utilizar");
     case ui::FixWindow::EdInfantil:
+    case ui::FixWindow::EdInfantilSeguinte:
         return QStringLiteral("Configuração da Função 365 (Creche/Pré-Escola)");
     case ui::FixWindow::RelacionarReceita:
         return QStringLiteral("Relacionamento da Receita Adm Direta");

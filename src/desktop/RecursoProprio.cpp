@@ -2,6 +2,7 @@
 
 #include "data/BaseDados.h"
 #include "desktop/Eventos.h"
+#include "parameters/RecursosEmDobro.h"
 #include "platform/ui/Ports.h"
 
 #include <QLabel>
@@ -47,4 +48,5 @@ void TfrmRecursos::salvar()
 {
     parametros::salvarRecursos(m_dm.Conexao, m_fontes, marcados());
     ui::ports().messages->inform(MENSAGEM_SALVO);
+    desktop::avisarRecursosEmDobro(parametros::recursosEmDobro(m_dm.Conexao));
 }

@@ -2,6 +2,8 @@
 
 #include "data/BaseDados.h"
 #include "desktop/Eventos.h"
+#include "parameters/RecursosEmDobro.h"
+#include "parameters/RecursosProprios.h"
 #include "platform/ui/Ports.h"
 
 #include <QLabel>
@@ -56,6 +58,7 @@ void TFrmVinculo::salvar()
             escolhidos.append(m_grupos.at(i));
     parametros::salvarVinculos(m_dm.Conexao, escolhidos);
     ui::ports().messages->inform(MENSAGEM_SALVO);
+    desktop::avisarRecursosEmDobro(parametros::recursosEmDobro(m_dm.Conexao));
 }
 
 void TFrmVinculo::btnApagarClick()

@@ -2,6 +2,8 @@
 
 #include "data/BaseDados.h"
 #include "generation/ContextoGeracao.h"
+#include "parameters/RecursosEmDobro.h"
+#include "parameters/Vinculos.h"
 #include "platform/ui/Ports.h"
 
 
@@ -134,12 +136,10 @@ QString filtroProprio(const QStringList &codigos)
 
 std::optional<QString> filtroVinculo(const QString &siopeVinculo)
 {
-    const QString valor = semBrancosFinais(siopeVinculo);
+    // The groups as the parameter windows store and read them.
     QString pecas;
-    // Whole groups of three characters; a shorter tail is ignored.
-    for (int i = 0; i + 3 <= valor.size(); i += 3) {
-        pecas += QStringLiteral(" (D.VINGRUPO = ") + literal(valor.mid(i, 3)) + QStringLiteral(") OR ");
-    }
+    for (const QString &codigo : parametros::codigosDoVinculo(siopeVinculo))
+        pecas += QStringLiteral(" (D.VINGRUPO = ") + literal(codigo) + QStringLiteral(") OR ");
     if (pecas.isEmpty())
         return std::nullopt;
     pecas.chop(3);
@@ -206,6 +206,26 @@ void VERIFICA_FILTRO_VINCULO(ContextoGeracao &ctx)
     ctx.FILTRO_VINCULADO = *filtro;
 }
 
+namespace {
+
+// A check-only run warns about own fund sources of a chosen linked group:
+// a run counts their fichas in both sheets, and keeps doing so.
+void listarRecursosEmDobro(ContextoGeracao &ctx)
+{
+    if (!ctx.pendencias)
+        return;
+    for (const parametros::RecursoEmDobro &e : parametros::recursosEmDobro(ctx.dm.Conexao)) {
+        Pendencia p = pendencia(ctx, TipoPendencia::RecursosEmDobro, ctx.dm.Conexao);
+        p.codigo = e.codigo;
+        p.descricao = e.descricao;
+        p.detalhe = QStringLiteral("recurso próprio e do grupo de vínculo escolhido ") + e.grupo
+                    + QStringLiteral(": as fichas contam nas despesas próprias e nas vinculadas");
+        ctx.pendencias->append(p);
+    }
+}
+
+} // namespace
+
 void condicoesRecursos(ContextoGeracao &ctx)
 {
     const QString c = ctx.dm.PCASP_OBJ ? ctx.dm.PCASP_OBJ->FiltroRecursoProprio(QStringLiteral("D"))
@@ -213,6 +233,7 @@ void condicoesRecursos(ContextoGeracao &ctx)
     if (c.isEmpty()) {
         VERIFICA_FONCODIGO(ctx);
         VERIFICA_FILTRO_VINCULO(ctx);
+        listarRecursosEmDobro(ctx);
         return;
     }
     const QString s = siapc(ctx);
@@ -266,21 +287,38 @@ void verificar(ContextoGeracao &ctx)
     verificarElementos(ctx);
 }
 
-void verificarEducacaoInfantil(ContextoGeracao &ctx)
+namespace {
+
+void verificarEducacaoInfantilDe(ContextoGeracao &ctx, fb::Connection &conexao, Falha falha)
 {
-    const fb::ResultSet r = ctx.dm.Conexao.query(SQL_EDUCACAO_INFANTIL);
-    Falha falha{TipoPendencia::EducacaoInfantil,
-                QStringLiteral("Existe Fichas de Educação Infantil, Informe se são \"Creche\" ou "
-                               "\"Pré-Escola\""),
-                ui::Icon::Warning, ui::FixWindow::EdInfantil, {}};
+    const fb::ResultSet r = conexao.query(SQL_EDUCACAO_INFANTIL);
     for (int i = 0; i < r.size(); ++i) {
-        Pendencia p = pendencia(ctx, falha.tipo, ctx.dm.Conexao);
+        Pendencia p = pendencia(ctx, falha.tipo, conexao);
         p.ficha = textoDaLinha(r, i, "FICHA");
         p.codigo = textoDaLinha(r, i, "CFPRO");
         p.detalhe = QStringLiteral("tipo ") + textoDaLinha(r, i, "TIPO");
         falha.itens.append(p);
     }
     ctx.falhar(falha);
+}
+
+} // namespace
+
+void verificarEducacaoInfantil(ContextoGeracao &ctx)
+{
+    verificarEducacaoInfantilDe(ctx, ctx.dm.Conexao,
+                                {TipoPendencia::EducacaoInfantil,
+                                 QStringLiteral("Existe Fichas de Educação Infantil, Informe se são \"Creche\" ou "
+                                                "\"Pré-Escola\""),
+                                 ui::Icon::Warning, ui::FixWindow::EdInfantil, {}});
+    // The next year's budget of the 6th bimester is split by that year's marks.
+    if (ctx.comAnoSeguinte())
+        verificarEducacaoInfantilDe(ctx, ctx.dm.ConexaoSeg,
+                                    {TipoPendencia::EducacaoInfantilSeguinte,
+                                     QStringLiteral("Existe Fichas de Educação Infantil no Exercicio Seguinte (")
+                                         + ctx.anoSeguinte()
+                                         + QStringLiteral("), Informe se são \"Creche\" ou \"Pré-Escola\""),
+                                     ui::Icon::Warning, ui::FixWindow::EdInfantilSeguinte, {}});
 }
 
 void verifica_Estado_Filtro(ContextoGeracao &ctx)

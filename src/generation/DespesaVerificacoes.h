@@ -35,7 +35,8 @@ void verificarElementos(ContextoGeracao &ctx);
 // the database that have no SIOPE code.
 qint64 elementosSemCodigo(fb::Connection &conexao);
 
-// Infant-education fichas marked neither crèche nor pre-school end the run.
+// Infant-education fichas marked neither crèche nor pre-school end the run:
+// those of the year, then (6th bimester) those of the next year.
 void verificarEducacaoInfantil(ContextoGeracao &ctx);
 
 // FILTRO_SALARIO_EDUCACAO for MODO_SALARIO: the education-salary fund

@@ -34,6 +34,7 @@ QString entradaDeMenu(ui::FixWindow janela)
     case ui::FixWindow::Vinculo:
         return parametros(QStringLiteral("Selecione os Vinculos que Deseja Utilizar"));
     case ui::FixWindow::EdInfantil:
+    case ui::FixWindow::EdInfantilSeguinte:
         return parametros(QStringLiteral("Configuração da Função 365 (Creche/Pré-Escola)"));
     case ui::FixWindow::RelacionarReceita:
         return relacionamento(QStringLiteral("Relacionamento da Receita Adm Direta"));
@@ -66,6 +67,11 @@ Correcao correcaoDe(TipoPendencia tipo)
     case TipoPendencia::RecursosVinculados:
         return com("Recursos vinculados não escolhidos", ui::FixWindow::Vinculo,
                    "siope-gerador parametros --vinculos GRUPOS");
+    case TipoPendencia::RecursosEmDobro:
+        return com("Fontes de recursos próprios também num grupo de vínculo escolhido (valores contados "
+                   "duas vezes)",
+                   ui::FixWindow::Recursos,
+                   "siope-gerador parametros --recursos-proprios FONTES ou --vinculos GRUPOS");
     case TipoPendencia::ElementosDespesa:
         return com("Elementos da despesa da educação sem código do SIOPE",
                    ui::FixWindow::RelacionarDespesa,
@@ -74,6 +80,10 @@ Correcao correcaoDe(TipoPendencia tipo)
         return com("Fichas de educação infantil sem \"Creche\" ou \"Pré-Escola\"",
                    ui::FixWindow::EdInfantil,
                    "siope-gerador parametros --creche FICHA... --pre-escola FICHA...");
+    case TipoPendencia::EducacaoInfantilSeguinte:
+        return com("Fichas de educação infantil do exercício seguinte sem \"Creche\" ou \"Pré-Escola\"",
+                   ui::FixWindow::EdInfantilSeguinte,
+                   "siope-gerador parametros --exercicio seguinte --creche FICHA... --pre-escola FICHA...");
     case TipoPendencia::Receitas:
         return com("Fichas de receita sem código do SIOPE", ui::FixWindow::RelacionarReceita,
                    "siope-gerador relacionar --tipo receita [--exercicio seguinte]");
@@ -101,8 +111,10 @@ QList<TipoPendencia> tiposPendencia()
             TipoPendencia::Subfuncoes366,
             TipoPendencia::RecursosProprios,
             TipoPendencia::RecursosVinculados,
+            TipoPendencia::RecursosEmDobro,
             TipoPendencia::ElementosDespesa,
             TipoPendencia::EducacaoInfantil,
+            TipoPendencia::EducacaoInfantilSeguinte,
             TipoPendencia::Receitas,
             TipoPendencia::Deducoes,
             TipoPendencia::ReceitasNaoImportaveis,

@@ -16,8 +16,10 @@ enum class TipoPendencia {
     Subfuncoes366,          // education fichas of 366-368 without SIOPE field
     RecursosProprios,       // no own-resource fund source chosen
     RecursosVinculados,     // no linked-resource group chosen
+    RecursosEmDobro,        // own fund source in a chosen linked group: counted twice (a warning)
     ElementosDespesa,       // expense classifications without SIOPE code
     EducacaoInfantil,       // infant-education fichas neither crèche nor pre-school
+    EducacaoInfantilSeguinte, // the same in the next year's database (6th bimester)
     Receitas,               // revenue fichas without SIOPE code
     Deducoes,               // revenue deductions without SIOPE code
     ReceitasNaoImportaveis, // related revenue codes SIOPE will not import

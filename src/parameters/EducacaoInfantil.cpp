@@ -27,10 +27,18 @@ const QString EducacaoInfantil::SQL_FICHA = QStringLiteral(
     "WHERE (DESDIS.CFPRO LIKE '12.365%') AND (DESDIS.TIPO in ('FM','FO','EI','ED','QE','NV')) "
     "ORDER BY DESDIS.FICHA");
 
-EducacaoInfantil::EducacaoInfantil(fb::Connection &conexao) : m_conexao(conexao), m_provider(conexao)
+EducacaoInfantil::EducacaoInfantil(fb::Connection &conexao)
 {
     Q_FICHA.setName(QStringLiteral("Q_FICHA"));
-    m_provider.setCommandText(SQL_FICHA);
+    usarBase(conexao);
+}
+
+void EducacaoInfantil::usarBase(fb::Connection &conexao)
+{
+    Q_FICHA.close();
+    m_conexao = &conexao;
+    m_provider = std::make_unique<ds::Provider>(conexao);
+    m_provider->setCommandText(SQL_FICHA);
 }
 
 QString EducacaoInfantil::campo(Marca marca)
@@ -41,7 +49,7 @@ QString EducacaoInfantil::campo(Marca marca)
 void EducacaoInfantil::abrir()
 {
     Q_FICHA.close();
-    m_provider.open(Q_FICHA);
+    m_provider->open(Q_FICHA);
 }
 
 void EducacaoInfantil::clicar(int posicao, Marca marca)
@@ -65,9 +73,9 @@ void EducacaoInfantil::marcar(int posicao, Marca marca)
 
 bool EducacaoInfantil::confirmar()
 {
-    fb::Transaction transacao(m_conexao);
+    fb::Transaction transacao(*m_conexao);
     const QList<ds::ApplyError> falhas =
-        Q_FICHA.hasChanges() ? m_provider.applyUpdates(Q_FICHA, QStringLiteral("DESDIS"), {QStringLiteral("FICHA")},
+        Q_FICHA.hasChanges() ? m_provider->applyUpdates(Q_FICHA, QStringLiteral("DESDIS"), {QStringLiteral("FICHA")},
                                                        {campo(Marca::Creche), campo(Marca::PreEscola)})
                              : QList<ds::ApplyError>{};
     for (const ds::ApplyError &falha : falhas)

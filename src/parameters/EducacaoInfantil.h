@@ -3,6 +3,8 @@
 #include "platform/dataset/Provider.h"
 #include "platform/dataset/Table.h"
 
+#include <memory>
+
 #include <QList>
 #include <QString>
 
@@ -23,6 +25,11 @@ public:
     enum class Marca { Creche, PreEscola };
 
     explicit EducacaoInfantil(fb::Connection &conexao);
+
+    // The fiscal year's database whose fichas are listed and written: the
+    // current year's or the next one's. Drops the list and its pending
+    // changes; abrir() reads the new one.
+    void usarBase(fb::Connection &conexao);
 
     static const QString SQL_FICHA;
     static QString campo(Marca marca); // "EDCRECHE" or "EDPREESCOLA"
@@ -49,8 +56,8 @@ public:
     ds::Table Q_FICHA;
 
 private:
-    fb::Connection &m_conexao;
-    ds::Provider m_provider;
+    fb::Connection *m_conexao;
+    std::unique_ptr<ds::Provider> m_provider;
 };
 
 } // namespace parametros

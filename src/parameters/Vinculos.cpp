@@ -15,6 +15,8 @@ const QString SQL_VALOR =
 // One value per database: every CADCLI row gets it.
 const QString SQL_GRAVAR = QStringLiteral("UPDATE CADCLI SET SIOPE_VINCULO = :SIOPE_VINCULO");
 const QString SQL_APAGAR = QStringLiteral("UPDATE CADCLI SET SIOPE_VINCULO = NULL");
+const int TAMANHO_PECA = 3;
+
 const QString SQL_NOME =
     QStringLiteral("SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = :VINGRUPO");
 
@@ -27,7 +29,7 @@ QString GrupoVinculo::texto() const
 
 QString GrupoVinculo::peca() const
 {
-    return texto().left(3);
+    return codigo.leftJustified(TAMANHO_PECA, QLatin1Char(' '), true);
 }
 
 QList<GrupoVinculo> gruposDasReceitas(fb::Connection &conexao)
@@ -45,20 +47,21 @@ QString lerSiopeVinculo(fb::Connection &conexao)
     return r.isEmpty() ? QString() : textoDaColuna(r.value(0, QStringLiteral("SIOPE_VINCULO")));
 }
 
-QStringList pecasDoValor(const QString &valor)
+QStringList codigosDoVinculo(const QString &valor)
 {
-    QStringList pecas;
-    for (int i = 0; i + 3 <= valor.size(); i += 3)
-        pecas.append(valor.mid(i, 3));
-    return pecas;
+    QStringList codigos;
+    for (int i = 0; i + TAMANHO_PECA <= valor.size(); i += TAMANHO_PECA)
+        if (const QString codigo = semBrancosFinais(valor.mid(i, TAMANHO_PECA)); !codigo.isEmpty())
+            codigos.append(codigo);
+    return codigos;
 }
 
 QList<bool> gruposMarcados(const QList<GrupoVinculo> &grupos, const QString &valor)
 {
-    const QStringList pecas = pecasDoValor(valor);
+    const QStringList codigos = codigosDoVinculo(valor);
     QList<bool> marcados;
     for (const GrupoVinculo &g : grupos)
-        marcados.append(pecas.contains(g.peca()));
+        marcados.append(codigos.contains(semBrancosFinais(g.codigo)));
     return marcados;
 }
 

@@ -9,7 +9,8 @@ class Connection;
 }
 
 // The linked-resource groups of the entity (CADCLI.SIOPE_VINCULO): the
-// three-character codes of the chosen groups written one after the other.
+// codes of the chosen groups written one after the other, each in three
+// characters (a shorter code followed by blanks).
 namespace parametros {
 
 struct GrupoVinculo
@@ -19,8 +20,8 @@ struct GrupoVinculo
 
     // The list item: code, " - ", name.
     QString texto() const;
-    // What the stored value holds for the group: the item's first three
-    // characters (a shorter code keeps the blank that follows it).
+    // What the stored value holds for the group: its code in three
+    // characters, blanks after a shorter one ("31 ").
     QString peca() const;
 };
 
@@ -30,9 +31,12 @@ QList<GrupoVinculo> gruposDasReceitas(fb::Connection &conexao);
 // The stored value; "" when there is none.
 QString lerSiopeVinculo(fb::Connection &conexao);
 
-// The stored value cut in pieces of three characters; a shorter last piece
-// is ignored.
-QStringList pecasDoValor(const QString &valor);
+// The group codes of a stored value, the one reading of it for the window,
+// the command and the run: the value as stored cut in pieces of three
+// characters (a shorter last piece is ignored), each without the blanks
+// that follow a shorter code ("28029031 " holds 280, 290 and 31). A piece
+// of blanks names no group.
+QStringList codigosDoVinculo(const QString &valor);
 
 // Whether each group is among the stored value's pieces.
 QList<bool> gruposMarcados(const QList<GrupoVinculo> &grupos, const QString &valor);

@@ -8,6 +8,7 @@
 #include "support/TempFolder.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -71,6 +72,11 @@ class TesteParametrosComando : public QObject
                 .arg(condicao));
         return centavos(r.rows.at(0).value(0));
     }
+    QByteArray arquivoGerado()
+    {
+        QFile f(m_pasta->file(QStringLiteral("siope.csv")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QString gerar()
     {
         const Saida s = rodar(m_dir, {QStringLiteral("gerar"), QStringLiteral("--bimestre"), QStringLiteral("6"),
@@ -96,9 +102,89 @@ private Q_SLOTS:
         QCOMPARE(s.status, 0);
         for (const char *linha : {"SIOPE_VINCULO \"280290\"", "  280 - SALÁRIO-EDUCAÇÃO E PROGRAMAS DO FNDE\n",
                                   "  290 - CONVÊNIOS DA EDUCAÇÃO\n", "  01 - TESOURO\n", "  04 - RECURSOS PRÓPRIOS",
-                                  "sem classificação (creche ou pré-escola): 2\n", "\n106 ", "\n162 "})
+                                  "sem classificação (creche ou pré-escola) do exercício 2017: 2\n", "\n106 ", "\n162 ",
+                                  "sem classificação (creche ou pré-escola) do exercício 2018: 0\n"})
             QVERIFY2(s.texto.contains(QString::fromUtf8(linha)), qPrintable(s.texto));
         QVERIFY(!s.texto.contains(QStringLiteral("\n105 ")));
+        QVERIFY(!s.texto.contains(QStringLiteral("Atenção")));
+
+        // --listar adds what can be chosen, with names and current marks.
+        const Saida l = rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--listar")});
+        QCOMPARE(l.status, 0);
+        for (const char *linha : {"  01 - TESOURO [N - recurso próprio]\n",
+                                  "  02 - TRANSFERÊNCIAS E CONVÊNIOS ESTADUAIS - VINCULADOS [S - vinculado]\n",
+                                  "  110 - GERAL\n", "  280 - SALÁRIO-EDUCAÇÃO E PROGRAMAS DO FNDE [escolhido]\n"})
+            QVERIFY2(l.texto.contains(QString::fromUtf8(linha)), qPrintable(l.texto));
+        QVERIFY(!l.texto.contains(QStringLiteral("07 - ")));
+    }
+
+    // An own fund source of a chosen linked group counts twice: stored, with
+    // a warning.
+    void recursoProprioEmGrupoEscolhido()
+    {
+        const Saida s = rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--recursos-proprios"),
+                                      QStringLiteral("01,04,02")});
+        QCOMPARE(s.status, 0);
+        QVERIFY2(s.texto.contains(QStringLiteral("Atenção: Há fontes marcadas como recurso próprio")), qPrintable(s.texto));
+        QVERIFY(s.texto.contains(QStringLiteral("\n02 - TRANSFERÊNCIAS E CONVÊNIOS ESTADUAIS - VINCULADOS (grupo 290)\n")));
+    }
+
+    // A group code of two characters goes through store, listing and run:
+    // the run selects its fichas as it did under their former group.
+    void grupoDeDoisCaracteres()
+    {
+        sql(QStringLiteral("INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('31', 'DOIS CARACTERES')"));
+        sql(QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('31', '001', 'X')"));
+        sql(QStringLiteral("UPDATE RECDIS SET VINGRUPO = '31', VINCODIGO = '001' WHERE FICHA = 19"));
+        QVERIFY(gerar().startsWith(QStringLiteral("0\n")));
+        const QByteArray original = arquivoGerado();
+        QVERIFY(original.contains(";1176;333903900;"));
+
+        // Ficha 132 (line 1176, 240.000,00) moves from group 290 to 31.
+        sql(QStringLiteral("UPDATE DESDIS SET VINGRUPO = '31', VINCODIGO = '001' WHERE FICHA = 132"));
+        const Saida s = rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--vinculos"),
+                                      QStringLiteral("280,290,31")});
+        QCOMPARE(s.status, 0);
+        QVERIFY2(s.texto.contains(QStringLiteral("SIOPE_VINCULO \"28029031 \"")), qPrintable(s.texto));
+        QVERIFY(s.texto.contains(QStringLiteral("  31 - DOIS CARACTERES\n")));
+        const QString r = gerar();
+        QVERIFY2(r.startsWith(QStringLiteral("0\n")), qPrintable(r));
+        QCOMPARE(arquivoGerado(), original);
+    }
+
+    // The 6th bimester reports the next year's budget split by that year's
+    // marks: an unclassified ficha there stops the run, is listed with its
+    // year and, fixed through the command, gives back the same file.
+    void fichaDoAnoSeguinte()
+    {
+        QVERIFY(gerar().startsWith(QStringLiteral("0\n")));
+        const QByteArray original = arquivoGerado();
+        {
+            fb::Connection seg;
+            seg.open(testsupport::parametrosSuite(m_dir + QStringLiteral("/ARQ2018/TAVU2018.FDB")));
+            seg.executeImmediate(QStringLiteral("UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 105"));
+        }
+        QString r = gerar();
+        QVERIFY2(r.startsWith(QStringLiteral("1\n")), qPrintable(r));
+        QVERIFY2(r.contains(QStringLiteral("Existe Fichas de Educação Infantil no Exercicio Seguinte (2018)")), qPrintable(r));
+
+        const Saida lista = rodar(m_dir, {QStringLiteral("parametros")});
+        QVERIFY2(lista.texto.contains(QStringLiteral("do exercício 2017: 0\n")), qPrintable(lista.texto));
+        QVERIFY(lista.texto.contains(QStringLiteral("do exercício 2018: 1\n")));
+        QVERIFY(lista.texto.contains(QStringLiteral("\n105 ")));
+
+        // The current year's 105 is classified already; the next year's is asked for.
+        const Saida errada = rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--exercicio"),
+                                           QStringLiteral("seguinte"), QStringLiteral("--recursos-proprios"),
+                                           QStringLiteral("01")});
+        QCOMPARE(errada.status, 1);
+        QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--exercicio"), QStringLiteral("seguinte"),
+                               QStringLiteral("--creche"), QStringLiteral("105")})
+                     .status,
+                 0);
+        r = gerar();
+        QVERIFY2(r.startsWith(QStringLiteral("0\n")), qPrintable(r));
+        QCOMPARE(arquivoGerado(), original);
     }
 
     // For a state whose own-resource condition is built in, the choices are
@@ -124,7 +210,12 @@ private Q_SLOTS:
             << QStringList{"--vinculos", "220", "--recursos-proprios", "05,07"} << "Fonte de recurso sem ficha da educação: 07";
         QTest::newRow("ficha fora da função 365")
             << QStringList{"--creche", "105", "101", "--recursos-proprios", "05"}
-            << "Ficha que não é de educação infantil (função 365): 101";
+            << "Ficha que não é de educação infantil (função 365) no exercício 2017: 101";
+        QTest::newRow("ficha fora da função 365 no ano seguinte")
+            << QStringList{"--exercicio", "seguinte", "--creche", "101"}
+            << "Ficha que não é de educação infantil (função 365) no exercício 2018: 101";
+        QTest::newRow("exercício desconhecido") << QStringList{"--exercicio", "2019", "--creche", "105"}
+                                                << "Use --exercicio atual ou --exercicio seguinte.";
         QTest::newRow("opção desconhecida") << QStringList{"--vinculo", "220"} << "Opção desconhecida: --vinculo";
     }
     void recusa()

@@ -121,8 +121,14 @@ private Q_SLOTS:
         // Nothing ticked: saved, the previous choice stays.
         marcar(janela.lista, QString(), false);
         janela.btnSalvar->click();
-        QCOMPARE(m_apoio->mensagens.last().text, QStringLiteral("Parâmetros Salvos Com Sucesso!"));
-        QCOMPARE(m_apoio->mensagens.last().caption, QStringLiteral("Atenção"));
+        QCOMPARE(m_apoio->mensagens.boxes().at(0).text, QStringLiteral("Parâmetros Salvos Com Sucesso!"));
+        QCOMPARE(m_apoio->mensagens.boxes().at(0).caption, QStringLiteral("Atenção"));
+        // Group 220 holds the fichas of the own sources 01 and 04: saved,
+        // with the warning that they count twice.
+        QCOMPARE(m_apoio->mensagens.boxes().size(), 2);
+        QCOMPARE(m_apoio->mensagens.last().icon, ui::Icon::Warning);
+        QVERIFY2(m_apoio->mensagens.last().text.contains(QStringLiteral("\n01 - TESOURO (grupo 220)")),
+                 qPrintable(m_apoio->mensagens.last().text));
         QCOMPARE(janela.result(), int(QDialog::Accepted));
         QVERIFY(!janela.isVisible());
         QCOMPARE(umValor("SELECT SIOPE_VINCULO FROM CADCLI"), QStringLiteral("2202909"));
@@ -149,7 +155,9 @@ private Q_SLOTS:
 
     void recursos()
     {
+        // 07 is used only by a health ficha: never listed, never written.
         sql(QStringLiteral("UPDATE FONCODIGO SET VINCULADO = 'N' WHERE FONCODIGO = '07'"));
+        sql(QStringLiteral("UPDATE DESDIS SET FONCODIGO = '07' WHERE FICHA = 182"));
         TfrmRecursos janela(dm());
         janela.show();
         for (const char *texto :
@@ -170,17 +178,29 @@ private Q_SLOTS:
         janela.show();
         marcar(janela.lista, QString(), false);
         marcar(janela.lista, QStringLiteral("05"), true);
+        m_apoio->mensagens.clear();
         janela.btnSalvar->click();
-        QCOMPARE(m_apoio->mensagens.last().text, QStringLiteral("Salvo Com Sucesso!"));
         QCOMPARE(janela.result(), int(QDialog::Accepted));
         QCOMPARE(umValor("SELECT LIST(FONCODIGO || VINCULADO, ' ') FROM (SELECT FONCODIGO, VINCULADO FROM FONCODIGO "
                          "WHERE FONCODIGO IN ('01','02','04','05','07') ORDER BY FONCODIGO)"),
                  QStringLiteral("01S 02S 04S 05N 07N"));
+        // 05 pays fichas of the chosen groups 280 and 290: saved, and a
+        // warning that they count twice.
+        QCOMPARE(m_apoio->mensagens.boxes().size(), 2);
+        QCOMPARE(m_apoio->mensagens.boxes().at(0).text, QStringLiteral("Salvo Com Sucesso!"));
+        const ui::MessageBox aviso = m_apoio->mensagens.last();
+        QCOMPARE(aviso.icon, ui::Icon::Warning);
+        QCOMPARE(aviso.caption, QStringLiteral("Atenção"));
+        QVERIFY2(aviso.text.contains(QStringLiteral("somados duas vezes")), qPrintable(aviso.text));
+        QVERIFY2(aviso.text.endsWith(QStringLiteral("\n05 - TRANSFERÊNCIAS E CONVÊNIOS FEDERAIS - VINCULADOS (grupo 280)"
+                                                           "\n05 - TRANSFERÊNCIAS E CONVÊNIOS FEDERAIS - VINCULADOS (grupo 290)")),
+                 qPrintable(aviso.text));
     }
 
     void edInfantil()
     {
         sql(QStringLiteral("UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 106"));
+        sql(QStringLiteral("UPDATE DESDIS SET EDPREESCOLA = NULL WHERE FICHA = 107"));
         TfrmEDInfantil janela(dm());
         QCOMPARE(janela.objectName(), QStringLiteral("frmEDInfantil"));
         janela.show();
@@ -200,6 +220,9 @@ private Q_SLOTS:
         QCOMPARE(glifo(janela, 105, TfrmEDInfantil::ColunaPreEscola), desmarcado);
         QCOMPARE(glifo(janela, 106, TfrmEDInfantil::ColunaCreche), naoClassificado);
         QCOMPARE(glifo(janela, 106, TfrmEDInfantil::ColunaPreEscola), naoClassificado);
+        // One mark NULL: classified, the NULL one shown unmarked.
+        QCOMPARE(glifo(janela, 107, TfrmEDInfantil::ColunaCreche), marcado);
+        QCOMPARE(glifo(janela, 107, TfrmEDInfantil::ColunaPreEscola), desmarcado);
         QVERIFY(!janela.DBGrid1->model()->index(0, 0).data(Qt::DisplayRole).isValid()); // no letter
 
         // Clicks toggle; other columns do nothing.
@@ -227,6 +250,34 @@ private Q_SLOTS:
         QTest::keyClick(janela.DBGrid1, Qt::Key_Escape);
         QVERIFY(!janela.isVisible());
         QCOMPARE(umValor("SELECT EDCRECHE || '/' || EDPREESCOLA FROM DESDIS WHERE FICHA = 107"), QStringLiteral("N/S"));
+        QVERIFY(m_apoio->mensagens.boxes().isEmpty());
+    }
+
+    // The next year's fichas, whose budget the 6th bimester reports: the
+    // year choice writes the clicks made, then lists and writes that year.
+    void edInfantilAnoSeguinte()
+    {
+        dm().ConexaoSeg.executeImmediate(
+            QStringLiteral("UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 105"));
+        TfrmEDInfantil janela(dm());
+        janela.show();
+        QCOMPARE(janela.cbExercicio->currentText(), QStringLiteral("2017 - exercício atual"));
+        QCOMPARE(janela.cbExercicio->itemText(1), QStringLiteral("2018 - exercício seguinte"));
+        QCOMPARE(glifo(janela, 105, TfrmEDInfantil::ColunaCreche), TfrmEDInfantil::glifoMarcado().cacheKey());
+        clicarCelula(janela, 107, TfrmEDInfantil::ColunaPreEscola);
+
+        janela.cbExercicio->setCurrentIndex(1);
+        QVERIFY(janela.anoSeguinte());
+        QCOMPARE(umValor("SELECT EDCRECHE || '/' || EDPREESCOLA FROM DESDIS WHERE FICHA = 107"), QStringLiteral("N/S"));
+        QCOMPARE(glifo(janela, 105, TfrmEDInfantil::ColunaCreche),
+                 TfrmEDInfantil::glifoNaoClassificado().cacheKey());
+        clicarCelula(janela, 105, TfrmEDInfantil::ColunaCreche);
+        QTest::keyClick(janela.DBGrid1, Qt::Key_Escape);
+        QVERIFY(!janela.isVisible());
+        const fb::ResultSet r = dm().ConexaoSeg.query(
+            QStringLiteral("SELECT EDCRECHE || '/' || EDPREESCOLA FROM DESDIS WHERE FICHA = 105"));
+        QCOMPARE(r.rows.at(0).value(0).toString(), QStringLiteral("S/N"));
+        QCOMPARE(umValor("SELECT EDCRECHE || '/' || EDPREESCOLA FROM DESDIS WHERE FICHA = 105"), QStringLiteral("S/N"));
         QVERIFY(m_apoio->mensagens.boxes().isEmpty());
     }
 
@@ -261,25 +312,36 @@ private Q_SLOTS:
     void geracaoAbreDialogo_data()
     {
         QTest::addColumn<QString>("falta");
+        QTest::addColumn<QString>("faltaSeguinte"); // in the next year's database
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<QString>("dialogo");
-        QTest::newRow("vínculos") << "UPDATE CADCLI SET SIOPE_VINCULO = NULL"
+        const QString ficha106 = QStringLiteral("UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 106");
+        QTest::newRow("vínculos") << "UPDATE CADCLI SET SIOPE_VINCULO = NULL" << ""
                                   << "Não Existem Recursos Vinculados Selecionados, por favor selecione !"
                                   << "FrmVinculo";
-        QTest::newRow("recursos próprios") << "UPDATE FONCODIGO SET VINCULADO = 'S'"
+        QTest::newRow("recursos próprios") << "UPDATE FONCODIGO SET VINCULADO = 'S'" << ""
                                            << "Não Existem Recursos Próprios Selecionados, por favor selecione !"
                                            << "frmRecursos";
-        QTest::newRow("função 365") << "UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 106"
+        QTest::newRow("função 365") << ficha106 << ""
                                     << "Existe Fichas de Educação Infantil, Informe se são \"Creche\" ou \"Pré-Escola\""
-                                    << "frmEDInfantil";
+                                    << "frmEDInfantil 2017";
+        QTest::newRow("função 365 do ano seguinte")
+            << "" << ficha106
+            << "Existe Fichas de Educação Infantil no Exercicio Seguinte (2018), Informe se são \"Creche\" ou "
+               "\"Pré-Escola\""
+            << "frmEDInfantil 2018";
     }
     void geracaoAbreDialogo()
     {
         QFETCH(QString, falta);
+        QFETCH(QString, faltaSeguinte);
         QFETCH(QString, mensagem);
         QFETCH(QString, dialogo);
         using Resultado = geracao::GeracaoBimestral::Resultado;
-        sql(falta);
+        if (!falta.isEmpty())
+            sql(falta);
+        if (!faltaSeguinte.isEmpty())
+            dm().ConexaoSeg.executeImmediate(faltaSeguinte);
         desktop::QtWindows janelas;
         ui::installPorts({&m_apoio->mensagens, &janelas, &m_apoio->espera});
         TfrmGerarBimestral w(dm());
@@ -301,7 +363,7 @@ private Q_SLOTS:
             d->btnSalvar->click();
         });
         quandoModal<TfrmEDInfantil>(&vigias, [&](TfrmEDInfantil *d) {
-            aberta = d->objectName();
+            aberta = d->objectName() + (d->anoSeguinte() ? QStringLiteral(" 2018") : QStringLiteral(" 2017"));
             clicarCelula(*d, 106, TfrmEDInfantil::ColunaPreEscola);
             d->btnSair->click();
         });
@@ -332,6 +394,7 @@ private Q_SLOTS:
         QTest::newRow("vínculos") << int(ui::FixWindow::Vinculo) << "FrmVinculo";
         QTest::newRow("recursos") << int(ui::FixWindow::Recursos) << "frmRecursos";
         QTest::newRow("função 365") << int(ui::FixWindow::EdInfantil) << "frmEDInfantil";
+        QTest::newRow("função 365 do ano seguinte") << int(ui::FixWindow::EdInfantilSeguinte) << "frmEDInfantil";
     }
     void portaAbreModal()
     {

@@ -189,6 +189,53 @@ QStringList linhasDoArquivo(const QString &caminho)
     return linhas;
 }
 
+// One ficha of its own for each line of the sheets' call table that the
+// sample's fichas do not reach: its line, sub-function, kind and fund source,
+// marks and appropriation. The run must put exactly that appropriation on
+// that line (code 333903900 of 3.3.90.39.00) and nothing else.
+struct FichaDaChamada
+{
+    int ficha;
+    const char *planilha, *subfuncao, *tipo, *fonte; // fonte: "proprio", "vinculado", "salario"
+    const char *creche, *preEscola;
+    const char *dotacao;
+    qint64 centavos;
+};
+const FichaDaChamada FICHAS_DAS_CHAMADAS[] = {
+    {910, "664", "242", "NV", "proprio", nullptr, nullptr, "1010.01", 101001},
+    {911, "665", "243", "NV", "proprio", nullptr, nullptr, "1110.11", 111011},
+    {912, "238", "271", "NV", "proprio", nullptr, nullptr, "1210.21", 121021},
+    {913, "239", "272", "NV", "proprio", nullptr, nullptr, "1310.31", 131031},
+    {914, "240", "273", "NV", "proprio", nullptr, nullptr, "1410.41", 141041},
+    {915, "173", "274", "NV", "proprio", nullptr, nullptr, "1510.51", 151051},
+    {916, "298", "363", "NV", "proprio", nullptr, nullptr, "1610.61", 161061},
+    {917, "337", "392", "NV", "proprio", nullptr, nullptr, "1710.71", 171071},
+    {918, "608", "695", "NV", "proprio", nullptr, nullptr, "1810.81", 181081},
+    {919, "338", "722", "NV", "proprio", nullptr, nullptr, "1910.91", 191091},
+    {920, "602", "812", "NV", "proprio", nullptr, nullptr, "2011.01", 201101},
+    {921, "609", "813", "NV", "proprio", nullptr, nullptr, "2111.11", 211111},
+    {922, "1190", "362", "NV", "vinculado", nullptr, nullptr, "2211.21", 221121},
+    {923, "1217", "363", "NV", "vinculado", nullptr, nullptr, "2311.31", 231131},
+    {924, "1205", "364", "NV", "vinculado", nullptr, nullptr, "2411.41", 241141},
+    {925, "1242", "365", "NV", "vinculado", "N", "S", "2511.51", 251151},
+    {926, "784", "362", "NV", "salario", nullptr, nullptr, "2611.61", 261161},
+    {927, "797", "363", "NV", "salario", nullptr, nullptr, "2711.71", 271171},
+};
+
+QString inserirFicha(const FichaDaChamada &f)
+{
+    const QString fonte = QLatin1String(f.fonte) == QLatin1String("proprio")     ? "'001', '01', '220', '001'"
+                          : QLatin1String(f.fonte) == QLatin1String("vinculado") ? "'005', '05', '290', '001'"
+                                                                                 : "'005', '05', '280', '001'";
+    auto marca = [](const char *m) { return m ? QStringLiteral("'%1'").arg(QLatin1String(m)) : QStringLiteral("NULL"); };
+    return QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, CATEC, TIPO, "
+                          "EXTRA, DOTAC, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO, EDCRECHE, EDPREESCOLA) VALUES "
+                          "(%1, 1, '12', '%2', '0010', '2010', '3.3.90.39.00', '%3', 'N', %4, %5, %6, %7)")
+        .arg(f.ficha)
+        .arg(QLatin1String(f.subfuncao), QLatin1String(f.tipo), QLatin1String(f.dotacao), fonte, marca(f.creche),
+             marca(f.preEscola));
+}
+
 } // namespace
 
 class TestDespesa : public QObject
@@ -212,6 +259,8 @@ private Q_SLOTS:
             "'0011', '2020', '3.1.90.11.00', 'EI', 'N', 1234.56, '001', '01', '220', '002')"));
         m_sexto->sql(QStringLiteral("INSERT INTO DESPES (EMPENHO, FICHA, DTEMP, VALOR) VALUES "
                                     "(900001, 901, DATE '2017-12-30', 1000.01)"));
+        for (const FichaDaChamada &f : FICHAS_DAS_CHAMADAS)
+            m_sexto->sql(inserirFicha(f));
         QCOMPARE(m_sexto->gerar(6), Resultado::Gerado);
         m_importar = m_sexto->importar();
         m_arquivo = linhasDoArquivo(m_sexto->saida());
@@ -269,6 +318,17 @@ private Q_SLOTS:
             << "307" << "333903900" << ""
             << proprio + " AND D.SUBFUNCAO = '364' AND C.CONTA_SIOPE = '333903900'"
             << QStringList{"307"} << proprio + " AND D.SUBFUNCAO = '364' AND C.CONTA_SIOPE = '333903900'";
+        QTest::newRow("próprio 362 na linha 189")
+            << "189" << "333903900" << "" << proprio + " AND D.SUBFUNCAO = '362' AND C.CONTA_SIOPE = '333903900'"
+            << QStringList{"189"} << proprio + " AND D.SUBFUNCAO = '362' AND C.CONTA_SIOPE = '333903900'";
+        QTest::newRow("próprio creche na linha 712")
+            << "712" << "331901100" << ""
+            << proprio + " AND D.SUBFUNCAO = '365' AND D.EDCRECHE = 'S' AND C.CONTA_SIOPE = '331901100'"
+            << QStringList{"712"} << proprio + " AND D.SUBFUNCAO = '365' AND D.EDCRECHE = 'S' AND C.CONTA_SIOPE = '331901100'";
+        QTest::newRow("próprio pré-escola na linha 11")
+            << "11" << "331901100" << ""
+            << proprio + " AND D.SUBFUNCAO = '365' AND D.EDPREESCOLA = 'S' AND C.CONTA_SIOPE = '331901100'"
+            << QStringList{"11"} << proprio + " AND D.SUBFUNCAO = '365' AND D.EDPREESCOLA = 'S' AND C.CONTA_SIOPE = '331901100'";
         QTest::newRow("lista de subfunções, campo relacionado")
             << "20" << "331901100" << ""
             << proprio + " AND D.SUBFUNCAO IN (" + LISTA_L + ") AND M.CAMPO_PLANILHA = '20' AND C.CONTA_SIOPE = '331901100'"
@@ -280,6 +340,14 @@ private Q_SLOTS:
                                                       "AND D.TIPO IN ('FM','FO') AND C.CONTA_SIOPE = '331901100'");
         QTest::newRow("FUNDEB magistério") << "32" << "331901100" << "FM" << fundeb + "D.TIPO = 'FM'"
                                            << QStringList{"32"} << fundebSeguinte;
+        const QString fundeb365 = QStringLiteral("D.FUNCAO = '12' AND D.EXTRA = 'N' AND D.SUBFUNCAO = '365' "
+                                                 "AND D.TIPO IN ('FM','FO') AND C.CONTA_SIOPE = '331901100' AND ");
+        QTest::newRow("FUNDEB creche na linha 730")
+            << "730" << "331901100" << "FM" << fundeb365 + "D.EDCRECHE = 'S'" << QStringList{"730"}
+            << fundeb365 + "D.EDCRECHE = 'S'";
+        QTest::newRow("FUNDEB pré-escola na linha 359")
+            << "359" << "331901100" << "FM" << fundeb365 + "D.EDPREESCOLA = 'S'" << QStringList{"359"}
+            << fundeb365 + "D.EDPREESCOLA = 'S'";
         QTest::newRow("FUNDEB outras, mesmo código") << "32" << "331901100" << "FO" << fundeb + "D.TIPO = 'FO'"
                                                      << QStringList{"32"} << fundebSeguinte;
 
@@ -296,10 +364,26 @@ private Q_SLOTS:
             << "1181" << "333903900" << "" << vinculado + " AND M.CAMPO_PLANILHA = '1181'"
             << QStringList{"1176", "1181"} << vinculado;
 
+        const QString vinculado365 = QStringLiteral(
+            "D.FUNCAO = '12' AND D.EXTRA = 'N' AND D.SUBFUNCAO = '365' AND D.TIPO IN ('EF','EI','ED','NV') "
+            "AND NOT D.FONGRUPO IN ('001','004') AND (D.VINGRUPO || D.VINCODIGO) <> '280001' "
+            "AND D.EDCRECHE = 'S' AND C.CONTA_SIOPE = '344905200'");
+        QTest::newRow("vinculado creche na linha 1229")
+            << "1229" << "344905200" << "" << vinculado365 << QStringList{"1229"} << vinculado365;
+
         // Education salary: the next-year statement leaves kind QE out.
         const QString salario = QStringLiteral(
             "D.FUNCAO = '12' AND D.EXTRA = 'N' AND D.SUBFUNCAO = '361' AND (D.VINGRUPO || D.VINCODIGO) = '280001' "
             "AND C.CONTA_SIOPE = '333903900' AND ");
+        const QString salario365 = QStringLiteral(
+            "D.FUNCAO = '12' AND D.EXTRA = 'N' AND D.SUBFUNCAO = '365' AND (D.VINGRUPO || D.VINCODIGO) = '280001' "
+            "AND C.CONTA_SIOPE = '333903000' AND ");
+        QTest::newRow("salário-educação creche na linha 808")
+            << "808" << "333903000" << "" << salario365 + "D.EDCRECHE = 'S'" << QStringList{"808"}
+            << salario365 + "D.EDCRECHE = 'S' AND D.TIPO IN ('EF','EI','ED','NV')";
+        QTest::newRow("salário-educação pré-escola na linha 820")
+            << "820" << "333903000" << "" << salario365 + "D.EDPREESCOLA = 'S'" << QStringList{"820"}
+            << salario365 + "D.EDPREESCOLA = 'S' AND D.TIPO IN ('EF','EI','ED','NV')";
         QTest::newRow("salário-educação") << "771" << "333903900" << ""
                                           << salario + "D.TIPO IN ('EF','EI','ED','NV','QE') AND D.SIOPE_ID IS NULL"
                                           << QStringList{"771"} << salario + "D.TIPO IN ('EF','EI','ED','NV')";
@@ -342,6 +426,29 @@ private Q_SLOTS:
                 achou = true;
         }
         QVERIFY(achou);
+    }
+
+    // The lines of the call table the sample does not reach, each given a
+    // ficha of its own: its appropriation on that line, no commitment.
+    void linhasDaTabelaDeChamadas_data()
+    {
+        QTest::addColumn<QString>("planilha");
+        QTest::addColumn<qint64>("atualizada");
+        for (const FichaDaChamada &f : FICHAS_DAS_CHAMADAS)
+            QTest::newRow(qPrintable(QStringLiteral("%1 (%2, %3)").arg(QLatin1String(f.planilha),
+                                                                       QLatin1String(f.subfuncao),
+                                                                       QLatin1String(f.fonte))))
+                << QString::fromLatin1(f.planilha) << f.centavos;
+    }
+    void linhasDaTabelaDeChamadas()
+    {
+        QFETCH(QString, planilha);
+        QFETCH(qint64, atualizada);
+        const int i = linha(m_importar, planilha, QStringLiteral("333903900"));
+        QVERIFY2(i >= 0, qPrintable(planilha));
+        QCOMPARE(valor(m_importar, i, 1), atualizada);
+        for (int n = 2; n <= 4; ++n)
+            QCOMPARE(valor(m_importar, i, n), 0);
     }
 
     void linhasDasRegras()
@@ -831,6 +938,11 @@ private Q_SLOTS:
         QTest::newRow("001005") << "001005" << " AND ( (D.VINGRUPO = '001') OR  (D.VINGRUPO = '005') ) ";
         QTest::newRow("0010") << "0010" << " AND ( (D.VINGRUPO = '001') ) ";
         QTest::newRow("sete caracteres") << "2802901" << " AND ( (D.VINGRUPO = '280') OR  (D.VINGRUPO = '290') ) ";
+        // Codes shorter than three characters are stored with blanks after them.
+        QTest::newRow("grupo de dois caracteres no fim")
+            << "28029031 " << " AND ( (D.VINGRUPO = '280') OR  (D.VINGRUPO = '290') OR  (D.VINGRUPO = '31') ) ";
+        QTest::newRow("grupo de um caractere") << "5  290" << " AND ( (D.VINGRUPO = '5') OR  (D.VINGRUPO = '290') ) ";
+        QTest::newRow("só brancos") << "   " << "";
         QTest::newRow("12") << "12" << "";
         QTest::newRow("vazio") << "" << "";
         QTest::newRow("hífen") << "2802-9" << " AND ( (D.VINGRUPO = '280') OR  (D.VINGRUPO = '2-9') ) ";

@@ -88,6 +88,12 @@ class TestePendencias : public QObject
             << "UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 145"
             << "" << tipo(TipoPendencia::EducacaoInfantil) + " 2017 145 12.365.0011.2022"
             << "Existe Fichas de Educação Infantil, Informe se são \"Creche\" ou \"Pré-Escola\"";
+        QTest::newRow("educação infantil do ano seguinte")
+            << "SP" << 6 << ""
+            << "UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 105"
+            << tipo(TipoPendencia::EducacaoInfantilSeguinte) + " 2018 105 12.365.0011.2020"
+            << "Existe Fichas de Educação Infantil no Exercicio Seguinte (2018), Informe se são \"Creche\" ou "
+               "\"Pré-Escola\"";
         QTest::newRow("receita")
             << "SP" << 2 << "UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 3"
             << "" << tipo(TipoPendencia::Receitas) + " 2017 3 1112.08.00"
@@ -150,11 +156,26 @@ class TestePendencias : public QObject
                               QStringLiteral(" 2017 4 1113.05.00"));
     }
 
+    // An own fund source whose fichas are in a chosen linked group: listed
+    // as a warning; the run goes through as before.
+    void recursosEmDobroSoAvisam()
+    {
+        AmbienteGeracao<> a(QStringLiteral("PR"));
+        a.sql(QStringLiteral("UPDATE FONCODIGO SET VINCULADO = 'N' WHERE FONCODIGO = '02'"));
+        const QList<Pendencia> pendencias = verificar(a, 2);
+        QCOMPARE(bloqueios(pendencias),
+                 QStringList{QString::number(int(TipoPendencia::RecursosEmDobro)) + QStringLiteral(" 2017  02")});
+        QVERIFY(pendencias.constFirst().detalhe.contains(QStringLiteral("grupo de vínculo escolhido 290")));
+        QCOMPARE(a.gerar(a.escolhas(2, true, true)), Resultado::Gerado);
+    }
+
     // The codes the run would put in its not-importable lists, with the
-    // amounts the sheets give them (sample README).
+    // amounts the sheets give them (sample README). A health ficha's code
+    // that SIOPE would not import is none of education's.
     void naoImportaveisComValores()
     {
         AmbienteGeracao<> a;
+        a.sql(QStringLiteral("UPDATE TABCATEC SET CONTA_SIOPE = '339999999' WHERE CATEC = '3.3.90.40.00'"));
         QStringList r;
         for (const Pendencia &p : verificar(a, 6))
             r.append(QString::number(int(p.tipo)) + QLatin1Char(' ') + p.codigo + QLatin1Char(' ') +
@@ -186,6 +207,10 @@ class TestePendencias : public QObject
         QTest::newRow("lista da receita")
             << "TABDEF/SIOPE_RECEITA_2016.XML"
             << "Arquivo de Parametro Não Encontrado: SIOPE_RECEITA_2016.XML. Faça uma "
+               "Atualização do Módulo \"Arquivos Auxiliares (Tabdef)\"";
+        QTest::newRow("lista da despesa")
+            << "TABDEF/SIOPE_DESPESA_2017.XML"
+            << "Arquivo de Parametro Não Encontrado: SIOPE_DESPESA_2017.XML. Faça uma "
                "Atualização do Módulo \"Arquivos Auxiliares (Tabdef)\"";
         QTest::newRow("base do ano seguinte")
             << "ARQ2018/TAVU2018.FDB"

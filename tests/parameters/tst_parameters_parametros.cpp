@@ -127,6 +127,44 @@ private Q_SLOTS:
         QCOMPARE(parametros::lerSiopeVinculo(c()), QString());
     }
 
+    // A group code shorter than three characters is stored in three (blanks
+    // after it) and read back by the one reading of the value that the
+    // window, the command and the run share.
+    void vinculosDeCodigoCurto_data()
+    {
+        QTest::addColumn<QString>("curto");
+        QTest::addColumn<QString>("guardado");
+        QTest::newRow("dois caracteres") << "31" << "28029031 ";
+        QTest::newRow("um caractere") << "5" << "2802905  ";
+    }
+    void vinculosDeCodigoCurto()
+    {
+        QFETCH(QString, curto);
+        QFETCH(QString, guardado);
+        sql(QStringLiteral("INSERT INTO VINGRUPO (VINGRUPO, VINGRUPONOME) VALUES ('%1', 'CURTO')").arg(curto));
+        sql(QStringLiteral("INSERT INTO VINCODIGO (VINGRUPO, VINCODIGO, VINCODIGONOME) VALUES ('%1', '001', 'X')")
+                .arg(curto));
+        sql(QStringLiteral("UPDATE RECDIS SET VINGRUPO = '%1', VINCODIGO = '001' WHERE FICHA = 19").arg(curto));
+        QStringList desconhecidos;
+        const QList<parametros::GrupoVinculo> grupos = parametros::gruposDasReceitas(c());
+        const QList<parametros::GrupoVinculo> escolhidos =
+            parametros::escolherGrupos(grupos, {QStringLiteral("280"), QStringLiteral("290"), curto}, desconhecidos);
+        QVERIFY(desconhecidos.isEmpty());
+        QCOMPARE(parametros::salvarVinculos(c(), escolhidos), guardado);
+        QCOMPARE(siopeVinculo(), guardado);
+        const QStringList lidos = parametros::codigosDoVinculo(parametros::lerSiopeVinculo(c()));
+        QCOMPARE(lidos, (QStringList{QStringLiteral("280"), QStringLiteral("290"), curto}));
+        const QList<bool> marcas = parametros::gruposMarcados(grupos, guardado);
+        QStringList marcados;
+        for (int i = 0; i < grupos.size(); ++i)
+            if (marcas.at(i))
+                marcados.append(grupos.at(i).codigo);
+        marcados.sort();
+        QStringList esperados = lidos;
+        esperados.sort();
+        QCOMPARE(marcados, esperados);
+    }
+
     // A group code with a quote is a value like any other.
     void vinculoComAspas()
     {

@@ -110,6 +110,10 @@ void conferirLinhasETotais(Relatorio rel, const ds::Table &t, const Leitura &l)
                 c += report::cents(t.value(j, QStringLiteral("VALOR%1").arg(v)));
             soma << report::formatMoney(c, BR);
         }
+        // A list's columns differ in every group of the fixtures: a total
+        // of the wrong column is not printed.
+        if (lista)
+            QVERIFY2(QSet<QString>(soma.cbegin(), soma.cend()).size() == soma.size(), qPrintable(soma.join(' ')));
         ++totais[(lista ? t.text(i, QStringLiteral("GRUPO")) : QStringLiteral("Total")) + QLatin1Char('|')
                  + soma.join(QLatin1Char(' '))];
         i = fim;
@@ -181,6 +185,14 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_amb = std::make_unique<AmbienteGeracao<>>();
+        // The codes of the not-importable lists get a different amount in
+        // each column, so that a total of the wrong column shows.
+        m_amb->sql(QStringLiteral("UPDATE RECDIS SET PREVISAO = 150000 WHERE FICHA = 21"));
+        m_amb->sqlSeguinte(QStringLiteral("UPDATE RECDIS SET PREVISAO = 90000 WHERE FICHA = 21"));
+        m_amb->sql(QStringLiteral("UPDATE DESDIS SET DOTAC = 60000 WHERE FICHA = 120"));
+        m_amb->sql(QStringLiteral("UPDATE DESDIS SET DOTAC = 12000 WHERE FICHA = 115"));
+        m_amb->sqlSeguinte(QStringLiteral("UPDATE DESDIS SET DOTAC = 30000 WHERE FICHA = 120"));
+        m_amb->sqlSeguinte(QStringLiteral("UPDATE DESDIS SET DOTAC = 8400 WHERE FICHA = 115"));
         m_amb->mensagens.answer({ui::Button::No, ui::Button::No});
         QCOMPARE(m_amb->gerar(m_amb->escolhas(6, true, true)), geracao::GeracaoBimestral::Resultado::Gerado);
     }

@@ -75,6 +75,7 @@ enum class FixWindow {
     Recursos,
     Vinculo,
     EdInfantil,
+    EdInfantilSeguinte, // the function 365 marks of the next fiscal year
     // The relationship editor on one kind of code (also opened by the list
     // of pending problems).
     RelacionarReceita,

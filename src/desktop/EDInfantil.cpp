@@ -177,7 +177,7 @@ QIcon TfrmEDInfantil::glifoNaoClassificado()
 TfrmEDInfantil::TfrmEDInfantil(Tdm &dm, QWidget *parent) : QDialog(parent), fichas(dm.Conexao)
 {
     setObjectName(NOME);
-    setWindowTitle(NOME);
+    setWindowTitle(QStringLiteral("Configuração da Função 365 (Creche/Pré-Escola)"));
     resize(760, 480);
 
     auto *titulo = new QLabel(QStringLiteral("EDUCAÇÃO INFANTIL\nMarque as Fichas se \"Creche\" ou \"Pré-Escola\""), this);

@@ -16,6 +16,11 @@ QtWait::~QtWait()
     delete m_janela.data();
 }
 
+TfrmAguardeVista *QtWait::janela() const
+{
+    return m_janela.data();
+}
+
 void QtWait::show(const QString &caption, const QString &message)
 {
     ++m_nivel;

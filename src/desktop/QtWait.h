@@ -25,7 +25,7 @@ public:
     void show(const QString &caption = {}, const QString &message = {}) override;
     void hide() override;
 
-    TfrmAguardeVista *janela() const { return m_janela.data(); }
+    TfrmAguardeVista *janela() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

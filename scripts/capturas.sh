@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Remakes the README's screenshots (docs/*.png): builds the program and the
 # capture tool, creates a sample installation in a temporary folder and
-# photographs the windows on a virtual X server (xvfb-run, package xvfb).
+# photographs the windows on a virtual X server (xvfb-run, package xvfb):
+# at 1280x800 for the README (docs/) and again at 1024x768, the smallest
+# screen the windows are made for (docs/1024x768/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -13,3 +15,7 @@ trap 'rm -rf "$pasta"' EXIT
 mkdir -p docs
 echo "Fotografando as janelas num servidor X virtual..."
 xvfb-run -a -s "-screen 0 1280x800x24" "$BUILD_DIR/tests/desktop/siope_capturas" "$pasta/TAVU_8" docs
+mkdir -p docs/1024x768
+rm -rf "$pasta/TAVU_8"
+"$BUILD_DIR/src/app/siope-gerador" amostra "$pasta/TAVU_8" >/dev/null
+xvfb-run -a -s "-screen 0 1024x768x24" "$BUILD_DIR/tests/desktop/siope_capturas" "$pasta/TAVU_8" docs/1024x768

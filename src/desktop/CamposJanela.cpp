@@ -5,6 +5,7 @@
 #include "desktop/HelpJanela.h"
 #include "relationships/GruposSiope.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,7 +18,8 @@ TFCampos::TFCampos(Tdm &dm, QWidget *parent) : QDialog(parent), m_logica(dm)
     setObjectName(QStringLiteral("FCampos"));
     setWindowTitle(QStringLiteral("(TAVU - SIOPE)"));
     montar();
-    resize(1160, 520);
+    // Fits a 1024x768 screen: the grid scrolls, the group labels stay whole.
+    resize(1000, 560);
 }
 
 TFCampos::~TFCampos() = default;
@@ -35,12 +37,14 @@ void TFCampos::montar()
         rotulo->setObjectName(QStringLiteral("Label%1").arg(g));
         rotulo->setFlat(true);
         rotulo->setCursor(Qt::PointingHandCursor);
-        rotulo->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab too, and by Alt + the group's number (Alt+0 for the tenth).
+        rotulo->setShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + g % 10)));
         rotulo->setStyleSheet(QStringLiteral(
             "QPushButton { text-align: left; color: #1f4e79; font-weight: bold; padding: 5px; border: none; }"
-            "QPushButton:hover { color: #e07b00; text-decoration: underline; }"));
+            "QPushButton:hover, QPushButton:focus { color: #e07b00; text-decoration: underline; }"));
         connect(rotulo, &QPushButton::clicked, this,
                 [this, rotulo, g] { desktop::tratarEvento(rotulo, [this, g] { LabelClick(g); }); });
+        rotulo->setToolTip(rotulo->text() + QStringLiteral(" (Alt+%1)").arg(g % 10));
         lblGrupos.append(rotulo);
         grupos->addWidget(rotulo);
     }
@@ -48,7 +52,15 @@ void TFCampos::montar()
     auto *painelGrupos = new QWidget(this);
     painelGrupos->setObjectName(QStringLiteral("pGrupos"));
     painelGrupos->setLayout(grupos);
-    painelGrupos->setFixedWidth(460);
+    // As wide as the longest label (bold, as the style sheet draws it).
+    int largura = 0;
+    for (QPushButton *rotulo : std::as_const(lblGrupos)) {
+        QFont negrito = rotulo->font();
+        negrito.setBold(true);
+        largura = std::max(largura, QFontMetrics(negrito).horizontalAdvance(rotulo->text()));
+    }
+    const QMargins margens = grupos->contentsMargins();
+    painelGrupos->setFixedWidth(largura + 2 * 5 + 8 + margens.left() + margens.right());
     painelGrupos->setStyleSheet(QStringLiteral("#pGrupos { background: #e4eee4; }"));
 
     DBGrid1 = new QTableView(this);
@@ -74,7 +86,8 @@ void TFCampos::montar()
     lblStatus->setFrameShadow(QFrame::Sunken);
     lblStatus->setMinimumHeight(22);
 
-    BitHelp = new QPushButton(QStringLiteral("Ajuda"), this);
+    BitHelp = new QPushButton(QStringLiteral("&Ajuda"), this);
+    BitHelp->setShortcut(Qt::Key_F1);
     BitHelp->setObjectName(QStringLiteral("BitHelp"));
     BitOK = new QPushButton(QStringLiteral("&OK"), this);
     BitOK->setObjectName(QStringLiteral("BitOK"));

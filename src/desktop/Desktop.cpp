@@ -141,7 +141,7 @@ int iniciar(int argc, char *argv[])
         mensagens.definirDono(modulo->principal.get());
         // The database client is loaded by now: these handlers replace its own.
         const EncerramentoPorSinal encerramento(*modulo->principal);
-        modulo->principal->showMaximized();
+        modulo->principal->mostrarMaximizada();
         status = QCoreApplication::exec();
     } catch (const ui::ProgramEnd &fim) {
         status = fim.status();

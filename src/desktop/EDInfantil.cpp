@@ -180,7 +180,7 @@ TfrmEDInfantil::TfrmEDInfantil(Tdm &dm, QWidget *parent, bool anoSeguinte)
     : QDialog(parent), fichas(anoSeguinte ? dm.ConexaoSeg : dm.Conexao), m_dm(dm), m_anoSeguinte(anoSeguinte)
 {
     setObjectName(NOME);
-    setWindowTitle(NOME);
+    setWindowTitle(QStringLiteral("Configuração da Função 365 (Creche/Pré-Escola)"));
     resize(760, 480);
 
     auto *titulo = new QLabel(QStringLiteral("EDUCAÇÃO INFANTIL\nMarque as Fichas se \"Creche\" ou \"Pré-Escola\""), this);

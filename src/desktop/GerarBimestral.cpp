@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -100,19 +101,21 @@ void TfrmGerarBimestral::montar()
     cbMesRef->hide();
 
     // Output file.
-    auto *grupoCaminho = new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), this);
+    auto *grupoCaminho = new QGroupBox(QStringLiteral(" Salvo Arquivos &em: "), this);
     edCaminho = new QLineEdit(grupoCaminho);
     edCaminho->setObjectName(QStringLiteral("edCaminho"));
     btnAbrir = new QToolButton(grupoCaminho);
     btnAbrir->setObjectName(QStringLiteral("btnAbrir"));
     btnAbrir->setIcon(desktop::imagens::pasta());
-    btnAbrir->setToolTip(QStringLiteral("Salvando Arquivo Texto"));
+    btnAbrir->setToolTip(QStringLiteral("Salvando Arquivo Texto (Ctrl+O)"));
+    btnAbrir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    btnAbrir->setFocusPolicy(Qt::StrongFocus);
     auto *caminho = new QHBoxLayout(grupoCaminho);
     caminho->addWidget(edCaminho);
     caminho->addWidget(btnAbrir);
 
     // Company.
-    auto *grupoEmpresa = new QGroupBox(QStringLiteral(" Entidade Contábil: "), this);
+    auto *grupoEmpresa = new QGroupBox(QStringLiteral(" E&ntidade Contábil: "), this);
     edEmpresa = new QLineEdit(grupoEmpresa);
     edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
     edEmpresa->setMaximumWidth(70);
@@ -120,7 +123,9 @@ void TfrmGerarBimestral::montar()
     btnEntidade = new QToolButton(grupoEmpresa);
     btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
     btnEntidade->setIcon(desktop::imagens::lupa());
-    btnEntidade->setToolTip(QStringLiteral("Pesquisa de Empresas"));
+    btnEntidade->setToolTip(QStringLiteral("Pesquisa de Empresas (F2)"));
+    btnEntidade->setShortcut(Qt::Key_F2);
+    btnEntidade->setFocusPolicy(Qt::StrongFocus);
     lblNome = new QLabel(QStringLiteral(". . . "), grupoEmpresa);
     lblNome->setObjectName(QStringLiteral("lblNome"));
     auto *empresa = new QHBoxLayout(grupoEmpresa);
@@ -129,19 +134,19 @@ void TfrmGerarBimestral::montar()
     empresa->addWidget(lblNome, 1);
 
     // Sheets and the run button.
-    chReceitas = new QCheckBox(QStringLiteral("Exportar Receitas"), this);
+    chReceitas = new QCheckBox(QStringLiteral("Exportar Re&ceitas"), this);
     chReceitas->setObjectName(QStringLiteral("chReceitas"));
     chReceitas->setChecked(true);
-    chDespesas = new QCheckBox(QStringLiteral("Exportar Despesas"), this);
+    chDespesas = new QCheckBox(QStringLiteral("Exportar &Despesas"), this);
     chDespesas->setObjectName(QStringLiteral("chDespesas"));
     chDespesas->setChecked(true);
-    chImprimir = new QCheckBox(QStringLiteral("Imprimir Relatórios"), this);
+    chImprimir = new QCheckBox(QStringLiteral("&Imprimir Relatórios"), this);
     chImprimir->setObjectName(QStringLiteral("chImprimir"));
-    btnGeraArq = new QPushButton(desktop::imagens::gerar(), QStringLiteral("Gerar Arquivos"), this);
+    btnGeraArq = new QPushButton(desktop::imagens::gerar(), QStringLiteral("Gerar &Arquivos"), this);
     btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
     btnGeraArq->setIconSize(QSize(24, 24));
     btnGeraArq->setMinimumHeight(34);
-    btnPendencias = new QPushButton(QStringLiteral("Verificar Pendências"), this);
+    btnPendencias = new QPushButton(QStringLiteral("&Verificar Pendências"), this);
     btnPendencias->setObjectName(QStringLiteral("btnPendencias"));
     btnPendencias->setMinimumHeight(34);
     btnComparar = new QPushButton(QStringLiteral("Comparar com o Bimestre Anterior"), this);
@@ -208,6 +213,17 @@ void TfrmGerarBimestral::montar()
     layout->addLayout(legenda);
     layout->addWidget(GParte);
     layout->addWidget(GTodos);
+
+    // The bimester has no label of its own: Alt+B reaches it.
+    cboReferencia->setToolTip(QStringLiteral("Bimestre de referência (Alt+B)"));
+    auto *atalhoBimestre = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_B), this);
+    connect(atalhoBimestre, &QShortcut::activated, cboReferencia, [this] { cboReferencia->setFocus(Qt::ShortcutFocusReason); });
+
+    // Tab goes as the controls are laid out: left to right, top to bottom.
+    QWidget *ordem[] = {cboReferencia, edCaminho, btnAbrir, edEmpresa, btnEntidade, chReceitas,
+                        chDespesas, chImprimir, btnPendencias, btnGeraArq, lstStatus};
+    for (std::size_t i = 1; i < std::size(ordem); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
 
     connect(btnAbrir, &QToolButton::clicked, this, [this] { btnAbrirClick(); });
     connect(btnEntidade, &QToolButton::clicked, this, [this] { btnEntidadeClick(); });
@@ -428,10 +444,11 @@ void TfrmGerarBimestral::focar(Campo campo)
 
 // Lists and reports.
 
-void TfrmGerarBimestral::mostrarPrevia(report::Report relatorio, bool lista)
+void TfrmGerarBimestral::mostrarPrevia(report::Report relatorio, const QString &arquivoPdf)
 {
     const desktop::CursorNormal cursor;
-    desktop::TfrmPreviaRelatorio previa(std::move(relatorio), {lista, !lista}, this);
+    const bool lista = arquivoPdf.isEmpty();
+    desktop::TfrmPreviaRelatorio previa(std::move(relatorio), {lista, !lista, arquivoPdf}, this);
     previa.exec();
 }
 
@@ -442,14 +459,16 @@ void TfrmGerarBimestral::mostrarNaoImportadas(const ds::Table &lista, const QStr
     const auto nome = [this] { return lblNome->text(); };
     mostrarPrevia(titulos.size() <= 3 ? relatorios::RelLog(lista, titulos, nome)
                                       : relatorios::RelLogDesp(lista, titulos, nome),
-                  true);
+                  QString());
 }
 
 void TfrmGerarBimestral::imprimirRelatorios(const ds::Table &receitas, const ds::Table &despesas,
                                             const QString &ano)
 {
     if (receitas.rowCount() > 0)
-        mostrarPrevia(relatorios::RelRec(receitas, relatorios::titulosRelRec(ano)), false);
+        mostrarPrevia(relatorios::RelRec(receitas, relatorios::titulosRelRec(ano)),
+                      relatorios::arquivoPdf(relatorios::Relatorio::RelRec));
     if (despesas.rowCount() > 0)
-        mostrarPrevia(relatorios::RelDesp(despesas, relatorios::anosDespesa(ano)), false);
+        mostrarPrevia(relatorios::RelDesp(despesas, relatorios::anosDespesa(ano)),
+                      relatorios::arquivoPdf(relatorios::Relatorio::RelDesp));
 }

@@ -94,9 +94,9 @@ protected:
 
 private:
     void montar();
-    // A report's print preview; `lista`: a not-importable list (maximised,
-    // printed only), otherwise also saved as PDF.
-    void mostrarPrevia(report::Report relatorio, bool lista);
+    // A report's print preview; with no `arquivoPdf`, a not-importable list
+    // (maximised, printed only), otherwise also saved as PDF under that name.
+    void mostrarPrevia(report::Report relatorio, const QString &arquivoPdf);
 
     Tdm &m_dm;
     geracao::GeracaoBimestral m_geracao;

@@ -33,6 +33,7 @@ QVariant ModeloGrade::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::ToolTipRole: // a cut text, whole on hover
         return m_tabela.fieldIndex(campo(index.column())) < 0
                    ? QString()
                    : m_tabela.text(index.row(), campo(index.column()));

@@ -33,12 +33,12 @@ TFLista::TFLista(QWidget *parent) : QDialog(parent)
 
     edCodigo = new QLineEdit(this);
     edCodigo->setObjectName(QStringLiteral("edCodigo"));
-    edCodigo->setMaxLength(10);
+    // Digits only; as long as the list's longest code, known once it is read.
     edCodigo->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,10}")), edCodigo));
+        QRegularExpression(QStringLiteral("[0-9]*")), edCodigo));
     edDescricao = new QLineEdit(this);
     edDescricao->setObjectName(QStringLiteral("edDescricao"));
-    btnPesquisa = new QPushButton(QStringLiteral("Pesquisa"), this);
+    btnPesquisa = new QPushButton(QStringLiteral("&Pesquisa"), this);
     btnPesquisa->setAutoDefault(false);
 
     DBGrid1 = new QTableView(this);
@@ -60,6 +60,8 @@ TFLista::TFLista(QWidget *parent) : QDialog(parent)
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     btnAjuda = new QPushButton(QStringLiteral("?"), this);
     btnAjuda->setAutoDefault(false);
+    btnAjuda->setShortcut(Qt::Key_F1);
+    btnAjuda->setToolTip(QStringLiteral("Ajuda (F1)"));
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnOK->setAutoDefault(false);
     btnVoltar = new QPushButton(QStringLiteral("&Voltar"), this);
@@ -113,9 +115,22 @@ void TFLista::Pesquisar()
 {
     desktop::tratarEvento(this, [this] {
         m_lista.carregar(Arquivo);
+        ajustarTamanhoDoCodigo();
         m_lista.pesquisar(edCodigo->text(), edDescricao->text());
         irParaPrimeira();
     });
+}
+
+void TFLista::ajustarTamanhoDoCodigo()
+{
+    const ds::Table &t = m_lista.tabela();
+    if (!t.isOpen())
+        return;
+    int maior = 0;
+    for (int i = 0; i < t.rowCount(); ++i)
+        maior = std::max(maior, int(t.text(i, QStringLiteral("CODIGO")).size()));
+    if (maior > 0 && edCodigo->maxLength() != maior)
+        edCodigo->setMaxLength(maior);
 }
 
 std::optional<relacionamento::EntradaLista> TFLista::entradaAtual() const

@@ -55,6 +55,8 @@ class TFLista : public QDialog
 
   private:
     void irParaPrimeira();
+    // The code box takes the longest code of the list as loaded.
+    void ajustarTamanhoDoCodigo();
 
     relacionamento::ListaSiope m_lista;
     desktop::ModeloGrade *m_modelo;

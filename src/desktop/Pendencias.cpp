@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -23,7 +24,7 @@ TfrmPendencias::TfrmPendencias(Verificar verificar, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmPendencias"));
     setWindowTitle(QStringLiteral("Pendências da Geração"));
-    resize(980, 520);
+    resize(980, 560);
 
     lblResumo = new QLabel(this);
     lblResumo->setObjectName(QStringLiteral("lblResumo"));
@@ -44,7 +45,8 @@ TfrmPendencias::TfrmPendencias(Verificar verificar, QWidget *parent)
 
     auto *botoes = new QDialogButtonBox(this);
     QPushButton *verificarDeNovo =
-        botoes->addButton(QStringLiteral("Verificar de Novo"), QDialogButtonBox::ActionRole);
+        botoes->addButton(QStringLiteral("&Verificar de Novo"), QDialogButtonBox::ActionRole);
+    verificarDeNovo->setAutoDefault(false);
     verificarDeNovo->setObjectName(QStringLiteral("btnVerificar"));
     QPushButton *fechar =
         botoes->addButton(QStringLiteral("&Fechar"), QDialogButtonBox::RejectRole);
@@ -54,7 +56,7 @@ TfrmPendencias::TfrmPendencias(Verificar verificar, QWidget *parent)
     layout->addWidget(lblResumo);
     layout->addWidget(lstPendencias, 1);
     layout->addWidget(new QLabel(
-        QStringLiteral("Clique duas vezes numa pendência para abrir a janela que a corrige."),
+        QStringLiteral("Clique duas vezes numa pendência (ou tecle Enter) para abrir a janela que a corrige."),
         this));
     layout->addWidget(botoes);
 
@@ -65,6 +67,23 @@ TfrmPendencias::TfrmPendencias(Verificar verificar, QWidget *parent)
     connect(lstPendencias, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         desktop::tratarEvento(lstPendencias, [this, item] { corrigir(item); });
     });
+}
+
+QString TfrmPendencias::textoDaCorrecao(const geracao::Correcao &c)
+{
+    return QStringLiteral("Corrija no menu ") + c.menu;
+}
+
+void TfrmPendencias::keyPressEvent(QKeyEvent *event)
+{
+    // Enter opens the pending item as a double-click does.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && lstPendencias->hasFocus() && lstPendencias->currentItem()) {
+        QTreeWidgetItem *item = lstPendencias->currentItem();
+        desktop::tratarEvento(lstPendencias, [this, item] { corrigir(item); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmPendencias::atualizar()
@@ -96,7 +115,10 @@ void TfrmPendencias::atualizar()
         QFont negrito = grupo->font(0);
         negrito.setBold(true);
         grupo->setFont(0, negrito);
-        auto *como = new QTreeWidgetItem(grupo, {c.texto()});
+        // In the window, the menu entry only: the command line is the terminal's.
+        const QString comoCorrigir = textoDaCorrecao(c);
+        auto *como = new QTreeWidgetItem(grupo, {comoCorrigir});
+        como->setToolTip(0, comoCorrigir);
         como->setData(0, PapelTipo, int(tipo));
         como->setFirstColumnSpanned(true);
         como->setForeground(0, QColor(0x24, 0x60, 0x3a));
@@ -105,7 +127,9 @@ void TfrmPendencias::atualizar()
             auto *item =
                 new QTreeWidgetItem(grupo, {texto, p->exercicio, p->ficha, p->codigo, p->detalhe});
             item->setData(0, PapelTipo, int(tipo));
-            item->setToolTip(4, p->detalhe);
+            // A narrow column cuts its text: the whole text on hover.
+            for (int coluna = 0; coluna < item->columnCount(); ++coluna)
+                item->setToolTip(coluna, item->text(coluna));
         }
         grupo->setExpanded(true);
     }
@@ -123,7 +147,7 @@ void TfrmPendencias::corrigir(QTreeWidgetItem *item)
     const geracao::Correcao c = geracao::correcaoDe(tipo);
     ui::WindowPort *janelas = ui::ports().windows;
     if (!c.janela || !janelas) {
-        ui::ports().messages->inform(c.texto());
+        ui::ports().messages->inform(textoDaCorrecao(c));
         return;
     }
     janelas->openModal(*c.janela);

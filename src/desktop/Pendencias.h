@@ -5,13 +5,14 @@
 #include <QDialog>
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 // "Verificar Pendências": the problems of the check-only run, grouped by
-// kind, each group with the menu entry and the command that fix it. A
-// double-click opens the window that fixes the problem (through the window
+// kind, each group with the menu entry that fixes it. A double-click (or
+// Enter) opens the window that fixes the problem (through the window
 // port) and the list is checked again when it closes.
 class TfrmPendencias : public QDialog
 {
@@ -26,8 +27,14 @@ class TfrmPendencias : public QDialog
     // A double-click on a group or on one of its problems.
     void corrigir(QTreeWidgetItem *item);
 
+    // "Corrija no menu ...": the window names the menu entry only.
+    static QString textoDaCorrecao(const geracao::Correcao &c);
+
     QLabel *lblResumo;
     QTreeWidget *lstPendencias;
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
   private:
     Verificar m_verificar;

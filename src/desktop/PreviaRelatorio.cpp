@@ -3,7 +3,8 @@
 #include "platform/ui/Ports.h"
 
 #include <QAction>
-#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -13,7 +14,8 @@
 namespace desktop {
 
 TfrmPreviaRelatorio::TfrmPreviaRelatorio(report::Report relatorio, const Opcoes &opcoes, QWidget *parent)
-    : QDialog(parent), m_relatorio(std::move(relatorio)), m_printer(QPrinter::HighResolution)
+    : QDialog(parent), m_relatorio(std::move(relatorio)), m_printer(QPrinter::HighResolution),
+      m_arquivoPdf(opcoes.arquivoPdf)
 {
     setObjectName(QStringLiteral("TfrmPreviaRelatorio"));
     setWindowTitle(QStringLiteral("Visualização de Impressão - ") + m_relatorio.name);
@@ -49,28 +51,54 @@ TfrmPreviaRelatorio::TfrmPreviaRelatorio(report::Report relatorio, const Opcoes 
     acProxima = barra->addAction(QStringLiteral(">"), this, [this] { irPara(previa->currentPage() + 1); });
     acUltima = barra->addAction(QStringLiteral(">|"), this, [this] { irPara(paginas()); });
     barra->addSeparator();
-    acAumentar = barra->addAction(QStringLiteral("Aumentar"), previa, [this] { previa->zoomIn(); });
-    acDiminuir = barra->addAction(QStringLiteral("Diminuir"), previa, [this] { previa->zoomOut(); });
-    acLargura = barra->addAction(QStringLiteral("Largura da Página"), previa, [this] { previa->fitToWidth(); });
+    acAumentar = barra->addAction(QStringLiteral("A&umentar"), previa, [this] { previa->zoomIn(); });
+    acDiminuir = barra->addAction(QStringLiteral("&Diminuir"), previa, [this] { previa->zoomOut(); });
+    acLargura = barra->addAction(QStringLiteral("&Largura da Página"), previa, [this] { previa->fitToWidth(); });
     barra->addSeparator();
     acFechar = barra->addAction(QStringLiteral("&Fechar"), this, &QDialog::reject);
-    acPrimeira->setToolTip(QStringLiteral("Primeira página"));
-    acAnterior->setToolTip(QStringLiteral("Página anterior"));
-    acProxima->setToolTip(QStringLiteral("Próxima página"));
-    acUltima->setToolTip(QStringLiteral("Última página"));
+    // Every button has its key; the tooltip names it.
+    const std::pair<QAction *, QKeySequence> teclas[] = {
+        {acImprimir, QKeySequence::Print},
+        {acPrimeira, QKeySequence(Qt::CTRL | Qt::Key_Home)},
+        {acAnterior, QKeySequence(Qt::Key_PageUp)},
+        {acProxima, QKeySequence(Qt::Key_PageDown)},
+        {acUltima, QKeySequence(Qt::CTRL | Qt::Key_End)},
+        {acAumentar, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+        {acDiminuir, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        {acLargura, QKeySequence(Qt::CTRL | Qt::Key_0)},
+    };
+    for (const auto &[acao, tecla] : teclas)
+        acao->setShortcut(tecla);
+    const std::pair<QAction *, const char16_t *> dicas[] = {
+        {acImprimir, u"Imprimir"},           {acPrimeira, u"Primeira página"},
+        {acAnterior, u"Página anterior"},    {acProxima, u"Próxima página"},
+        {acUltima, u"Última página"},        {acAumentar, u"Aumentar"},
+        {acDiminuir, u"Diminuir"},           {acLargura, u"Largura da Página"},
+    };
+    for (const auto &[acao, dica] : dicas)
+        acao->setToolTip(QString::fromUtf16(dica) + QStringLiteral(" (")
+                         + acao->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(barra);
     layout->addWidget(previa);
-    resize(1100, 750);
+    const QScreen *tela = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    resize(tamanhoInicial(tela ? tela->availableGeometry() : QRect(0, 0, 1024, 768)));
     if (opcoes.maximizada)
         setWindowState(windowState() | Qt::WindowMaximized);
     atualizarPagina();
 }
 
 TfrmPreviaRelatorio::~TfrmPreviaRelatorio() = default;
+
+QSize TfrmPreviaRelatorio::tamanhoInicial(const QRect &areaUtil)
+{
+    // Room for the window's frame and title bar within the working area.
+    const QSize folga(40, 80);
+    return QSize(1100, 750).boundedTo(areaUtil.size() - folga);
+}
 
 int TfrmPreviaRelatorio::paginas() const
 {
@@ -110,7 +138,8 @@ void TfrmPreviaRelatorio::imprimirNaImpressora()
 
 void TfrmPreviaRelatorio::salvarPdfEscolhendo()
 {
-    const QString sugestao = QDir::home().filePath(m_relatorio.name + QStringLiteral(".pdf"));
+    // A bare name: the dialog starts in the folder of the last PDF saved.
+    const QString sugestao = m_arquivoPdf.isEmpty() ? m_relatorio.name + QStringLiteral(".pdf") : m_arquivoPdf;
     const QString caminho = escolherArquivoPdf(sugestao);
     if (!caminho.isEmpty())
         salvarPdf(caminho);

@@ -26,6 +26,7 @@ public:
     {
         bool maximizada = false; // the not-importable lists open maximised
         bool salvarPdf = false;  // the revenue and expense reports also print to a file
+        QString arquivoPdf;      // the name the save dialog suggests ("relatorio-receita.pdf")
     };
 
     TfrmPreviaRelatorio(report::Report relatorio, const Opcoes &opcoes, QWidget *parent = nullptr);
@@ -58,6 +59,9 @@ public:
     QAction *acFechar;
     QLabel *lblPagina;
 
+    // The size a preview opens with: most of the screen's working area.
+    static QSize tamanhoInicial(const QRect &areaUtil);
+
 private:
     void imprimirNaImpressora();
     void salvarPdfEscolhendo();
@@ -67,6 +71,7 @@ private:
     report::Report m_relatorio;
     std::unique_ptr<report::Renderer> m_renderer;
     QPrinter m_printer;
+    QString m_arquivoPdf;
 };
 
 } // namespace desktop

@@ -16,12 +16,14 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBox>
 #include <QToolButton>
@@ -96,7 +98,8 @@ void TfrmPrincipalSIOPE2017::montar()
     banner->setPixmap(desktop::imagens::banner(AlturaTopo));
     SpeedButton1 = new QToolButton(topo);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("Sair"));
+    SpeedButton1->setText(QStringLiteral("Sai&r"));
+    SpeedButton1->setFocusPolicy(Qt::StrongFocus);
     SpeedButton1->setIcon(desktop::imagens::sair());
     SpeedButton1->setIconSize(QSize(32, 32));
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -126,7 +129,8 @@ void TfrmPrincipalSIOPE2017::montar()
     auto *botoes = new QVBoxLayout(grupo);
     spGera = new QToolButton(grupo);
     spGera->setObjectName(QStringLiteral("spGera"));
-    spGera->setText(QStringLiteral("GERAR SIOPE"));
+    spGera->setText(QStringLiteral("&GERAR SIOPE"));
+    spGera->setFocusPolicy(Qt::StrongFocus);
     spGera->setToolTip(QStringLiteral("Impressão dos Anexos"));
     spGera->setIcon(desktop::imagens::gerar());
     spGera->setIconSize(QSize(48, 48));
@@ -146,6 +150,7 @@ void TfrmPrincipalSIOPE2017::montar()
     auto *marca = new QLabel(QStringLiteral("SIOPE\nSistema de Informações sobre Orçamentos Públicos em Educação"),
                              pcenter);
     marca->setAlignment(Qt::AlignCenter);
+    marca->setWordWrap(true); // a narrow screen wraps it rather than widen the window
     marca->setStyleSheet(QStringLiteral("color: #24603a; font-size: 18px; font-weight: bold;"));
     auto *centro = new QVBoxLayout(pcenter);
     centro->addWidget(marca);
@@ -185,30 +190,49 @@ void TfrmPrincipalSIOPE2017::montarMenus()
         return acao;
     };
 
-    QMenu *parametros = MainMenu1->addMenu(QStringLiteral("Parâmetros"));
+    QMenu *parametros = MainMenu1->addMenu(QStringLiteral("&Parâmetros"));
     SelecioneosVinculosqueDesejaUtilizar1 =
-        item(parametros, "SelecioneosVinculosqueDesejaUtilizar1", QStringLiteral("Selecione os Vinculos que Deseja Utilizar"),
+        item(parametros, "SelecioneosVinculosqueDesejaUtilizar1", QStringLiteral("Selecione os &Vinculos que Deseja Utilizar"),
              &TfrmPrincipalSIOPE2017::SelecioneosVinculosqueDesejaUtilizar1Click);
-    N2 = item(parametros, "N2", QStringLiteral("Selecione os Recursos Próprios que Deseja utilizar"),
+    N2 = item(parametros, "N2", QStringLiteral("Selecione os Recursos &Próprios que Deseja utilizar"),
               &TfrmPrincipalSIOPE2017::N2Click);
     parametros->addSeparator();
     ConfiguraodaFuno365CrechePrEscola1 =
-        item(parametros, "ConfiguraodaFuno365CrechePrEscola1", QStringLiteral("Configuração da Função 365 (Creche/Pré-Escola)"),
+        item(parametros, "ConfiguraodaFuno365CrechePrEscola1", QStringLiteral("Configuração da &Função 365 (Creche/Pré-Escola)"),
              &TfrmPrincipalSIOPE2017::ConfiguraodaFuno365CrechePrEscola1Click);
 
-    QMenu *relacionamento = MainMenu1->addMenu(QStringLiteral("Relacionamento das Tabelas"));
+    QMenu *relacionamento = MainMenu1->addMenu(QStringLiteral("Relacionamento das &Tabelas"));
     RelacionamentodaReceitaAdmDireta1 =
-        item(relacionamento, "RelacionamentodaReceitaAdmDireta1", QStringLiteral("Relacionamento da Receita Adm Direta"),
+        item(relacionamento, "RelacionamentodaReceitaAdmDireta1", QStringLiteral("Relacionamento da &Receita Adm Direta"),
              &TfrmPrincipalSIOPE2017::RelacionamentodaReceitaAdmDireta1Click);
     RelacionamentodaReceitadeDeduoAdmDireta1 = item(
-        relacionamento, "RelacionamentodaReceitadeDeduoAdmDireta1", QStringLiteral("Relacionamento da Receita de Dedução Adm Direta"),
+        relacionamento, "RelacionamentodaReceitadeDeduoAdmDireta1", QStringLiteral("Relacionamento da Receita de &Dedução Adm Direta"),
         &TfrmPrincipalSIOPE2017::RelacionamentodaReceitadeDeduoAdmDireta1Click);
     relacionamento->addSeparator();
     RelacionamentodaDespesaAdmDireta1 =
-        item(relacionamento, "RelacionamentodaDespesaAdmDireta1", QStringLiteral("Relacionamento da Despesa Adm Direta"),
+        item(relacionamento, "RelacionamentodaDespesaAdmDireta1", QStringLiteral("Relacionamento da D&espesa Adm Direta"),
              &TfrmPrincipalSIOPE2017::RelacionamentodaDespesaAdmDireta1Click);
-    este1 = item(relacionamento, "este1", QStringLiteral("Relacionamento dos Campos da Despesa no SIOPE"),
+    este1 = item(relacionamento, "este1", QStringLiteral("Relacionamento dos &Campos da Despesa no SIOPE"),
                  &TfrmPrincipalSIOPE2017::este1Click);
+
+    // F10 opens the first menu, as on the workstations the accountant knows.
+    auto *f10 = new QAction(this);
+    f10->setObjectName(QStringLiteral("acMenuF10"));
+    f10->setShortcut(Qt::Key_F10);
+    f10->setShortcutContext(Qt::WindowShortcut);
+    addAction(f10);
+    connect(f10, &QAction::triggered, this, [MainMenu1, parametros] {
+        MainMenu1->setFocus(Qt::ShortcutFocusReason);
+        MainMenu1->setActiveAction(parametros->menuAction());
+    });
+}
+
+void TfrmPrincipalSIOPE2017::mostrarMaximizada()
+{
+    if (const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen())
+        setGeometry(tela->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    show();
 }
 
 void TfrmPrincipalSIOPE2017::showEvent(QShowEvent *event)

@@ -40,6 +40,11 @@ public:
             Reference = static_cast<T *>(filho);
     }
 
+    // Shows the frame maximised. Its normal size is the screen's working
+    // area too, so that a window manager that maps it before it honours the
+    // maximised state (or ignores it) still shows it whole.
+    void mostrarMaximizada();
+
     // For a child that closes itself: when it is the visible active child,
     // as the exit button; otherwise it is simply closed.
     void FECHA_FORM(QWidget *janela);

@@ -1,7 +1,9 @@
 #include "desktop/QtFiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace desktop {
 
@@ -15,15 +17,35 @@ QString QtFiles::filtroQt(const QString &filter)
     return filtros.join(QStringLiteral(";;"));
 }
 
+QString QtFiles::inicio(const QString &filter, const QString &suggested) const
+{
+    if (!suggested.isEmpty() && QDir::isAbsolutePath(QDir::fromNativeSeparators(suggested)))
+        return suggested;
+    const QDir pasta(m_pastas.value(filter, QDir::homePath()));
+    return suggested.isEmpty() ? pasta.absolutePath() : pasta.filePath(suggested);
+}
+
+void QtFiles::lembrar(const QString &filter, const QString &escolhido)
+{
+    if (!escolhido.isEmpty())
+        m_pastas.insert(filter, QFileInfo(escolhido).absolutePath());
+}
+
 QString QtFiles::saveFileName(const QString &title, const QString &filter, const QString &suggested)
 {
     // The name is taken as typed: the caller decides on the extension.
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filtroQt(filter));
+    const QString escolhido = QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
+                                                           inicio(filter, suggested), filtroQt(filter));
+    lembrar(filter, escolhido);
+    return escolhido;
 }
 
 QString QtFiles::openFileName(const QString &title, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filtroQt(filter));
+    const QString escolhido =
+        QFileDialog::getOpenFileName(QApplication::activeWindow(), title, inicio(filter), filtroQt(filter));
+    lembrar(filter, escolhido);
+    return escolhido;
 }
 
 } // namespace desktop

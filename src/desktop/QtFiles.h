@@ -2,10 +2,13 @@
 
 #include "platform/ui/Ports.h"
 
+#include <QHash>
+
 namespace desktop {
 
 // The file choice of the desktop: Qt's open and save dialogs over the
-// active window.
+// active window. Each kind of file (its filter) opens where the last one of
+// its kind was chosen; the first time, in the home folder.
 class QtFiles : public ui::FilePort
 {
 public:
@@ -14,6 +17,15 @@ public:
 
     // "Description|*.ext|..." as Qt writes it: "Description (*.ext);;...".
     static QString filtroQt(const QString &filter);
+
+    // Where a dialog for `filter` starts: a suggested full path as given;
+    // a bare name (or none) in the folder last used for that kind.
+    QString inicio(const QString &filter, const QString &suggested = {}) const;
+
+private:
+    void lembrar(const QString &filter, const QString &escolhido);
+
+    QHash<QString, QString> m_pastas; // filter -> folder last chosen
 };
 
 } // namespace desktop

@@ -2,7 +2,10 @@
 
 #include "platform/ui/Ports.h"
 
+#include <QObject>
+#include <QList>
 #include <QPointer>
+#include <QWidget>
 
 class TfrmAguardeVista;
 
@@ -10,17 +13,28 @@ namespace desktop {
 
 // The waiting port of the desktop: TfrmAguardeVista. Shows nest: the
 // window is created by the first show and destroyed by the matching hide.
-class QtWait : public ui::WaitPort
+// The window stays on top, so it steps aside while a window the user must
+// act on opens during the wait (a question, a message, a preview, any
+// modal dialog) and comes back when the last of them closes. A dialog that
+// was open before the wait began is the one working: the window stays
+// over it.
+class QtWait : public QObject, public ui::WaitPort
 {
 public:
     ~QtWait() override;
     void show(const QString &caption = {}, const QString &message = {}) override;
     void hide() override;
 
-    TfrmAguardeVista *janela() const { return m_janela.data(); }
+    TfrmAguardeVista *janela() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void ajustarVisibilidade();
+
     QPointer<TfrmAguardeVista> m_janela;
+    QList<QPointer<QWidget>> m_porCima; // modal windows opened during the wait
     int m_nivel = 0;
 };
 

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -134,10 +135,15 @@ void TFRelacionaSIOPE::montar()
     lblDica->setObjectName(QStringLiteral("lblDica"));
     lblDica->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
 
-    BntExportar = botao(QStringLiteral("Exportar\nRelacionamento"), "BntExportar", this);
-    BntImportar = botao(QStringLiteral("Importar\nRelacionamento"), "BntImportar", this);
+    BntExportar = botao(QStringLiteral("&Exportar\nRelacionamento"), "BntExportar", this);
+    BntImportar = botao(QStringLiteral("&Importar\nRelacionamento"), "BntImportar", this);
     BitSalvar = botao(QStringLiteral("&Salvar"), "BitSalvar", this);
     BitFechar = botao(QStringLiteral("&Fechar"), "BitFechar", this);
+    // Esc closes the window as "&Fechar" does.
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this,
+            [this] { desktop::tratarEvento(BitFechar, [this] { BitFecharClick(); }); });
     connect(BntExportar, &QPushButton::clicked, this,
             [this] { desktop::tratarEvento(BntExportar, [this] { BntExportarClick(); }); });
     connect(BntImportar, &QPushButton::clicked, this,

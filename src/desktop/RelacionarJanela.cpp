@@ -33,7 +33,8 @@ namespace
 class EscolhaNaJanela : public relacionamento::EscolhaLista
 {
   public:
-    explicit EscolhaNaJanela(QWidget *dono) : m_dono(dono) {}
+    // `digitado`: what the user typed on the grid, the picker's code filter.
+    EscolhaNaJanela(QWidget *dono, QString digitado) : m_dono(dono), m_digitado(std::move(digitado)) {}
 
     std::optional<relacionamento::EntradaLista>
     escolher(const relacionamento::PedidoLista &pedido) override
@@ -41,7 +42,7 @@ class EscolhaNaJanela : public relacionamento::EscolhaLista
         TFLista lista(m_dono);
         lista.Arquivo = pedido.arquivo;
         lista.pNome->setText(pedido.titulo);
-        lista.edCodigo->setText(pedido.codigo);
+        lista.edCodigo->setText(m_digitado.isEmpty() ? pedido.codigo : m_digitado);
         lista.lblStatus->setText(pedido.status);
         if (lista.exec() != QDialog::Accepted)
             return std::nullopt;
@@ -50,6 +51,7 @@ class EscolhaNaJanela : public relacionamento::EscolhaLista
 
   private:
     QWidget *m_dono;
+    QString m_digitado;
 };
 
 QPushButton *botao(const QString &texto, const char *nome, QWidget *pai)
@@ -76,7 +78,7 @@ TFRelacionar::TFRelacionar(Tdm &dm, Tipo tipo, QWidget *parent)
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     lblTitulo->setStyleSheet(QStringLiteral("color:white;font-weight:bold;font-size:15px"));
     BitRelacionar =
-        botao(QStringLiteral("Executar o Relacionamento Automático"), "BitRelacionar", barraTitulo);
+        botao(QStringLiteral("Executar o Relacionamento &Automático"), "BitRelacionar", barraTitulo);
     BitRelacionar->setStyleSheet(QStringLiteral("background:#F0F0F0"));
     auto *lt = new QHBoxLayout(barraTitulo);
     lt->addWidget(lblTitulo, 1);
@@ -94,9 +96,9 @@ TFRelacionar::TFRelacionar(Tdm &dm, Tipo tipo, QWidget *parent)
     RzPageControlTipo->tabBar()->hide();
 
     // Bottom bar.
-    BntExportar = botao(QStringLiteral("Exportar\nRelacionamento"), "BntExportar", this);
-    BntImportar = botao(QStringLiteral("Importar\nRelacionamento"), "BntImportar", this);
-    BitImprimir = botao(QStringLiteral("Imprimir\nRelacionamento"), "BitImprimir", this);
+    BntExportar = botao(QStringLiteral("&Exportar\nRelacionamento"), "BntExportar", this);
+    BntImportar = botao(QStringLiteral("&Importar\nRelacionamento"), "BntImportar", this);
+    BitImprimir = botao(QStringLiteral("Im&primir\nRelacionamento"), "BitImprimir", this);
     lblDica = new QLabel(QStringLiteral("F2 - Localizar a Conta do SIOPE"), this);
     lblDica->setStyleSheet(QStringLiteral("font-weight:bold;color:#8B0000"));
     BitSalvar = botao(QStringLiteral("&Salvar"), "BitSalvar", this);
@@ -237,6 +239,13 @@ void TFRelacionar::atualizar(int linha)
     desktop::ModeloGrade *modelo = modeloVisivel();
     QTableView *grade = gradeVisivel();
     modelo->recarregar();
+    // Codes shown whole (a deduction's "9510.21.01.00.00"); the description takes the rest.
+    // A tenth more leaves room for the current row, drawn bold.
+    const QAbstractItemView *vista = grade; // the size hint is public there
+    for (int coluna = 0; coluna + 1 < modelo->columnCount(); ++coluna) {
+        const int dica = vista->sizeHintForColumn(coluna);
+        grade->setColumnWidth(coluna, std::max(coluna == 0 ? 150 : 60, dica + dica / 10));
+    }
     if (modelo->rowCount() > 0)
         grade->setCurrentIndex(modelo->index(std::clamp(linha, 0, modelo->rowCount() - 1), 0));
     atualizarStatus();
@@ -268,14 +277,14 @@ void TFRelacionar::subAbaChange(int indice)
     });
 }
 
-void TFRelacionar::gradeKeyF2()
+void TFRelacionar::gradeKeyF2(const QString &digitado)
 {
-    desktop::tratarEvento(this, [this] {
+    desktop::tratarEvento(this, [this, digitado] {
         const QModelIndex atual = gradeVisivel()->currentIndex();
         const int linha = atual.isValid() ? atual.row() : 0;
         const ds::Table &t = m_logica->conjunto(exercicioVisivel()).tabela();
         const int id = t.isOpen() && linha < t.rowCount() ? t.rowId(linha) : -1;
-        EscolhaNaJanela picker(this);
+        EscolhaNaJanela picker(this, digitado);
         m_logica->F2(exercicioVisivel(), linha, picker);
         atualizar(id >= 0 ? t.position(id) : 0);
     });
@@ -350,8 +359,11 @@ void TFRelacionar::BitImprimirClick()
                                             : tipo == relacionamento::Tipo::Despesa ? PaginaRelacionamento::Despesa
                                                                                     : PaginaRelacionamento::Deducao;
         const ds::Table &linhas = m_logica->conjunto(exercicioVisivel()).tabela();
-        desktop::TfrmPreviaRelatorio previa(
-            relatorios::RelRelacionamento(pagina, linhas, relatorios::entidadeDoModulo(m_logica->dm())), {}, this);
+        // The year of the tab printed: the next year's tab prints the next year.
+        relatorios::Entidade entidade = relatorios::entidadeDoModulo(m_logica->dm());
+        if (exercicioVisivel() == Exercicio::Seguinte)
+            entidade.exercicio = QString::number(entidade.exercicio.toInt() + 1);
+        desktop::TfrmPreviaRelatorio previa(relatorios::RelRelacionamento(pagina, linhas, entidade), {}, this);
         previa.exec();
     });
 }
@@ -380,10 +392,20 @@ void TFRelacionar::mostrarMenu(const QPoint &onde)
 
 bool TFRelacionar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2 &&
-        watched == gradeVisivel()) {
-        gradeKeyF2();
-        return true;
+    if (event->type() == QEvent::KeyPress && watched == gradeVisivel()) {
+        const auto *tecla = static_cast<QKeyEvent *>(event);
+        if (tecla->key() == Qt::Key_F2) {
+            gradeKeyF2();
+            return true;
+        }
+        // A code typed on the grid opens the picker on that code (instead
+        // of the grid jumping to a row that starts with it).
+        const QString texto = tecla->text();
+        const bool semModificador = !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (semModificador && texto.size() == 1 && texto.at(0).isDigit()) {
+            gradeKeyF2(texto);
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -38,7 +38,8 @@ class TFRelacionar : public QDialog
     // Event handlers.
     void FormShow();
     void subAbaChange(int indice);
-    void gradeKeyF2();
+    // F2, or a digit typed on the grid: the picker, filtered by `digitado` when given.
+    void gradeKeyF2(const QString &digitado = {});
     void LimparCampo1Click();
     void LimparTodos1Click();
     void tituloClick(int coluna);

@@ -22,7 +22,7 @@ TFrmVinculo::TFrmVinculo(Tdm &dm, QWidget *parent)
     resize(520, 460);
     lista->setObjectName(QStringLiteral("clbVinculos"));
 
-    btnApagar = new QPushButton(QStringLiteral("Apagar Itens Selecionados"), this);
+    btnApagar = new QPushButton(QStringLiteral("&Apagar Itens Selecionados"), this);
     btnApagar->setObjectName(QStringLiteral("btnApagar"));
     btnApagar->setAutoDefault(false);
     connect(btnApagar, &QPushButton::clicked, this,

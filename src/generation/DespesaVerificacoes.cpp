@@ -273,7 +273,7 @@ void verificarElementos(ContextoGeracao &ctx)
 {
     verificarElementosDe(ctx, ctx.dm.Conexao,
                          QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do "
-                                        "Exercicio Anterior."));
+                                        "Exercicio Atual."));
     if (ctx.comAnoSeguinte())
         verificarElementosDe(ctx, ctx.dm.ConexaoSeg,
                              QStringLiteral("Existem Registros sem Relacionamento na Despesa Adm Direta do "

@@ -183,7 +183,8 @@ Falha fichasSemRelacionamento(TipoPendencia tipo, const QString &mensagem)
 void verificarFichas(ContextoGeracao &ctx, fb::Connection &conexao, const QString &sql, bool seguinte)
 {
     const QString exercicio = seguinte ? ctx.anoSeguinte() : ctx.ano();
-    const QString de = seguinte ? QStringLiteral("Seguinte.") : QStringLiteral("Anterior.");
+    // The current year's database is the "Atual" one (the one the run generates).
+    const QString de = seguinte ? QStringLiteral("Seguinte.") : QStringLiteral("Atual.");
     Falha falhas[] = {
         fichasSemRelacionamento(TipoPendencia::Receitas,
                                 QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do "

@@ -421,7 +421,7 @@ QList<Falha> Relacionar::gravar(Exercicio exercicio, bool comMensagem)
         ui::ports().messages->inform(
             exercicio == Exercicio::Atual
                 ? QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]")
-                : QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]"),
+                : QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Seguinte]"),
             ATENCAO);
     return falhas;
 }

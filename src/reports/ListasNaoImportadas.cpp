@@ -36,7 +36,7 @@ Element retanguloGrupo()
 Report RelLog(ds::Table cdsLog, const QStringList &titulos, std::function<QString()> nome)
 {
     Report r;
-    r.name = QStringLiteral("RelLog");
+    r.name = QStringLiteral("Lista das Receitas Não Importadas");
     const Font f9 = roman(9), f10b = roman(10, true);
     r.pageHeader.height = 24.1;
     r.pageHeader.elements = tituloLista(QStringLiteral("Lista das Receitas que Não Foram Importadas para o SIOPE"),
@@ -72,7 +72,7 @@ Report RelLog(ds::Table cdsLog, const QStringList &titulos, std::function<QStrin
 Report RelLogDesp(ds::Table cdsDespLog, const QStringList &anos, std::function<QString()> nome)
 {
     Report r;
-    r.name = QStringLiteral("RelLogDesp");
+    r.name = QStringLiteral("Lista das Despesas Não Importadas");
     const Font f8 = roman(8), f8b = roman(8, true);
     const double xs[] = {123.3, 153.7, 184.2, 214.3, 244.7};
     r.pageHeader.height = 24.1;

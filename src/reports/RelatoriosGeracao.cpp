@@ -29,7 +29,7 @@ void valores(Band &detalhe, Band &rodape, const QList<Coluna> &colunas, double y
 Report RelRec(ds::Table cdsRelRec, const QStringList &titulos)
 {
     Report r;
-    r.name = QStringLiteral("RelRec");
+    r.name = QStringLiteral("Relatório de Receita");
     const Font f8 = arial(8);
     const QList<Coluna> colunas{{149.0, 33.1}, {188.4, 34.9}, {231.8, 30.2}};
     r.pageHeader = {15.9,
@@ -64,7 +64,7 @@ Report RelRec(ds::Table cdsRelRec, const QStringList &titulos)
 Report RelDesp(ds::Table cdsRelDesp, const QStringList &anos)
 {
     Report r;
-    r.name = QStringLiteral("RelDesp");
+    r.name = QStringLiteral("Relatório de Despesa");
     const Font f8 = arial(8), f9b = arial(9, true);
     const QList<Coluna> colunas{{132.3, 24.9}, {160.6, 24.6}, {187.9, 24.6}, {215.4, 24.6}, {243.7, 24.6}};
     r.pageHeader = {18.8,

@@ -3,7 +3,9 @@
 // the closing message is gone), the first page of each report of that run,
 // the expense-field relationship window with its field picker and the
 // picker's help, the revenue relationship editor with one code cleared
-// (drawn red, pending), then the three parameter dialogs.
+// (drawn red, pending), then the three parameter dialogs. The run's last
+// question is shown for real, with the real waiting window, and the whole
+// screen photographed: nothing covers it.
 //   siope_capturas INSTALACAO PASTA_DAS_IMAGENS
 #include "QuandoModal.h"
 
@@ -25,8 +27,8 @@
 #include "platform/ui/NoWait.h"
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/ScriptedMessages.h"
-#include "platform/report/Render.h"
-#include "reports/Relatorios.h"
+#include "desktop/QtMessages.h"
+#include "desktop/QtWait.h"
 #include "platform/report/Render.h"
 #include "reports/Relatorios.h"
 
@@ -36,8 +38,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
-#include <QLabel>
-#include <QLocale>
+#include <QMessageBox>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -55,6 +57,41 @@ bool salvar(QWidget *janela, const QString &arquivo)
     QTextStream(stdout) << (ok ? "Gravada " : "Falhou ") << arquivo << Qt::endl;
     return ok;
 }
+
+// The boxes of the run answered by the script; the last question of the run
+// (the expenses SIOPE will not import) also shown as the accountant sees
+// it, over the waiting window, and the screen photographed before "Não".
+class PerguntaFotografada : public ui::MessagePort
+{
+public:
+    PerguntaFotografada(ui::ScriptedMessages &roteiro, QWidget *dono, QString arquivo)
+        : m_roteiro(roteiro), m_arquivo(std::move(arquivo))
+    {
+        m_real.definirDono(dono);
+    }
+    ui::Button show(const ui::MessageBox &box) override
+    {
+        const ui::Button resposta = m_roteiro.show(box);
+        if (!box.text.startsWith(QStringLiteral("Existem Despesas Que Não Serão Importadas")))
+            return resposta;
+        quandoModal<QMessageBox>([this](QMessageBox *caixa) {
+            // Time for the box to paint (and for anything that would cover it).
+            QTimer::singleShot(500, caixa, [this, caixa] {
+                const bool ok = QGuiApplication::primaryScreen()->grabWindow(0).save(m_arquivo);
+                QTextStream(stdout) << (ok ? "Gravada " : "Falhou ") << m_arquivo << Qt::endl;
+                caixa->button(QMessageBox::No)->click();
+            });
+        });
+        m_real.show(box);
+        return resposta;
+    }
+    int choose(const ui::Choice &choice) override { return m_roteiro.choose(choice); }
+
+private:
+    ui::ScriptedMessages &m_roteiro;
+    desktop::QtMessages m_real;
+    QString m_arquivo;
+};
 
 // The expense-field relationship window on the fichas of 366, then F2 on
 // one of them: the picker after a click on group 1, and its help.
@@ -108,8 +145,7 @@ int main(int argc, char *argv[])
 
     Tdm dm;
     TfrmPrincipalSIOPE2017 principal(dm, QStringLiteral("CONTADOR"));
-    principal.resize(1200, 760);
-    principal.show();
+    principal.mostrarMaximizada();
     if (!salvar(&principal, imagens.filePath(QStringLiteral("janela-principal.png"))))
         return 1;
 
@@ -117,7 +153,14 @@ int main(int argc, char *argv[])
     TfrmGerarBimestral *geracao = principal.frmGerarBimestral;
     geracao->cboReferencia->setCurrentIndex(5);
     geracao->edCaminho->setText(QDir::temp().filePath(QStringLiteral("siope-captura.csv")));
-    geracao->btnGeraArq->click();
+    {
+        // The run with the real waiting window; its last question on screen.
+        desktop::QtWait esperaReal;
+        PerguntaFotografada pergunta(mensagens, &principal, imagens.filePath(QStringLiteral("pergunta-final.png")));
+        ui::installPorts({&pergunta, &janelas, &esperaReal});
+        geracao->btnGeraArq->click();
+        ui::installPorts({&mensagens, &janelas, &espera});
+    }
     for (const QString &texto : mensagens.texts())
         QTextStream(stdout) << "Mensagem: " << QString(texto).replace(QLatin1Char('\r'), QLatin1Char(' ')) << Qt::endl;
     if (!mensagens.texts().contains(QStringLiteral("Arquivos Gerados Com Sucesso!")))
@@ -175,7 +218,6 @@ int main(int argc, char *argv[])
     dm.Conexao.execute(QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 3"));
     TfrmPendencias pendencias([&dm, &escolhas] { return geracao::verificarPendencias(dm, escolhas); });
     pendencias.atualizar();
-    pendencias.resize(1180, 520);
     pendencias.show();
     return salvar(&pendencias, imagens.filePath(QStringLiteral("pendencias.png"))) ? 0 : 1;
 }

@@ -133,8 +133,8 @@ private Q_SLOTS:
                               "DESCRIÇÃO", "IDUSO", "FONTE CÓDIGO", "FONTE GRUPO", "FONTE DE RECURSO(CÓD)",
                               "FONTE DE RECURSO(GRUPO)", "CODIGO APLICAÇÂO", "DESCRIÇÃO VINCULO", "TIPO", "DOTAÇÃO",
                               "CODLO"}));
-        QCOMPARE(w.BntExportar->text(), QStringLiteral("Exportar\nRelacionamento"));
-        QCOMPARE(w.BntImportar->text(), QStringLiteral("Importar\nRelacionamento"));
+        QCOMPARE(w.BntExportar->text(), QStringLiteral("&Exportar\nRelacionamento"));
+        QCOMPARE(w.BntImportar->text(), QStringLiteral("&Importar\nRelacionamento"));
         QCOMPARE(w.BitSalvar->text(), QStringLiteral("&Salvar"));
         QCOMPARE(w.BitFechar->text(), QStringLiteral("&Fechar"));
 

@@ -107,16 +107,16 @@ void TesteGeracao::controles()
     QStringList grupos;
     for (const QGroupBox *g : w.findChildren<QGroupBox *>())
         grupos << g->title();
-    QCOMPARE(grupos, (QStringList{QStringLiteral(" Salvo Arquivos em: "), QStringLiteral(" Entidade Contábil: ")}));
+    QCOMPARE(grupos, (QStringList{QStringLiteral(" Salvo Arquivos &em: "), QStringLiteral(" E&ntidade Contábil: ")}));
     QCOMPARE(w.lblNome->text(), QStringLiteral(". . . "));
 
-    QCOMPARE(w.chReceitas->text(), QStringLiteral("Exportar Receitas"));
-    QCOMPARE(w.chDespesas->text(), QStringLiteral("Exportar Despesas"));
-    QCOMPARE(w.chImprimir->text(), QStringLiteral("Imprimir Relatórios"));
+    QCOMPARE(w.chReceitas->text(), QStringLiteral("Exportar Re&ceitas"));
+    QCOMPARE(w.chDespesas->text(), QStringLiteral("Exportar &Despesas"));
+    QCOMPARE(w.chImprimir->text(), QStringLiteral("&Imprimir Relatórios"));
     QVERIFY(w.chReceitas->isChecked());
     QVERIFY(w.chDespesas->isChecked());
     QVERIFY(!w.chImprimir->isChecked());
-    QCOMPARE(w.btnGeraArq->text(), QStringLiteral("Gerar Arquivos"));
+    QCOMPARE(w.btnGeraArq->text(), QStringLiteral("Gerar &Arquivos"));
 
     QStringList colunas;
     for (int i = 0; i < w.lstStatus->columnCount(); ++i)
@@ -423,14 +423,18 @@ void TesteGeracao::imprimirRelatorios()
     QStringList vistos;
     const QString pdf = m_apoio->pasta.file(QStringLiteral("receita.pdf"));
     bool gravou = false, maximizada = true;
+    QString sugerido;
     std::function<void(desktop::TfrmPreviaRelatorio *)> ver = [&](desktop::TfrmPreviaRelatorio *previa) {
-        vistos << previa->relatorio().name;
+        vistos << previa->windowTitle();
         maximizada = maximizada && previa->isMaximized();
         QVERIFY(previa->acImprimir);
         QVERIFY(previa->acSalvarPdf);
         QVERIFY(previa->paginas() >= 1);
         if (vistos.size() == 1) {
-            previa->escolherArquivoPdf = [&pdf](const QString &) { return pdf; };
+            previa->escolherArquivoPdf = [&pdf, &sugerido](const QString &nome) {
+                sugerido = nome;
+                return pdf;
+            };
             previa->acSalvarPdf->trigger();
             gravou = QFileInfo(pdf).size() > 0;
             quandoModal<desktop::TfrmPreviaRelatorio>(ver);
@@ -441,7 +445,10 @@ void TesteGeracao::imprimirRelatorios()
     QTest::mouseClick(w.btnGeraArq, Qt::LeftButton);
 
     QCOMPARE(w.ultimoResultado(), std::optional<Resultado>(Resultado::Gerado));
-    QCOMPARE(vistos, (QStringList{QStringLiteral("RelRec"), QStringLiteral("RelDesp")}));
+    // Titles and the PDF's name in the accountant's words, not the layouts' names.
+    QCOMPARE(vistos, (QStringList{QStringLiteral("Visualização de Impressão - Relatório de Receita"),
+                                  QStringLiteral("Visualização de Impressão - Relatório de Despesa")}));
+    QCOMPARE(QFileInfo(sugerido).fileName(), QStringLiteral("relatorio-receita.pdf"));
     QVERIFY(!maximizada);
     QVERIFY(gravou);
     QVERIFY(!m_apoio->mensagens.texts().contains(QStringLiteral("Não existe dados a ser impressos!")));

@@ -111,7 +111,7 @@ private Q_SLOTS:
               "nenhum vinculo acima.\n\nSe escolher algum o sistema ignora o critério citado acima e adota os "
               "vinculos selecionados."})
             QVERIFY2(temTexto(&janela, QString::fromUtf8(texto)), texto);
-        QCOMPARE(janela.btnApagar->text(), QStringLiteral("Apagar Itens Selecionados"));
+        QCOMPARE(janela.btnApagar->text(), QStringLiteral("&Apagar Itens Selecionados"));
         QCOMPARE(janela.btnSalvar->text(), QStringLiteral("&Salvar"));
         QCOMPARE(janela.btnCancela->text(), QStringLiteral("&Cancela"));
         QVERIFY(janela.btnSalvar->isDefault());

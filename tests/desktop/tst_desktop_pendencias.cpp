@@ -58,7 +58,7 @@ class TestePendenciasJanela : public QObject
 
         TfrmGerarBimestral janela(dm);
         janela.show();
-        QCOMPARE(janela.btnPendencias->text(), QStringLiteral("Verificar Pendências"));
+        QCOMPARE(janela.btnPendencias->text(), QStringLiteral("&Verificar Pendências"));
         janela.cboReferencia->setCurrentIndex(1);
 
         QStringList antes, depois;

@@ -84,8 +84,8 @@ void TestePrincipal::parametrosPorEstado()
     QCOMPARE(nova.SelecioneosVinculosqueDesejaUtilizar1->isVisible(), visiveis);
     QCOMPARE(nova.N2->isVisible(), visiveis);
     QVERIFY(nova.ConfiguraodaFuno365CrechePrEscola1->isVisible());
-    QCOMPARE(nova.SelecioneosVinculosqueDesejaUtilizar1->text(), QStringLiteral("Selecione os Vinculos que Deseja Utilizar"));
-    QCOMPARE(nova.N2->text(), QStringLiteral("Selecione os Recursos Próprios que Deseja utilizar"));
+    QCOMPARE(nova.SelecioneosVinculosqueDesejaUtilizar1->text(), QStringLiteral("Selecione os &Vinculos que Deseja Utilizar"));
+    QCOMPARE(nova.N2->text(), QStringLiteral("Selecione os Recursos &Próprios que Deseja utilizar"));
 }
 
 void TestePrincipal::gerarSiopeDuasVezesDeixaUmFilho()
@@ -123,7 +123,7 @@ void TestePrincipal::sairFechaFilhoDepoisTermina()
 {
     janela().spGera->click();
     QPointer<TfrmGerarBimestral> filho = janela().frmGerarBimestral;
-    QCOMPARE(janela().SpeedButton1->text(), QStringLiteral("Sair"));
+    QCOMPARE(janela().SpeedButton1->text(), QStringLiteral("Sai&r"));
 
     janela().SpeedButton1->click();
     QVERIFY(filho.isNull());

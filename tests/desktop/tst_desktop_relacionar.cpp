@@ -235,15 +235,19 @@ class TestRelacionarJanela : public QObject
         ApoioDesktop apoio;
         TFLista lista;
         lista.Arquivo = apoio.instalacao + QStringLiteral("/TABDEF/SIOPE_RECEITA_2016.XML");
-        QTest::keyClicks(lista.edCodigo, QStringLiteral("1234567890123"));
-        QCOMPARE(lista.edCodigo->text(), QStringLiteral("1234567890")); // at most 10
-        lista.edCodigo->clear();
         QTest::keyClicks(lista.edCodigo, QStringLiteral("4x.9"));
         QCOMPARE(lista.edCodigo->text(), QStringLiteral("49")); // digits only
         QCOMPARE(lista.lista().tabela().rowCount(), 7);
         lista.show();
         QVERIFY(QTest::qWaitForWindowExposed(&lista));
         QCOMPARE(lista.lista().tabela().rowCount(), 7); // reloaded on show, the filter kept
+        // The code box takes a whole code of the list (11 digits), no more.
+        lista.edCodigo->clear();
+        QTest::keyClicks(lista.edCodigo, QStringLiteral("41112010000"));
+        QCOMPARE(lista.edCodigo->text(), QStringLiteral("41112010000"));
+        QCOMPARE(lista.lista().tabela().rowCount(), 1);
+        QTest::keyClick(lista.edCodigo, Qt::Key_9);
+        QCOMPARE(lista.edCodigo->text(), QStringLiteral("41112010000"));
         lista.edCodigo->clear();
         QCOMPARE(lista.lista().tabela().rowCount(), 36);
         lista.edDescricao->setText(QStringLiteral("salário-EDUCAÇÃO"));

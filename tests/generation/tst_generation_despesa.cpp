@@ -729,7 +729,7 @@ private Q_SLOTS:
             << ui::Icon::Information << QList<ui::FixWindow>{ui::FixWindow::Vinculo};
         QTest::newRow("elemento sem relacionamento")
             << "SP" << 2 << QStringList{"UPDATE TABCATEC SET CONTA_SIOPE = '' WHERE CATEC = '3.3.90.36.00'"}
-            << QStringList{} << "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Anterior."
+            << QStringList{} << "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual."
             << ui::Icon::Warning << QList<ui::FixWindow>{};
         QTest::newRow("elemento do ano seguinte, 6º bimestre")
             << "SP" << 6 << QStringList{} << QStringList{"UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CATEC = '3.1.90.16.00'"}

@@ -77,7 +77,7 @@ class TestePendencias : public QObject
         QTest::newRow("elemento")
             << "SP" << 2 << "UPDATE TABCATEC SET CONTA_SIOPE = '' WHERE CATEC = '3.3.90.36.00'"
             << "" << tipo(TipoPendencia::ElementosDespesa) + " 2017  3.3.90.36.00"
-            << "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Anterior.";
+            << "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual.";
         QTest::newRow("elemento do ano seguinte")
             << "SP" << 6 << ""
             << "UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CATEC = '3.1.90.16.00'"
@@ -97,12 +97,12 @@ class TestePendencias : public QObject
         QTest::newRow("receita")
             << "SP" << 2 << "UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 3"
             << "" << tipo(TipoPendencia::Receitas) + " 2017 3 1112.08.00"
-            << "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Anterior.";
+            << "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual.";
         QTest::newRow("dedução") << "SP" << 2
                                  << "UPDATE RECORC_DEDUCOES SET CONTA_SIOPE = NULL WHERE FICHA = 33"
                                  << "" << tipo(TipoPendencia::Deducoes) + " 2017 33 9510.22.01.01"
                                  << "Existem Registros sem Relacionamento na Receita de Dedução "
-                                    "Adm Direta do Exercicio Anterior.";
+                                    "Adm Direta do Exercicio Atual.";
         QTest::newRow("receita do ano seguinte")
             << "SP" << 6 << ""
             << "UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 23"

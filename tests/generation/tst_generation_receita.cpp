@@ -430,14 +430,14 @@ private Q_SLOTS:
         const QString receita = QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 2");
         const QString deducao = QStringLiteral("UPDATE RECORC_DEDUCOES SET CONTA_SIOPE = NULL WHERE FICHA = 32");
         QTest::newRow("receita") << 1 << false << receita
-            << "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Anterior.";
+            << "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual.";
         QTest::newRow("dedução") << 1 << false << deducao
-            << "Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do Exercicio Anterior.";
+            << "Existem Registros sem Relacionamento na Receita de Dedução Adm Direta do Exercicio Atual.";
         // The revenue is told first: the deduction waits for the next run.
         QTest::newRow("receita e dedução") << 1 << false
             << QStringLiteral("EXECUTE BLOCK AS BEGIN ") + deducao + QStringLiteral("; ") + receita
                    + QStringLiteral("; END")
-            << "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Anterior.";
+            << "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual.";
         QTest::newRow("receita do exercício seguinte") << 6 << true << receita
             << "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Seguinte.";
         QTest::newRow("dedução do exercício seguinte") << 6 << true << deducao

@@ -236,7 +236,7 @@ class TestRelacionar : public QObject
             a.mensagens.texts(),
             QStringList{
                 seguinte
-                    ? QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Anterior]")
+                    ? QStringLiteral("Alteração Salva Com Sucesso [Anual - Exercicio Seguinte]")
                     : QStringLiteral(
                           "Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]")});
         QCOMPARE(c.pendentes(), 0);
@@ -388,7 +388,7 @@ class TestRelacionar : public QObject
                 geracao::GeracaoBimestral::Resultado::Gerado);
         QVERIFY2(a.mensagens.texts().contains(
                      QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do "
-                                    "Exercicio Anterior.")),
+                                    "Exercicio Atual.")),
                  qPrintable(a.mensagens.texts().join(QLatin1Char('|'))));
     }
 

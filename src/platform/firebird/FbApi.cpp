@@ -53,7 +53,14 @@ EngineError engineError(Firebird::IStatus *status)
     QString message = utf8.decode(bytes);
     if (utf8.hasError())
         message = fromWindows1252(bytes);
-    return EngineError(code, message.trimmed());
+    QList<int> codes;
+    for (const intptr_t *e = errors; *e != isc_arg_end;) {
+        if (e[0] == isc_arg_gds)
+            codes << int(e[1]);
+        // Every argument but a counted string takes two slots.
+        e += e[0] == isc_arg_cstring ? 3 : 2;
+    }
+    return EngineError(code, message.trimmed(), codes);
 }
 
 } // namespace fb::api

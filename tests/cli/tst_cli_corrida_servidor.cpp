@@ -41,6 +41,16 @@ QStringList pacotes()
             QStringLiteral("IMPORTAR_DESPESA_SIOPE.XML"), QStringLiteral("DEP_NAO_CSV_SIOPE.XML")};
 }
 
+// The revenue lines (sheet 1) or the expense lines of an import file.
+QList<QByteArray> parte(const QByteArray &arquivo, bool receita)
+{
+    QList<QByteArray> linhas;
+    for (const QByteArray &l : arquivo.split('\n'))
+        if (l.startsWith("V;1;1;") == receita)
+            linhas << l;
+    return linhas;
+}
+
 } // namespace
 
 class TstCorridaServidor : public QObject
@@ -116,9 +126,9 @@ private Q_SLOTS:
         auto mudar = [&outra](int centavos) {
             const fb::Params d{{QStringLiteral("D"), QVariant::fromValue(fb::Decimal{centavos, 2})}};
             outra.startTransaction();
-            outra.execute(QStringLiteral("UPDATE RECEIT SET VAREC = VAREC + :D"), d);
-            outra.execute(QStringLiteral("UPDATE DESLIQ SET VALOR = VALOR + :D"), d);
-            outra.execute(QStringLiteral("UPDATE DESPAG SET VALOR = VALOR + :D"), d);
+            outra.execute(QStringLiteral("UPDATE RECEIT SET VAREC = VAREC + :D WHERE MOD(LANCAMENTO, 40) = 0"), d);
+            outra.execute(QStringLiteral("UPDATE DESLIQ SET VALOR = VALOR + :D WHERE MOD(LIQUIDACAO, 40) = 0"), d);
+            outra.execute(QStringLiteral("UPDATE DESPAG SET VALOR = VALOR + :D WHERE MOD(PAGAMENTO, 40) = 0"), d);
             outra.commit();
         };
         // The state after one save.
@@ -127,7 +137,9 @@ private Q_SLOTS:
         QVERIFY(depois->waitForFinished(180000));
         QCOMPARE(depois->exitCode(), 0);
         const QByteArray referenciaDepois = conteudo(m_pasta.file(QStringLiteral("depois.csv")));
-        QVERIFY(referenciaDepois != m_referencia);
+        // Both parts change: a file with one part of each state is told apart.
+        QVERIFY(parte(referenciaDepois, true) != parte(m_referencia, true));
+        QVERIFY(parte(referenciaDepois, false) != parte(m_referencia, false));
         mudar(-1);
 
         for (int rodada = 0; rodada < 3; ++rodada) {
@@ -139,7 +151,7 @@ private Q_SLOTS:
                 while (!parar) {
                     mudar(gravacoes % 2 ? -1 : 1);
                     ++gravacoes;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 }
             });
             const bool terminou = execucao->waitForFinished(180000);

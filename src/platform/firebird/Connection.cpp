@@ -279,6 +279,7 @@ void Connection::Impl::attach(const ConnectionParams &p, bool create, int pageSi
     api::Ref<IProvider> provider(api::master()->getDispatcher());
     const QByteArray location = p.database.toUtf8();
     throwIfCancelled();
+    api::utf8FileNames();
     IAttachment *opened = create ? provider->createDatabase(s, location.constData(), unsigned(dpbBytes.size()), data(dpbBytes))
                         : provider->attachDatabase(s, location.constData(), unsigned(dpbBytes.size()), data(dpbBytes));
     {

@@ -181,26 +181,28 @@ void GeracaoBimestral::executar()
             ctx.parar(QStringLiteral("A geração das despesas não está disponível nesta versão. "
                                      "Desmarque \"Exportar Despesas\"."));
         m_despesa->verificarCondicoes(ctx);
-        m_despesa->verificarElementos(ctx);
     }
 
-    // 6. The choices, for the next time the window opens.
-    gravarConfiguracaoSiope(ctx.pastaDados, ctx.escolhas);
-
-    // 8. Infant-education classification.
+    // 8. Infant-education classification, before the reservation below: the
+    // window it opens saves in a table the run reads.
     if (m_despesa)
         m_despesa->verificarEducacaoInfantil(ctx);
 
-    // From here on the run reads one state of each database: the windows
-    // the checks open have saved what they save, and a save from any
-    // workstation waits for the end of the run.
+    // From here on the run reads one state of each database: a save from
+    // any workstation waits for the end of the run. The expense sheets'
+    // statements start now, on connections of their own, while the run goes
+    // on with the other checks and the revenue.
     const std::unique_ptr<fb::ReadReservation> reservaAtual = dados::reservarLeitura(m_dm.Conexao);
-    const std::unique_ptr<fb::ReadReservation> reservaSeguinte = dados::reservarLeitura(m_dm.ConexaoSeg);
-
-    // The expense sheets' statements start now, on connections of their
-    // own, while the run goes on with the revenue.
-    if (ctx.escolhas.despesas)
+    if (ctx.escolhas.despesas) {
         m_despesa->antecipar(ctx);
+        m_despesa->verificarElementos(ctx);
+    }
+    const std::unique_ptr<fb::ReadReservation> reservaSeguinte = dados::reservarLeitura(m_dm.ConexaoSeg);
+    if (ctx.escolhas.despesas)
+        m_despesa->antecipar(ctx); // the next year's database is open now
+
+    // 6. The choices, for the next time the window opens.
+    gravarConfiguracaoSiope(ctx.pastaDados, ctx.escolhas);
 
     // 9. The revenue code list is needed whatever is exported.
     carregarListaReceita();

@@ -7,6 +7,7 @@
 #include "platform/dataset/DataPacket.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/EngineError.h"
+#include "platform/os/StopSignals.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // Outside any namespace, as Q_INIT_RESOURCE requires.
@@ -106,6 +108,65 @@ void trocarPrefixoDeducao(fb::Connection &conexao, const QString &estado)
                     valores);
 }
 
+// What one creation made, file by file and folder by folder, removed when
+// it does not finish (a failure, a stop asked by a signal, or the process
+// ended by the stop's watcher): no half-made installation is left behind.
+class Feitos
+{
+public:
+    Feitos() : m_estado(std::make_shared<Estado>()), m_limpeza([e = m_estado] { e->desfazer(); }) {}
+    ~Feitos()
+    {
+        if (!m_concluido)
+            m_estado->desfazer();
+    }
+    Feitos(const Feitos &) = delete;
+    Feitos &operator=(const Feitos &) = delete;
+
+    // Before the file is written.
+    void arquivo(const QString &caminho)
+    {
+        const std::lock_guard lock(m_estado->mutex);
+        m_estado->arquivos << caminho;
+    }
+    // Creates the folder and what leads to it; those it made are undone.
+    bool pasta(const QString &caminho)
+    {
+        QStringList novas;
+        for (QDir d(QDir::cleanPath(caminho)); !d.exists(); d.setPath(QFileInfo(d.path()).path())) {
+            novas.prepend(d.path());
+            if (d.isRoot())
+                break;
+        }
+        {
+            const std::lock_guard lock(m_estado->mutex);
+            m_estado->pastas << novas;
+        }
+        return QDir().mkpath(caminho);
+    }
+    void concluir() { m_concluido = true; }
+
+private:
+    struct Estado
+    {
+        std::mutex mutex;
+        QStringList arquivos, pastas;
+        void desfazer()
+        {
+            const std::lock_guard lock(mutex);
+            for (const QString &a : std::as_const(arquivos))
+                QFile::remove(a);
+            for (auto it = pastas.crbegin(); it != pastas.crend(); ++it)
+                QDir().rmdir(*it); // only when empty: nothing of anyone else goes
+            arquivos.clear();
+            pastas.clear();
+        }
+    };
+    std::shared_ptr<Estado> m_estado;
+    os::StopCleanup m_limpeza;
+    bool m_concluido = false;
+};
+
 void removerArquivo(const QString &arquivo)
 {
     if (QFile::exists(arquivo) && !QFile::remove(arquivo))
@@ -114,11 +175,12 @@ void removerArquivo(const QString &arquivo)
 
 // Creates the database file, runs the structure scripts (each statement
 // committed on its own) and then `dados` inside one transaction.
-void criarBase(const QString &arquivo, const QStringList &estrutura,
+void criarBase(Feitos &feitos, const QString &arquivo, const QStringList &estrutura,
                const std::function<void(fb::Connection &)> &dados)
 {
-    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    feitos.pasta(QFileInfo(arquivo).absolutePath());
     removerArquivo(arquivo);
+    feitos.arquivo(arquivo);
     const fb::ConnectionParams p = parametros(arquivo);
     fb::Connection conexao;
     try {
@@ -139,10 +201,10 @@ void criarBase(const QString &arquivo, const QStringList &estrutura,
     }
 }
 
-void criarBaseExercicio(const QString &arquivo, int ano, const Opcoes &opcoes)
+void criarBaseExercicio(Feitos &feitos, const QString &arquivo, int ano, const Opcoes &opcoes)
 {
     const QStringList estrutura{QStringLiteral("schema.sql"), QStringLiteral("procedimentos.sql")};
-    criarBase(arquivo, estrutura, [&](fb::Connection &conexao) {
+    criarBase(feitos, arquivo, estrutura, [&](fb::Connection &conexao) {
         const fb::Params valores{{QStringLiteral("EST"), opcoes.estado},
                                  {QStringLiteral("LOGO"), lerRecurso(QStringLiteral("logo.png"))}};
         for (const QString &script : {QStringLiteral("dados_comuns.sql"), QStringLiteral("dados_%1.sql").arg(ano)})
@@ -200,29 +262,40 @@ void criarInstalacao(const QString &pasta, const Opcoes &opcoes, std::function<v
     if (opcoes.escala > 100000)
         throw Erro(QStringLiteral("A escala deve ser no máximo 100000."));
     auto passo = [&](const QString &texto) {
-        if (progresso)
+        if (os::stopRequested() != 0)
+            throw Erro(QStringLiteral("Criação da instalação de exemplo interrompida."));
+        if (progresso && !texto.isEmpty())
             progresso(texto);
     };
     const QString base = pastaAbsoluta(pasta);
-    if (!QDir().mkpath(base))
+    Feitos feitos;
+    if (!feitos.pasta(base))
         throw Erro(QStringLiteral("Não foi possível criar a pasta ") + base);
     const QString tabdef = comBarra(config::baseInstalacao(base)) + QStringLiteral("TABDEF/");
 
     for (int ano : {kAno, kAno + 1}) {
         const QString nome = QStringLiteral("ARQ%1/TAVU%1.FDB").arg(ano);
         passo(QStringLiteral("Criando ") + nome);
-        criarBaseExercicio(base + nome, ano, opcoes);
+        criarBaseExercicio(feitos, base + nome, ano, opcoes);
     }
 
     passo(QStringLiteral("Criando TABDEF/TCE_PCASP.FDB"));
-    criarBase(tabdef + QStringLiteral("TCE_PCASP.FDB"), {QStringLiteral("pcasp.sql")}, [](fb::Connection &) {});
+    criarBase(feitos, tabdef + QStringLiteral("TCE_PCASP.FDB"), {QStringLiteral("pcasp.sql")},
+              [](fb::Connection &) {});
 
     passo(QStringLiteral("Gravando as listas de códigos do SIOPE"));
-    gravarLista(QStringLiteral("listas/SIOPE_RECEITA_2016.txt"), tabdef + QStringLiteral("SIOPE_RECEITA_2016.XML"));
-    gravarLista(QStringLiteral("listas/SIOPE_DESPESA_2017.txt"), tabdef + QStringLiteral("SIOPE_DESPESA_2017.XML"));
+    for (const char *lista : {"SIOPE_RECEITA_2016", "SIOPE_DESPESA_2017"}) {
+        const QString destino = tabdef + QLatin1String(lista) + QStringLiteral(".XML");
+        feitos.arquivo(destino);
+        gravarLista(QStringLiteral("listas/") + QLatin1String(lista) + QStringLiteral(".txt"), destino);
+    }
 
+    // Last: an installation is found by its TAVU.INI.
     passo(QStringLiteral("Gravando TAVU.INI"));
+    feitos.arquivo(base + QStringLiteral("TAVU.INI"));
     escreverTavuIni(base, opcoes);
+    passo(QString());
+    feitos.concluir();
 }
 
 } // namespace amostra

@@ -1,4 +1,5 @@
 #include "cli/Comandos.h"
+#include "cli/RelatoErros.h"
 #include "cli/RelatoriosPdf.h"
 #include "desktop/Desktop.h"
 #include "config/Locais.h"
@@ -59,6 +60,8 @@ int main(int argc, char *argv[])
     if (desktop::semComando(argc, argv))
         return desktop::iniciar(argc, argv);
 
+    // Before anything that a signal could interrupt with a wrong diagnosis.
+    prepararParadaDosComandos();
     const std::unique_ptr<QCoreApplication> app = aplicacaoDoComando(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Gerador de Arquivos - SIOPE"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SIOPE_VERSAO));

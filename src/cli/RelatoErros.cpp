@@ -4,7 +4,72 @@
 #include "errors/uAppException.h"
 #include "platform/ui/Ports.h"
 
+#include "platform/firebird/Connection.h"
+#include "platform/os/StopSignals.h"
+
+#include <QTextStream>
+#include <chrono>
+#include <csignal>
 #include <exception>
+#include <mutex>
+
+namespace {
+
+// The terminal hears once what a save waits for; a wait for another save's
+// rows gives up after half a minute (two saves may wait for each other).
+bool avisarEspera(fb::LockWait tipo)
+{
+    static std::mutex mutex;
+    static QList<fb::LockWait> avisados;
+    static int segundosLinha = 0;
+    const std::lock_guard lock(mutex);
+    if (!avisados.contains(tipo)) {
+        avisados << tipo;
+        QTextStream err(stderr);
+        switch (tipo) {
+        case fb::LockWait::TableReserved:
+            err << QStringLiteral("A geração está em andamento (nesta ou em outra estação): a gravação aguarda o "
+                                  "fim dela... (Ctrl+C cancela sem gravar)")
+                << Qt::endl;
+            break;
+        case fb::LockWait::RowLocked:
+            err << QStringLiteral("Outra estação está gravando estes mesmos dados: aguardando...") << Qt::endl;
+            break;
+        case fb::LockWait::WritersActive:
+            err << QStringLiteral("Outra estação está gravando na base de dados: a leitura começa quando ela "
+                                  "terminar... (Ctrl+C cancela)")
+                << Qt::endl;
+            break;
+        }
+    }
+    return tipo != fb::LockWait::RowLocked || ++segundosLinha < 30;
+}
+
+int statusDaParada(int status)
+{
+    const int sinal = os::stopRequested();
+    if (sinal == 0)
+        return status;
+    const int interrompido = os::stopExitStatus(sinal);
+    if (status != interrompido)
+        QTextStream(stderr) << QStringLiteral("Interrompido (") << (sinal == SIGINT ? "SIGINT" : "SIGTERM")
+                            << QStringLiteral(")") << Qt::endl;
+    return interrompido;
+}
+
+} // namespace
+
+void prepararParadaDosComandos()
+{
+    static std::once_flag feito;
+    std::call_once(feito, [] {
+        fb::initializeClient();
+        os::addStopAction(fb::cancelAll);
+        fb::setLockWaitNotice(avisarEspera);
+        os::watchStops(std::chrono::milliseconds(1500));
+    });
+    os::installStopHandlers();
+}
 
 int executarComRelato(const std::function<int()> &trabalho)
 {
@@ -15,18 +80,23 @@ int executarComRelato(const std::function<int()> &trabalho)
         Tdm *dm = Tdm::instancia();
         return dm ? &dm->Conexao : nullptr;
     });
+    prepararParadaDosComandos();
     try {
-        return trabalho();
+        return statusDaParada(trabalho());
     } catch (const ui::ProgramEnd &fim) {
-        return fim.status();
+        return statusDaParada(fim.status());
     } catch (const ui::Abort &) {
-        return 1;
+        return statusDaParada(1);
     } catch (...) {
+        // What a stop broke (a cancelled statement, a connection refused) is
+        // no fault to report.
+        if (os::stopRequested() != 0)
+            return statusDaParada(1);
         try {
             errors::tratarExcecao(std::current_exception());
         } catch (const ui::ProgramEnd &fim) {
-            return fim.status();
+            return statusDaParada(fim.status());
         }
-        return 1;
+        return statusDaParada(1);
     }
 }

@@ -1,5 +1,7 @@
 #include "cli/Verificar.h"
 
+#include "platform/os/StopSignals.h"
+
 #include "config/Locais.h"
 #include "data/BaseDados.h"
 #include "generation/Valores.h"
@@ -86,6 +88,9 @@ int comandoVerificar(QTextStream &out)
     bool todas = true;
     for (Base &base : bases) {
         const QString motivo = config::motivoSemConexao(base.arquivo, base.codigo);
+        // A probe broken by a stop says nothing true about the database.
+        if (os::stopRequested() != 0)
+            throw ui::Abort();
         base.abriu = motivo.isEmpty();
         todas = todas && base.abriu;
         out << QStringLiteral("  ") << base.arquivo << QStringLiteral(" (") << base.codigo
@@ -113,6 +118,8 @@ int comandoVerificar(QTextStream &out)
     } catch (const ui::Abort &) {
         throw;
     } catch (const std::exception &e) {
+        if (os::stopRequested() != 0)
+            throw ui::Abort();
         out << QStringLiteral("Erro ao criar o módulo de dados: ") << textoErro(e) << Qt::endl;
         return 1;
     }

@@ -86,3 +86,25 @@ QString Tdm::RETORNA_FILTROCONTAS_REF(const QString &ESTADO) const
 {
     return ::RETORNA_FILTROCONTAS_REF(ESTADO);
 }
+
+namespace dados {
+
+std::unique_ptr<fb::ReadReservation> reservarLeitura(const fb::Connection &conexao)
+{
+    // The suite's tables the module reads (the run, its checks and the
+    // procedures it calls).
+    static const QStringList tabelas{
+        QStringLiteral("CADCLI"),      QStringLiteral("DESALT"),          QStringLiteral("DESDIS"),
+        QStringLiteral("DESLIQ"),      QStringLiteral("DESPAG"),          QStringLiteral("DESPES"),
+        QStringLiteral("FONCODIGO"),   QStringLiteral("FONGRUPO"),        QStringLiteral("LOGO"),
+        QStringLiteral("RECALT"),      QStringLiteral("RECDIS"),          QStringLiteral("RECEIT"),
+        QStringLiteral("RECORC_DEDUCOES"), QStringLiteral("RECTAB"),      QStringLiteral("SIOPE_TIPO"),
+        QStringLiteral("TABCATEC"),    QStringLiteral("TABEMPRESA"),      QStringLiteral("TABPROGRAMA"),
+        QStringLiteral("TABPROJATIV"), QStringLiteral("TCERS_PARAM"),     QStringLiteral("VINCODIGO"),
+        QStringLiteral("VINGRUPO")};
+    if (!conexao.isOpen())
+        return nullptr;
+    return std::make_unique<fb::ReadReservation>(conexao.params(), tabelas);
+}
+
+} // namespace dados

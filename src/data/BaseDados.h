@@ -4,6 +4,7 @@
 #include "platform/dataset/Provider.h"
 #include "platform/dataset/Table.h"
 #include "platform/firebird/Connection.h"
+#include "platform/firebird/ReadReservation.h"
 
 #include <QString>
 #include <memory>
@@ -84,3 +85,15 @@ public:
     ds::Table cdsLogo;
     ds::Provider dspLogo; // Conexao
 };
+
+namespace dados {
+
+// What a generation (and the check-only run) reads from the suite's
+// database of `conexao` stays as it was while the result lives: the tables
+// are reserved for protected read, so that every statement of the run, on
+// whatever connection, sees one state, and a save from any workstation
+// waits for the run. Nothing when the connection is closed.
+std::unique_ptr<fb::ReadReservation> reservarLeitura(const fb::Connection &conexao);
+
+} // namespace dados
+

@@ -67,6 +67,10 @@ constexpr Traducao Traducoes[] = {
     {335544756, Tipo::Fixo, u"Erro deletando Usuário do Servidor Interbase"},
 };
 
+// The engine's codes of a save that met another one.
+constexpr int CodigosConcorrencia[] = {335544336 /* deadlock */, 335544345 /* lock conflict */,
+                                       335544510 /* lock time-out */};
+
 QString variavelOu(const char *nome, const QString &padrao)
 {
     const QString valor = qEnvironmentVariable(nome).trimmed();
@@ -129,10 +133,29 @@ ContatoSuporte contatoSuporte()
             variavelOu("SIOPE_SUPORTE_EMAIL", QStringLiteral("suporte.siope@example.org"))};
 }
 
+QString textoGravacaoConcorrente(const QString &mensagemDoMotor)
+{
+    const QString M = maiusculasAscii(mensagemDoMotor);
+    // A relation lock is a table reserved by a generation's reads.
+    if (M.contains(u"ACQUIRE LOCK FOR RELATION"))
+        return QStringLiteral("A geração está em andamento (nesta ou em outra estação) e as tabelas que ela lê "
+                              "ficam reservadas até o fim dela.\rNada foi gravado: aguarde o fim da geração e "
+                              "grave de novo.");
+    for (const char16_t *chave : {u"DEADLOCK", u"UPDATE CONFLICTS WITH CONCURRENT UPDATE", u"LOCK TIME-OUT",
+                                  u"LOCK CONFLICT ON NO WAIT", u"CONCURRENT TRANSACTION NUMBER"})
+        if (M.contains(QStringView(chave)))
+            return QStringLiteral("Outra estação está gravando estes mesmos dados neste momento.\rNada foi "
+                                  "gravado: tente de novo em instantes.");
+    return {};
+}
+
 bool temTraducaoInterBase(int codigo)
 {
     if (codigo == CodigoCorrupcao || codigo == 335544752)
         return true;
+    for (int c : CodigosConcorrencia)
+        if (c == codigo)
+            return true;
     for (const Traducao &t : Traducoes)
         if (t.codigo == codigo)
             return true;
@@ -141,6 +164,12 @@ bool temTraducaoInterBase(int codigo)
 
 void TrataErroInterBase(const fb::EngineError &erro)
 {
+    for (int c : CodigosConcorrencia) {
+        if (c == erro.code()) {
+            caixas::aviso(textoGravacaoConcorrente(erro.message()));
+            return;
+        }
+    }
     if (erro.code() == CodigoCorrupcao) {
         const ContatoSuporte contato = contatoSuporte();
         caixas::informacao(QStringLiteral("Foi detecado corrupção no Banco de Dados.\r Anote o módulo "
@@ -162,7 +191,6 @@ bool TrataErroBanco(const QString &mensagem)
     const QString M = maiusculasAscii(mensagem);
     auto tem = [&M](const char16_t *chave) { return M.contains(QStringView(chave)); };
     bool handled = false;
-    bool finalizar = false;
 
     // 1. Detail uniqueness of payment discounts: the message depends on how
     //    the installation controls the discount balance.
@@ -193,15 +221,11 @@ bool TrataErroBanco(const QString &mensagem)
         }
     }
 
-    // 2. Deadlock: the program ends, but only after the other rules spoke.
-    if (tem(u"DEADLOCK")) {
-        mostrarAviso(QStringLiteral("Ocorreram Problemas e o sistema será finalizado!\r\rTente "
-                                    "novamente! Se persistir o problema entre em contato com seu "
-                                    "representante ou suporte técnico, informando o problema "
-                                    "abaixo.\r\rDescrição do problema: \r")
-                     + mensagem);
+    // 2. A save that met another one, or a generation's reserved tables:
+    //    nothing was saved and the user tries again; the program goes on.
+    if (const QString concorrente = textoGravacaoConcorrente(mensagem); !concorrente.isEmpty()) {
+        mostrarAviso(concorrente);
         handled = true;
-        finalizar = true;
     }
 
     // 3. Annulment check.
@@ -280,8 +304,6 @@ bool TrataErroBanco(const QString &mensagem)
         handled = true;
     }
 
-    if (finalizar)
-        ui::endProgram(1);
     return handled;
 }
 

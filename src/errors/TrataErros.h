@@ -7,8 +7,7 @@ class EngineError;
 }
 
 // Turns database failures into the program's Portuguese messages.
-// Neither translator lets an error escape (except the orderly end of the
-// program that TrataErroBanco asks for after a deadlock).
+// Neither translator lets an error escape.
 namespace errors {
 
 // Shows the fixed message of the engine error code in an information box;
@@ -17,9 +16,14 @@ void TrataErroInterBase(const fb::EngineError &erro);
 
 // Turns the server's message about a rejected change into one or more boxes,
 // by the key words found in it; returns true when a message was shown.
-// A deadlock message ends the program (ui::ProgramEnd, status 1) once every
-// other rule has shown its box.
+// A save that met another one (deadlock, update conflict, lock time-out)
+// says so and the program goes on: nothing was saved, the user tries again.
 bool TrataErroBanco(const QString &mensagem);
+
+// Saves that met another one (deadlock, update conflict, a lock that did not
+// come in time) or a generation holding the tables it reads: the words the
+// user reads instead of the engine's, or empty for any other error.
+QString textoGravacaoConcorrente(const QString &mensagemDoMotor);
 
 // Whether TrataErroInterBase knows the code (335544752 included, which it
 // knows to show nothing for).

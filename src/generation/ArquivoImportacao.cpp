@@ -16,8 +16,11 @@ const int CAMPO_DESCRICAO = 4;
 
 QString semSeparadores(QString texto)
 {
+    // Every control character (TAB, DEL, the C1 range...) too: a reader of
+    // the file, this program's own check of an existing output included,
+    // takes the line for something else.
     for (QChar &c : texto)
-        if (c == QLatin1Char(';') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+        if (c == QLatin1Char(';') || c.category() == QChar::Other_Control)
             c = QLatin1Char(' ');
     return texto;
 }

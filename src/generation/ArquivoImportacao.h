@@ -55,7 +55,8 @@ private:
     int m_linhas = 0;
 };
 
-// ";", CR and LF of a text from the database, each turned into a blank.
+// ";", CR, LF and every other control character (TAB, DEL...) of a text
+// from the database, each turned into a blank.
 QString semSeparadores(QString texto);
 // True when `texto` holds ";", CR or LF.
 bool temSeparador(const QString &texto);

@@ -21,9 +21,17 @@ QString arquivo(const QString &pastaDados)
     return QDir(pastaDados).filePath(QStringLiteral("SIOPETAVU.INI"));
 }
 
+// One value on its KEY=value line: a line break or other control character
+// from a company's name (the suite's data) would start lines, keys or
+// sections of its own.
 std::string ansi(const QString &texto)
 {
-    return fb::toWindows1252(texto).toStdString();
+    QString linha = texto;
+    for (QChar &c : linha)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Separator_Line
+            || c.category() == QChar::Separator_Paragraph)
+            c = QLatin1Char(' ');
+    return fb::toWindows1252(linha).toStdString();
 }
 
 QString lerChave(const QString &pastaDados, const char *chave)

@@ -176,26 +176,34 @@ void GeracaoBimestral::executar()
     ctx.DATA_INICIAL = dataInicial(ctx.ano());
     ctx.DATA_FINAL = dataFinal(ctx.bimestre, ctx.ano());
 
-    // 5. Expense checks and fund-source conditions. The expense sheets'
-    // statements start as soon as the conditions are known, on connections
-    // of their own, while the run goes on with the other checks and the
-    // revenue.
+    // 5. Expense checks and fund-source conditions.
     if (ctx.escolhas.despesas) {
         if (!m_despesa)
             ctx.parar(QStringLiteral("A geração das despesas não está disponível nesta versão. "
                                      "Desmarque \"Exportar Despesas\"."));
         m_despesa->verificarCondicoes(ctx);
+    }
+
+    // 8. Infant-education classification, before the reservation below: the
+    // window it opens saves in a table the run reads.
+    if (m_despesa)
+        m_despesa->verificarEducacaoInfantil(ctx);
+
+    // From here on the run reads one state of each database: a save from
+    // any workstation waits for the end of the run. The expense sheets'
+    // statements start now, on connections of their own, while the run goes
+    // on with the other checks and the revenue.
+    const std::unique_ptr<fb::ReadReservation> reservaAtual = dados::reservarLeitura(m_dm.Conexao);
+    if (ctx.escolhas.despesas) {
         m_despesa->antecipar(ctx);
         m_despesa->verificarElementos(ctx);
-        m_despesa->antecipar(ctx); // the next year's database is open now
     }
+    const std::unique_ptr<fb::ReadReservation> reservaSeguinte = dados::reservarLeitura(m_dm.ConexaoSeg);
+    if (ctx.escolhas.despesas)
+        m_despesa->antecipar(ctx); // the next year's database is open now
 
     // 6. The choices, for the next time the window opens.
     gravarConfiguracaoSiope(ctx.pastaDados, ctx.escolhas);
-
-    // 8. Infant-education classification.
-    if (m_despesa)
-        m_despesa->verificarEducacaoInfantil(ctx);
 
     // 9. The revenue code list is needed whatever is exported.
     carregarListaReceita();

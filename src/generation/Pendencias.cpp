@@ -145,6 +145,9 @@ class Verificacao
     // The checks in the order of a run.
     void verificar()
     {
+        // One state of each database for the whole check, the expense
+        // amounts read on another connection included.
+        m_reservaAtual = dados::reservarLeitura(m_ctx.dm.Conexao);
         if (m_ctx.escolhas.despesas) {
             m_despesa->verificarCondicoes(m_ctx);
             // The expense amounts are read on another connection meanwhile.
@@ -156,6 +159,8 @@ class Verificacao
                     linhas->rows.append(std::move(valores));
                 });
             m_despesa->verificarElementos(m_ctx);
+            if (!m_reservaSeguinte)
+                m_reservaSeguinte = dados::reservarLeitura(m_ctx.dm.ConexaoSeg);
         }
         m_despesa->verificarEducacaoInfantil(m_ctx);
 
@@ -282,6 +287,7 @@ class Verificacao
     QList<Pendencia> m_pendencias;
     std::shared_ptr<fb::ResultSet> m_linhasValoresDespesa = std::make_shared<fb::ResultSet>();
     // Declared last: a check that ends early stops it before anything else goes.
+    std::unique_ptr<fb::ReadReservation> m_reservaAtual, m_reservaSeguinte;
     std::unique_ptr<fb::BackgroundQuery> m_valoresDespesa;
 };
 

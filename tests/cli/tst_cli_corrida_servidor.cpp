@@ -2,6 +2,7 @@
 // once must not mix their files. One takes the installation, the other is
 // told who has it; whatever succeeds wrote exactly what a lone run writes.
 #include "amostra/InstalacaoAmostra.h"
+#include "platform/firebird/Decimal.h"
 #include "support/Amostra.h"
 #include "support/ArquivosTeste.h"
 #include "support/TempFolder.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 
 namespace {
@@ -36,6 +39,16 @@ QStringList pacotes()
 {
     return {QStringLiteral("IMPORTAR_RECEITA_SIOPE.XML"), QStringLiteral("REC_NAO_CSV_SIOPE.XML"),
             QStringLiteral("IMPORTAR_DESPESA_SIOPE.XML"), QStringLiteral("DEP_NAO_CSV_SIOPE.XML")};
+}
+
+// The revenue lines (sheet 1) or the expense lines of an import file.
+QList<QByteArray> parte(const QByteArray &arquivo, bool receita)
+{
+    QList<QByteArray> linhas;
+    for (const QByteArray &l : arquivo.split('\n'))
+        if (l.startsWith("V;1;1;") == receita)
+            linhas << l;
+    return linhas;
 }
 
 } // namespace
@@ -97,6 +110,65 @@ private Q_SLOTS:
             for (const QString &p : pacotes())
                 QVERIFY2(conteudo(m_dir + QStringLiteral("/ARQ2017/") + p) == m_pacotes.value(p), qPrintable(p));
         }
+    }
+
+    // Another workstation keeps saving while a run reads: amounts of every
+    // revenue and expense posting go up one cent and back, one transaction
+    // at a time, the whole run long. The file is the one of the state before
+    // or after some save, never revenue of one state with expense of another.
+    void gravacoesDuranteAExecucao()
+    {
+        fb::ConnectionParams p = testsupport::parametrosSuite(m_dir + QStringLiteral("/ARQ2017/TAVU2017.FDB"));
+        p.database = testsupport::testServer() + QLatin1Char(':') + p.database;
+        fb::setLockWaitNotice([](fb::LockWait) { return true; }); // a save waits for the run, as the commands do
+        fb::Connection outra;
+        outra.open(p);
+        auto mudar = [&outra](int centavos) {
+            const fb::Params d{{QStringLiteral("D"), QVariant::fromValue(fb::Decimal{centavos, 2})}};
+            outra.startTransaction();
+            outra.execute(QStringLiteral("UPDATE RECEIT SET VAREC = VAREC + :D WHERE MOD(LANCAMENTO, 40) = 0"), d);
+            outra.execute(QStringLiteral("UPDATE DESLIQ SET VALOR = VALOR + :D WHERE MOD(LIQUIDACAO, 40) = 0"), d);
+            outra.execute(QStringLiteral("UPDATE DESPAG SET VALOR = VALOR + :D WHERE MOD(PAGAMENTO, 40) = 0"), d);
+            outra.commit();
+        };
+        // The state after one save.
+        mudar(1);
+        QProcess *depois = iniciar(m_dir, m_pasta.file(QStringLiteral("depois.csv")), this);
+        QVERIFY(depois->waitForFinished(180000));
+        QCOMPARE(depois->exitCode(), 0);
+        const QByteArray referenciaDepois = conteudo(m_pasta.file(QStringLiteral("depois.csv")));
+        // Both parts change: a file with one part of each state is told apart.
+        QVERIFY(parte(referenciaDepois, true) != parte(m_referencia, true));
+        QVERIFY(parte(referenciaDepois, false) != parte(m_referencia, false));
+        mudar(-1);
+
+        for (int rodada = 0; rodada < 3; ++rodada) {
+            const QString saida = m_pasta.file(QStringLiteral("durante%1.csv").arg(rodada));
+            QProcess *execucao = iniciar(m_dir, saida, this);
+            std::atomic<bool> parar = false;
+            int gravacoes = 0;
+            std::thread gravando([&] {
+                while (!parar) {
+                    mudar(gravacoes % 2 ? -1 : 1);
+                    ++gravacoes;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            });
+            const bool terminou = execucao->waitForFinished(180000);
+            parar = true;
+            gravando.join();
+            if (gravacoes % 2)
+                mudar(-1);
+            QVERIFY(terminou);
+            QVERIFY2(execucao->exitCode() == 0, execucao->readAll().constData());
+            QVERIFY(gravacoes > 0);
+            const QByteArray arquivo = conteudo(saida);
+            QVERIFY2(arquivo == m_referencia || arquivo == referenciaDepois,
+                     qPrintable(QStringLiteral("rodada %1: %2 gravações; o arquivo mistura estados")
+                                    .arg(rodada)
+                                    .arg(gravacoes)));
+        }
+        fb::setLockWaitNotice({});
     }
 
     // Held by a process of another workstation: refused, naming it.

@@ -132,8 +132,12 @@ void TstErrosAppException::umaCaixaPorErro_data()
     // Codes the table does not know are reported as the driver layer would:
     // never silently.
     QTest::newRow("motor: código fora da tabela")
+        << std::make_exception_ptr(fb::EngineError(335544347, QStringLiteral("validation error for column X")))
+        << QList<Caixa>{informacao(OutroErro + QStringLiteral("validation error for column X"))};
+    // A save that met another one: Portuguese words, not the engine's.
+    QTest::newRow("motor: gravação concorrente")
         << std::make_exception_ptr(fb::EngineError(335544336, QStringLiteral("deadlock\nupdate conflicts with concurrent update")))
-        << QList<Caixa>{informacao(OutroErro + QStringLiteral("deadlock\nupdate conflicts with concurrent update"))};
+        << QList<Caixa>{aviso(QStringLiteral("Outra estação está gravando estes mesmos dados neste momento.\rNada foi gravado: tente de novo em instantes."))};
     QTest::newRow("motor: 335544752")
         << std::make_exception_ptr(fb::EngineError(335544752, QStringLiteral("x"))) << QList<Caixa>{};
 

@@ -5,7 +5,9 @@
 
 #include "errors/TrataErros.h"
 #include "platform/firebird/EngineError.h"
+#include "platform/firebird/ReadReservation.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace testeerros;
@@ -13,10 +15,11 @@ using namespace testeerros;
 namespace {
 
 const QString Fallback = QStringLiteral("Ocorreram Problemas...\r");
-const QString Deadlock = QStringLiteral(
-    "Ocorreram Problemas e o sistema será finalizado!\r\rTente novamente! Se persistir o problema "
-    "entre em contato com seu representante ou suporte técnico, informando o problema abaixo.\r\r"
-    "Descrição do problema: \r");
+const QString Concorrente = QStringLiteral(
+    "Outra estação está gravando estes mesmos dados neste momento.\rNada foi gravado: tente de novo em instantes.");
+const QString EmGeracao = QStringLiteral(
+    "A geração está em andamento (nesta ou em outra estação) e as tabelas que ela lê ficam reservadas até o fim "
+    "dela.\rNada foi gravado: aguarde o fim da geração e grave de novo.");
 const QString Anulado = QStringLiteral(
     "Atenção!!! \r\rErro de checagem! Com essa alteração o valor poderá ficar negativo devido já "
     "existir uma anulação! \rA Operação será cancelada.\r\r Checagem:");
@@ -82,6 +85,7 @@ private Q_SLOTS:
     void falhaDaConsultaAnulaOutraRegra();
     void mensagensReais();
     void deadlockReal();
+    void gravacaoDuranteReservaDeLeitura();
 };
 
 void TstErrosBanco::palavrasChave_data()
@@ -123,13 +127,23 @@ void TstErrosBanco::palavrasChave_data()
         << QStringLiteral("Column unknown\nAÇÃO_não")
         << QList<Caixa>{erro(SemColuna + "COLUMN UNKNOWN\nAÇÃO_NãO")} << false;
 
-    // Deadlock in any case: the message, then the end, after the later rules.
+    // A save that met another one: said in Portuguese, the engine's words
+    // left out, and the program goes on (the raw "deadlock / update
+    // conflicts" text and the end of the program were shown before).
     QTest::newRow("deadlock")
-        << QStringLiteral("deadlock")
-        << QList<Caixa>{aviso(Deadlock + "deadlock")} << true;
+        << QStringLiteral("deadlock") << QList<Caixa>{aviso(Concorrente)} << false;
+    QTest::newRow("conflito de atualização")
+        << QStringLiteral("deadlock\nupdate conflicts with concurrent update\nconcurrent transaction number is 71")
+        << QList<Caixa>{aviso(Concorrente)} << false;
+    QTest::newRow("espera esgotada por um registro")
+        << QStringLiteral("lock time-out on wait transaction\ndeadlock")
+        << QList<Caixa>{aviso(Concorrente)} << false;
+    QTest::newRow("tabela reservada pela geração")
+        << QStringLiteral("lock time-out on wait transaction\nAcquire lock for relation (DESDIS) failed")
+        << QList<Caixa>{aviso(EmGeracao)} << false;
     QTest::newRow("deadlock e chave estrangeira")
         << QStringLiteral("DeadLock\nFK_X\"")
-        << QList<Caixa>{aviso(Deadlock + "DeadLock\nFK_X\""), erro(Estrangeira + "\nFK_X\"")} << true;
+        << QList<Caixa>{aviso(Concorrente), erro(Estrangeira + "\nFK_X\"")} << false;
 
     // A message in capitals with an upper-case "Ó" is not the key word,
     // whose "ó" stays lower case: the fallback speaks.
@@ -288,8 +302,34 @@ void TstErrosBanco::deadlockReal()
 
     PortasGravadas portas;
     const Resultado r = traduzir(mensagem);
-    QVERIFY(r.terminou);
-    conferir(portas.mensagens, {aviso(Deadlock + mensagem)});
+    QVERIFY(!r.terminou);
+    conferir(portas.mensagens, {aviso(Concorrente)});
+}
+
+// A save while a generation holds the tables it reads: after a second's
+// wait the user is told why, in Portuguese, and the program goes on.
+void TstErrosBanco::gravacaoDuranteReservaDeLeitura()
+{
+    Instalacao instalacao;
+    const fb::ReadReservation reserva(instalacao.parametros(), {QStringLiteral("PAI"), QStringLiteral("NAO_HA")});
+    QCOMPARE(reserva.tables(), QStringList{QStringLiteral("PAI")});
+    fb::Connection b;
+    b.open(instalacao.parametros());
+    QElapsedTimer relogio;
+    relogio.start();
+    QString mensagem;
+    try {
+        b.execute(QStringLiteral("UPDATE PAI SET NOME = 'B' WHERE ID = 1"));
+    } catch (const fb::EngineError &e) {
+        mensagem = e.message();
+    }
+    QVERIFY2(relogio.elapsed() < 10000, "the save waited on");
+    PortasGravadas portas;
+    const Resultado r = traduzir(mensagem);
+    QVERIFY(!r.terminou);
+    conferir(portas.mensagens, {aviso(EmGeracao)});
+    // Reading is never held up.
+    QCOMPARE(b.query(QStringLiteral("SELECT COUNT(*) FROM PAI")).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstErrosBanco)

@@ -4,6 +4,7 @@
 // memory on a long code.
 #include "AmbienteGeracao.h"
 #include "config/TravaInstalacao.h"
+#include "generation/ConfiguracaoSiope.h"
 #include "generation/ConjuntosImportacao.h"
 #include "generation/DestinoSaida.h"
 #include "generation/ListaCodigos.h"
@@ -11,6 +12,7 @@
 #include "platform/firebird/Windows1252.h"
 #include "support/ArquivosTeste.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -168,6 +170,48 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(iptu, 1);
+    }
+
+    // TAB, DEL and other control characters in a description become blanks
+    // too: left in, the next run to the same output took the program's own
+    // file for something else and refused to replace it.
+    void descricaoComControles()
+    {
+        Ambiente a;
+        a.sql(QStringLiteral("UPDATE RECTAB SET NOMRE = 'IPTU' || ASCII_CHAR(9) || 'X' || ASCII_CHAR(127) || 'Y' "
+                             "WHERE CODRE = '1112.01.00'"));
+        a.mensagens.answer(ui::Button::No);
+        QCOMPARE(a.gerar(a.escolhas(6, true, false)), Resultado::Gerado);
+        const QByteArray arquivo = conteudo(a.saida());
+        QVERIFY2(arquivo.contains(";IPTU X Y;"), arquivo.mid(arquivo.indexOf("IPTU"), 12).toHex().constData());
+        for (char c : {'\t', '\x7f'})
+            QVERIFY2(!arquivo.contains(c), qPrintable(QString::number(c)));
+        a.mensagens.clear();
+        QCOMPARE(a.gerar(a.escolhas(6, true, false)), Resultado::Gerado);
+    }
+
+    // A company name holding a line break, a section or a key is one value
+    // of its line in SIOPETAVU.INI: the real CAMINHO stays.
+    void nomeComQuebraNoIni()
+    {
+        Ambiente a;
+        a.mensagens.answer(ui::Button::No);
+        geracao::Escolhas e = a.escolhas(1, true, false);
+        e.nomeEmpresa = QStringLiteral("Prefeitura\r\n[SIOPE]\r\nCAMINHO=/forjado.csv\n\tX");
+        QCOMPARE(a.gerar(e), Resultado::Gerado);
+        QCOMPARE(geracao::lerCaminhoSalvo(a.pastaDados()), a.saida());
+        const QString nome = geracao::lerNomeSalvo(a.pastaDados());
+        QVERIFY2(nome.startsWith(QStringLiteral("Prefeitura")) && !nome.contains(QLatin1Char('\n'))
+                     && !nome.contains(QLatin1Char('\r')) && !nome.contains(QLatin1Char('\t')),
+                 qPrintable(nome));
+        const QByteArray ini = conteudo(QDir(a.pastaDados()).filePath(QStringLiteral("SIOPETAVU.INI")));
+        int secoes = 0, caminhos = 0;
+        for (const QByteArray &linha : ini.split('\n')) {
+            secoes += linha.startsWith('[');
+            caminhos += linha.startsWith("CAMINHO=");
+        }
+        QCOMPARE(secoes, 1);
+        QCOMPARE(caminhos, 1);
     }
 
     // ";" or a line break in a SIOPE code: the run stops naming the ficha

@@ -8,10 +8,18 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QStringDecoder>
+#include <cmath>
 #include <QUtf8StringView>
 #include <QXmlStreamReader>
 
 namespace ds::packet {
+
+namespace {
+
+// An r8 field holds amounts: in cents they fit 64 bits.
+constexpr double MaiorFloat = 1e16;
+
+} // namespace
 
 namespace {
 
@@ -244,8 +252,10 @@ private:
     {
         if (text.isEmpty())
             return {};
+        // The one reading error a user meets with a packet of real data
+        // (an amount typed by hand, another writer's number): in Portuguese.
         auto bad = [&]() {
-            fail(QStringLiteral("row %1, field '%2': invalid value '%3'").arg(row).arg(field.name, text.toString()));
+            fail(QStringLiteral("linha %1, campo '%2': valor inválido '%3'").arg(row).arg(field.name, text.toString()));
         };
         switch (field.type) {
         case FieldType::Text:
@@ -275,6 +285,12 @@ private:
                 if (!ok)
                     bad();
             }
+            // "nan", "inf" and magnitudes no amount reaches (1e308) read as
+            // numbers but sum and print as nonsense: refused here.
+            if (!std::isfinite(d) || std::fabs(d) >= MaiorFloat)
+                fail(QStringLiteral("linha %1, campo '%2': valor fora do intervalo aceito '%3'")
+                         .arg(row)
+                         .arg(field.name, text.toString()));
             return d;
         }
         case FieldType::Money: {

@@ -4,8 +4,10 @@
 #include "platform/firebird/FbApi.h"
 #include "platform/firebird/Messages.h"
 #include "platform/firebird/NamedParams.h"
+#include "platform/os/StopSignals.h"
 
 #include <QElapsedTimer>
+#include <atomic>
 #include <mutex>
 #include <set>
 
@@ -28,6 +30,62 @@ QString clientLibraryPath(const QString &windowsName)
 namespace {
 
 const QString closedMessage = QStringLiteral("The connection is closed");
+
+// The process's connections, for cancelAll() from another thread.
+std::mutex &openMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::set<Connection::Impl *> &openConnections()
+{
+    static std::set<Connection::Impl *> s;
+    return s;
+}
+
+std::atomic<bool> g_cancelled = false;
+
+EngineError cancelledError()
+{
+    return EngineError(isc_cancelled, QStringLiteral("operation was cancelled"), {isc_cancelled});
+}
+
+void throwIfCancelled()
+{
+    if (g_cancelled)
+        throw cancelledError();
+}
+
+std::mutex &noticeMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+LockWaitNotice &lockWaitNotice()
+{
+    static LockWaitNotice notice;
+    return notice;
+}
+
+// True to wait another second for the lock of `e`.
+bool waitAgain(const EngineError &e, LockWait kind)
+{
+    if (!e.has(isc_lock_timeout) || g_cancelled)
+        return false;
+    LockWaitNotice notice;
+    {
+        const std::lock_guard lock(noticeMutex());
+        notice = lockWaitNotice();
+    }
+    return notice && notice(kind) && !g_cancelled;
+}
+
+LockWait kindOf(const EngineError &e)
+{
+    return e.has(isc_relation_lock) ? LockWait::TableReserved : LockWait::RowLocked;
+}
 
 // Owns a parameter-block builder.
 struct Xpb
@@ -63,6 +121,19 @@ struct Connection::Impl
     quint64 generation = 0; // counts attachments, so statements know when to prepare again
     std::set<Statement::Impl *> statements;
 
+    Impl()
+    {
+        const std::lock_guard lock(openMutex());
+        openConnections().insert(this);
+    }
+    ~Impl()
+    {
+        const std::lock_guard lock(openMutex());
+        openConnections().erase(this);
+    }
+    Impl(const Impl &) = delete;
+    Impl &operator=(const Impl &) = delete;
+
     ThrowStatusWrapper *st() { return status.get(); }
 
     void attach(const ConnectionParams &p, bool create, int pageSize);
@@ -72,6 +143,12 @@ struct Connection::Impl
     {
         close();
         params = p;
+        // The client puts its own SIGINT/SIGTERM handlers in place at its
+        // first connection: the program's come back after it.
+        struct Handlers
+        {
+            ~Handlers() { os::reinstallStopHandlers(); }
+        } handlers;
         api::guarded([&] { attach(p, create, pageSize); });
     }
 
@@ -94,6 +171,7 @@ struct Connection::Impl
 
     ITransaction *begin(bool readOnly = false)
     {
+        throwIfCancelled();
         const QByteArray &p = readOnly ? tpbReadOnly : tpb;
         return attachment->startTransaction(st(), unsigned(p.size()), data(p));
     }
@@ -188,6 +266,9 @@ void Connection::Impl::attach(const ConnectionParams &p, bool create, int pageSi
         for (int tag : {int(access), isc_tpb_read_committed, isc_tpb_rec_version})
             b.b->insertTag(s, static_cast<unsigned char>(tag));
         b.b->insertTag(s, p.waitOnLocks ? isc_tpb_wait : isc_tpb_nowait);
+        // Waits a second at a time, so that a wait can be told and stopped.
+        if (p.waitOnLocks)
+            b.b->insertInt(s, isc_tpb_lock_timeout, 1);
         return b.bytes(s);
     };
     tpb = makeTpb(isc_tpb_write);
@@ -197,8 +278,18 @@ void Connection::Impl::attach(const ConnectionParams &p, bool create, int pageSi
     // one, a plain path to the embedded engine.
     api::Ref<IProvider> provider(api::master()->getDispatcher());
     const QByteArray location = p.database.toUtf8();
-    attachment = create ? provider->createDatabase(s, location.constData(), unsigned(dpbBytes.size()), data(dpbBytes))
+    throwIfCancelled();
+    api::utf8FileNames();
+    IAttachment *opened = create ? provider->createDatabase(s, location.constData(), unsigned(dpbBytes.size()), data(dpbBytes))
                         : provider->attachDatabase(s, location.constData(), unsigned(dpbBytes.size()), data(dpbBytes));
+    {
+        const std::lock_guard lock(openMutex());
+        attachment = opened;
+    }
+    if (g_cancelled) {
+        close();
+        throw cancelledError();
+    }
     charset = api::charsetId(p.charset);
     ++generation;
 }
@@ -208,7 +299,38 @@ void Connection::Impl::close() noexcept
     for (Statement::Impl *s : statements)
         s->drop();
     api::endQuietly(transaction, [](ITransaction *t, CheckStatusWrapper *s) { t->rollback(s); });
+    const std::lock_guard lock(openMutex());
     api::endQuietly(attachment, [](IAttachment *a, CheckStatusWrapper *s) { a->detach(s); });
+}
+
+void initializeClient()
+{
+    const api::Ref<IProvider> provider(api::master()->getDispatcher());
+}
+
+void cancelAll()
+{
+    g_cancelled = true;
+    const std::lock_guard lock(openMutex());
+    for (Connection::Impl *c : openConnections()) {
+        if (!c->attachment)
+            continue;
+        IStatus *status = api::master()->getStatus();
+        CheckStatusWrapper wrapper(status);
+        c->attachment->cancelOperation(&wrapper, fb_cancel_raise);
+        status->dispose();
+    }
+}
+
+bool cancelledAll()
+{
+    return g_cancelled;
+}
+
+void setLockWaitNotice(LockWaitNotice notice)
+{
+    const std::lock_guard lock(noticeMutex());
+    lockWaitNotice() = std::move(notice);
 }
 
 Connection::Connection() : d(std::make_unique<Impl>())
@@ -273,6 +395,36 @@ void Connection::startTransaction()
     if (d->transaction)
         throw UsageError(QStringLiteral("A transaction is already active"));
     d->transaction = api::guarded([&] { return d->begin(); });
+}
+
+void Connection::startProtectedRead(const QStringList &tables)
+{
+    ensureOpen();
+    if (d->transaction)
+        throw UsageError(QStringLiteral("A transaction is already active"));
+    const QByteArray tpb = api::guarded([&] {
+        ThrowStatusWrapper *s = d->st();
+        Xpb b(s, IXpbBuilder::TPB);
+        for (int tag : {isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait})
+            b.b->insertTag(s, static_cast<unsigned char>(tag));
+        b.b->insertInt(s, isc_tpb_lock_timeout, 1);
+        for (const QString &table : tables) {
+            b.b->insertString(s, isc_tpb_lock_read, d->encode(table).constData());
+            b.b->insertTag(s, isc_tpb_protected);
+        }
+        return b.bytes(s);
+    });
+    for (;;) {
+        throwIfCancelled();
+        try {
+            d->transaction = api::guarded(
+                [&] { return d->attachment->startTransaction(d->st(), unsigned(tpb.size()), data(tpb)); });
+            return;
+        } catch (const EngineError &e) {
+            if (!waitAgain(e, LockWait::WritersActive))
+                throw;
+        }
+    }
 }
 
 void Connection::commit()
@@ -526,6 +678,20 @@ void setStatementTrace(StatementTrace trace)
 
 ResultSet Statement::run(qint64 *affected, const RowSink *sink)
 {
+    for (;;) {
+        try {
+            return runOnce(affected, sink);
+        } catch (const EngineError &e) {
+            // A lock time-out undoes the statement alone: it runs again.
+            if (!waitAgain(e, kindOf(e)))
+                throw;
+        }
+    }
+}
+
+ResultSet Statement::runOnce(qint64 *affected, const RowSink *sink)
+{
+    throwIfCancelled();
     if (!d->conn)
         throw UsageError(QStringLiteral("The statement's connection no longer exists"));
     Connection::Impl *c = d->conn;

@@ -55,6 +55,26 @@ struct TracedStatement
 using StatementTrace = std::function<void(const TracedStatement &statement)>;
 void setStatementTrace(StatementTrace trace);
 
+// Loads the client now. It installs SIGINT/SIGTERM handlers of its own at
+// its first use; a program that handles those signals itself calls this
+// first and installs its handlers after.
+void initializeClient();
+
+// For a stop asked by a signal, from any thread: the statement running on
+// every connection of the process fails as cancelled, and so does every
+// later connect and statement.
+void cancelAll();
+bool cancelledAll();
+
+// A save waits for a table that another transaction (a generation, here or
+// on another workstation) holds reserved, or for a row another save holds,
+// one second at a time. With a notice set, the notice hears each second
+// waited and the wait goes on while it returns true and no stop was asked;
+// with none, the lock time-out is the statement's error.
+enum class LockWait { TableReserved, RowLocked, WritersActive };
+using LockWaitNotice = std::function<bool(LockWait kind)>;
+void setLockWaitNotice(LockWaitNotice notice);
+
 // The file that stands in for the suite's Windows client library names.
 QString clientLibraryPath(const QString &windowsName);
 
@@ -88,6 +108,11 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+    // A read-only, read-committed transaction that reserves `tables` for
+    // protected read: until it ends, a transaction of any attachment that
+    // writes one of them waits, and one that was writing when it started
+    // makes it wait (see setLockWaitNotice).
+    void startProtectedRead(const QStringList &tables);
 
     // Prepared once, executed many times with new parameter values.
     std::unique_ptr<Statement> prepare(const QString &sql);
@@ -133,6 +158,7 @@ private:
     struct Impl;
     explicit Statement(std::unique_ptr<Impl> impl);
     ResultSet run(qint64 *affected, const RowSink *sink = nullptr);
+    ResultSet runOnce(qint64 *affected, const RowSink *sink);
     std::unique_ptr<Impl> d;
 };
 

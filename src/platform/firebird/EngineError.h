@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <exception>
 #include <string>
@@ -12,17 +13,24 @@ namespace fb {
 class EngineError : public std::exception
 {
 public:
-    EngineError(int code, QString message);
+    EngineError(int code, QString message, QList<int> codes = {});
 
     int code() const noexcept { return m_code; }
+    // Every engine code of the status vector, the first one included (a
+    // lock time-out goes on with "Acquire lock for relation").
+    bool has(int code) const noexcept { return m_code == code || m_codes.contains(code); }
     const QString &message() const noexcept { return m_message; }
     const char *what() const noexcept override { return m_what.c_str(); }
 
 private:
     int m_code;
     QString m_message;
+    QList<int> m_codes;
     std::string m_what;
 };
+
+// The statement was cancelled (a stop was asked; see cancelAll()).
+bool isCancelled(const EngineError &e);
 
 // A misuse of the access layer that the engine never saw (a transaction
 // already open, an unknown parameter name, a closed connection...).

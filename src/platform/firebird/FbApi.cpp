@@ -11,20 +11,18 @@
 
 namespace fb::api {
 
-namespace {
-
 // File names on this system are UTF-8 (Qt writes them so). The engine turns
 // the UTF-8 location it is given into the locale's character set before it
 // opens the file: under LANG=C that fails on the first accent, under a
 // Latin-1 locale it names another file. So the character type is UTF-8
-// before the client first converts a name.
+// before the client converts a name (again before each connection: the
+// application object sets the environment's locale when it is created,
+// possibly after the client was loaded).
 void utf8FileNames()
 {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
         std::setlocale(LC_CTYPE, "C.UTF-8");
 }
-
-} // namespace
 
 Firebird::IMaster *master()
 {
@@ -53,7 +51,14 @@ EngineError engineError(Firebird::IStatus *status)
     QString message = utf8.decode(bytes);
     if (utf8.hasError())
         message = fromWindows1252(bytes);
-    return EngineError(code, message.trimmed());
+    QList<int> codes;
+    for (const intptr_t *e = errors; *e != isc_arg_end;) {
+        if (e[0] == isc_arg_gds)
+            codes << int(e[1]);
+        // Every argument but a counted string takes two slots.
+        e += e[0] == isc_arg_cstring ? 3 : 2;
+    }
+    return EngineError(code, message.trimmed(), codes);
 }
 
 } // namespace fb::api

@@ -13,6 +13,7 @@
 namespace fb::api {
 
 Firebird::IMaster *master();
+void utf8FileNames(); // see FbApi.cpp
 Firebird::IUtil *util();
 
 // The first code of the status vector and the whole formatted text.

@@ -1,8 +1,13 @@
 #include "platform/os/StopSignals.h"
 
+#include <atomic>
 #include <csignal>
-#include <initializer_list>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace os {
@@ -10,7 +15,16 @@ namespace os {
 namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
-int g_pipe[2] = {-1, -1};
+int g_pipe[2] = {-1, -1};    // the event loop's
+int g_watcher[2] = {-1, -1}; // the watcher thread's
+
+void notify(int fd)
+{
+    if (fd >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+    }
+}
 
 extern "C" void onStop(int signal)
 {
@@ -20,24 +34,76 @@ extern "C" void onStop(int signal)
         return;
     }
     g_signal = signal;
-    if (g_pipe[1] >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
+    notify(g_pipe[1]);
+    notify(g_watcher[1]);
+}
+
+void openPipe(int (&fds)[2])
+{
+    if (fds[0] < 0 && ::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        fds[0] = fds[1] = -1;
+}
+
+struct Registry
+{
+    std::mutex mutex;
+    std::vector<std::function<void()>> actions;
+    std::map<int, std::function<void()>> cleanups;
+    int nextId = 0;
+};
+
+Registry &registry()
+{
+    static auto *r = new Registry; // outlives the watcher thread at exit
+    return *r;
+}
+
+void watch(std::chrono::milliseconds grace)
+{
+    for (;;) {
+        pollfd p{g_watcher[0], POLLIN, 0};
+        if (::poll(&p, 1, -1) > 0 && g_signal != 0)
+            break;
     }
+    std::vector<std::function<void()>> actions;
+    {
+        const std::lock_guard lock(registry().mutex);
+        actions = registry().actions;
+    }
+    for (const auto &a : actions)
+        a();
+    std::this_thread::sleep_for(grace);
+    std::map<int, std::function<void()>> cleanups;
+    {
+        const std::lock_guard lock(registry().mutex);
+        cleanups = registry().cleanups;
+    }
+    for (const auto &c : cleanups)
+        c.second();
+    ::_exit(stopExitStatus(int(g_signal)));
 }
 
 } // namespace
 
+static std::atomic<bool> g_installed = false;
+
 void installStopHandlers()
 {
-    if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        g_pipe[0] = g_pipe[1] = -1;
+    g_installed = true;
+    openPipe(g_pipe);
+    openPipe(g_watcher);
     struct sigaction action = {};
     action.sa_handler = onStop;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int s : {SIGINT, SIGTERM})
         ::sigaction(s, &action, nullptr);
+}
+
+void reinstallStopHandlers()
+{
+    if (g_installed)
+        installStopHandlers();
 }
 
 int stopRequested()
@@ -53,6 +119,38 @@ int stopNotifier()
 int stopExitStatus(int signal)
 {
     return 128 + signal;
+}
+
+void watchStops(std::chrono::milliseconds grace)
+{
+    static std::once_flag started;
+    std::call_once(started, [grace] {
+        openPipe(g_watcher);
+        if (g_watcher[0] < 0)
+            return;
+        std::thread(watch, grace).detach();
+        if (g_signal != 0)
+            notify(g_watcher[1]);
+    });
+}
+
+void addStopAction(std::function<void()> action)
+{
+    const std::lock_guard lock(registry().mutex);
+    registry().actions.push_back(std::move(action));
+}
+
+StopCleanup::StopCleanup(std::function<void()> cleanup)
+{
+    const std::lock_guard lock(registry().mutex);
+    m_id = registry().nextId++;
+    registry().cleanups.emplace(m_id, std::move(cleanup));
+}
+
+StopCleanup::~StopCleanup()
+{
+    const std::lock_guard lock(registry().mutex);
+    registry().cleanups.erase(m_id);
 }
 
 } // namespace os

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
+
 namespace os {
 
 // SIGINT and SIGTERM as a request to stop: the handler only notes the
@@ -8,9 +11,14 @@ namespace os {
 // files stay. A second signal while a stop is pending ends the process at
 // once, as without the handler.
 //
-// The Firebird client installs handlers of its own when it is loaded;
+// The Firebird client installs handlers of its own when it is first used;
 // install these after it (installing again is harmless).
 void installStopHandlers();
+
+// Installs them again when they were installed: after a library call that
+// may have put handlers of its own in their place (the database client, at
+// its first connection).
+void reinstallStopHandlers();
 
 // 0 while no stop was asked; else the signal (SIGINT, SIGTERM).
 int stopRequested();
@@ -21,5 +29,29 @@ int stopNotifier();
 
 // The exit status of a program stopped by `signal`: 128 + its number.
 int stopExitStatus(int signal);
+
+// For a program with no event loop (the commands): a thread that, as soon
+// as a stop is asked, runs the stop actions (which cancel what is running,
+// e.g. the statements), and when the program has not ended `grace` later
+// runs the cleanups still registered and ends the process with the stop's
+// exit status, so that no long step keeps it running. Started once.
+void watchStops(std::chrono::milliseconds grace);
+void addStopAction(std::function<void()> action);
+
+// What must not be left behind if the process is ended by the watcher (a
+// half-made file): registered while it is half made, run on the watcher's
+// thread. The scope removes it when it ends (the work finished or cleaned
+// up itself).
+class StopCleanup
+{
+public:
+    explicit StopCleanup(std::function<void()> cleanup);
+    ~StopCleanup();
+    StopCleanup(const StopCleanup &) = delete;
+    StopCleanup &operator=(const StopCleanup &) = delete;
+
+private:
+    int m_id;
+};
 
 } // namespace os

@@ -1,5 +1,7 @@
 #include "platform/ui/ConsoleMessages.h"
 
+#include "platform/os/StopSignals.h"
+
 namespace ui {
 
 namespace {
@@ -35,6 +37,10 @@ Button ConsoleMessages::show(const MessageBox &box)
     const bool question = box.buttons.contains(Button::Yes) && box.buttons.contains(Button::No);
     if (question && m_preset)
         answer = *m_preset ? Button::Yes : Button::No;
+    // Once a stop was asked, what fails is what the stop broke (a cancelled
+    // statement, a refused connection): no box would say anything true.
+    if (os::stopRequested() != 0)
+        return question ? Button::No : answer;
 
     QString out = box.caption + QLatin1Char('\n') + lines(box.text) + QLatin1Char('\n');
     if (box.buttons.size() > 1)

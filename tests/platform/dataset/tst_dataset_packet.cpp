@@ -218,7 +218,8 @@ void TstDatasetPacket::numbersAreShortestText_data()
     QTest::newRow("cents") << 123456789.12 << QByteArray("123456789.12");
     QTest::newRow("zero") << 0.0 << QByteArray("0");
     QTest::newRow("tiny") << 1e-7 << QByteArray("1e-07");
-    QTest::newRow("huge") << 1.5e300 << QByteArray("1.5e+300");
+    // r8 fields hold amounts: the largest read back are below 10^16 (see malformed()).
+    QTest::newRow("huge") << 1.5e15 << QByteArray("1500000000000000");
 }
 
 void TstDatasetPacket::numbersAreShortestText()
@@ -314,7 +315,15 @@ void TstDatasetPacket::malformed_data()
     QTest::newRow("undeclared attribute") << packet(fields, "<ROW CODIGO=\"1\" CODIGOX=\"2\"/>") << QStringList()
                                           << "row 1 has the attribute 'CODIGOX', which is not a declared field";
     QTest::newRow("bad number") << packet(fields, "<ROW CODIGO=\"1\"/><ROW N=\"dois\"/>") << QStringList()
-                                << "row 2, field 'N': invalid value 'dois'";
+                                << "linha 2, campo 'N': valor inválido 'dois'";
+    // Amounts that read as numbers but would sum and print as 0,00.
+    const QByteArray valor = "<FIELDS><FIELD attrname=\"VALOR1\" fieldtype=\"r8\"/></FIELDS>";
+    for (const char *texto : {"nan", "inf", "-inf", "1e308"})
+        QTest::newRow(texto) << packet(valor, QByteArray("<ROW VALOR1=\"") + texto + "\"/>") << QStringList()
+                             << QStringLiteral("linha 1, campo 'VALOR1': valor fora do intervalo aceito '%1'")
+                                    .arg(QLatin1String(texto));
+    QTest::newRow("unreadable amount") << packet(valor, "<ROW VALOR1=\"abc\"/>") << QStringList()
+                                       << "linha 1, campo 'VALOR1': valor inválido 'abc'";
     QTest::newRow("changed row alone") << packet(fields, "<ROW RowState=\"8\" CODIGO=\"1\"/>") << QStringList()
                                        << "row 1 is a changed row without its original";
     QTest::newRow("missing required field") << packet(fields, "<ROW CODIGO=\"1\"/>")

@@ -1,0 +1,153 @@
+// SIGINT and SIGTERM to every command, at its very start and while it runs
+// on a scaled sample (a long statement): each one ends within two seconds
+// with 128 + the signal, says nothing false about the installation (no
+// "database not found", no connection failure, no database "in use"),
+// leaves the installation free for the next command, and "amostra" leaves
+// nothing half made.
+#include "amostra/InstalacaoAmostra.h"
+#include "platform/os/FolderLock.h"
+#include "support/Amostra.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+#include <csignal>
+
+namespace {
+
+// Texts a stop must never produce: each one names a fault that is not there.
+const char *const DIAGNOSTICOS_FALSOS[] = {
+    "não encontrada", "FALHA DE CONEXÃO", "Ocorreram Problemas", "em uso por outro processo",
+    "Erro na Base de Dados", "não abre", "cancelled", "Erro ao criar"};
+
+} // namespace
+
+class TstSinais : public QObject
+{
+    Q_OBJECT
+
+    testsupport::TempFolder m_pasta;
+    QString m_dir;
+
+    QProcess *iniciar(const QStringList &argumentos)
+    {
+        auto *p = new QProcess(this);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->setWorkingDirectory(m_pasta.path());
+        p->start(QStringLiteral(SIOPE_PROGRAMA), argumentos);
+        return p;
+    }
+
+    QStringList argumentos(QStringList comando) const
+    {
+        for (QString &a : comando)
+            a.replace(QStringLiteral("{tmp}"), m_pasta.path());
+        if (comando.constFirst() == QLatin1String("amostra"))
+            return comando;
+        return QStringList{QStringLiteral("--pasta"), m_dir} + comando;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        amostra::Opcoes opcoes;
+        opcoes.escala = 40;
+        m_dir = testsupport::criarAmostra(m_pasta, opcoes);
+        // The packets "relatorio" reads.
+        QProcess *p = iniciar(argumentos({QStringLiteral("gerar"), QStringLiteral("--bimestre"), QStringLiteral("6"),
+                                         QStringLiteral("--saida"), QStringLiteral("{tmp}/ref.csv"),
+                                         QStringLiteral("--nao")}));
+        QVERIFY(p->waitForFinished(300000));
+        QVERIFY2(p->exitCode() == 0, p->readAll().constData());
+    }
+
+    void paradaDeCadaComando_data()
+    {
+        QTest::addColumn<QStringList>("comando");
+        QTest::addColumn<int>("sinal");
+        QTest::addColumn<bool>("noInicio");
+        const QList<QStringList> comandos{
+            {"gerar", "--bimestre", "6", "--saida", "{tmp}/s.csv", "--nao"},
+            {"pendencias", "--bimestre", "6"},
+            {"relacionar", "--tipo", "despesa"},
+            {"campos"},
+            {"relacionamentos", "exportar", "--tipo", "despesa", "{tmp}/exportado.xml"},
+            {"relatorio", "despesa", "--pdf", "{tmp}/despesa.pdf"},
+            {"parametros"},
+            {"verificar"},
+            {"amostra", "{tmp}/nova", "--escala", "40"},
+        };
+        int i = 0;
+        for (const QStringList &c : comandos) {
+            for (bool inicio : {true, false}) {
+                const int sinal = (i++ % 2) ? SIGTERM : SIGINT;
+                QTest::addRow("%s %s %s", qPrintable(c.constFirst()), inicio ? "no início" : "no meio",
+                              sinal == SIGINT ? "SIGINT" : "SIGTERM")
+                    << c << sinal << inicio;
+            }
+        }
+    }
+
+    void paradaDeCadaComando()
+    {
+        QFETCH(QStringList, comando);
+        QFETCH(int, sinal);
+        QFETCH(bool, noInicio);
+        const QStringList args = argumentos(comando);
+        const QString novaAmostra = m_pasta.file(QStringLiteral("nova"));
+        QDir(novaAmostra).removeRecursively();
+
+        // How long the command takes when left alone: "in the middle" is half of it.
+        qint64 meio = 0;
+        if (!noInicio) {
+            QElapsedTimer relogio;
+            relogio.start();
+            QProcess *sozinho = iniciar(args);
+            QVERIFY(sozinho->waitForFinished(300000));
+            meio = relogio.elapsed() / 2;
+            QDir(novaAmostra).removeRecursively();
+        }
+
+        QProcess *p = iniciar(args);
+        QVERIFY(p->waitForStarted());
+        QThread::msleep(noInicio ? 15 : quint64(meio));
+        const bool rodava = p->state() == QProcess::Running;
+        ::kill(pid_t(p->processId()), sinal);
+        QElapsedTimer relogio;
+        relogio.start();
+        const bool terminou = p->waitForFinished(10000);
+        const qint64 demorou = relogio.elapsed();
+        if (!terminou)
+            p->kill();
+        QVERIFY2(terminou, "did not end after the signal");
+        const QString texto = QString::fromUtf8(p->readAll());
+        if (!rodava)
+            QSKIP("the command ended before the signal");
+        QVERIFY2(demorou < 2500, qPrintable(QStringLiteral("ended %1 ms after the signal").arg(demorou)));
+        // Before the program's first instruction the signal's own default ends it.
+        if (p->exitStatus() == QProcess::NormalExit)
+            QVERIFY2(p->exitCode() == 128 + sinal, qPrintable(QString::number(p->exitCode()) + QLatin1Char('\n') + texto));
+        else
+            QVERIFY2(noInicio, qPrintable(texto));
+        for (const char *falso : DIAGNOSTICOS_FALSOS)
+            QVERIFY2(!texto.contains(QString::fromUtf8(falso)), qPrintable(texto));
+
+        // The installation is free again.
+        os::FolderLock trava;
+        QVERIFY(trava.tryLock(m_dir + QStringLiteral("/ARQ2017/SIOPE_GERADOR.LCK")));
+        trava.unlock();
+        // Nothing half made: no database, list or TAVU.INI of an unfinished sample.
+        if (comando.constFirst() == QLatin1String("amostra")) {
+            QDirIterator it(novaAmostra, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSinais)
+#include "tst_cli_sinais.moc"

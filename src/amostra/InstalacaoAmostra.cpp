@@ -1,6 +1,7 @@
 #include "amostra/InstalacaoAmostra.h"
 
 #include "amostra/ListasSiope.h"
+#include "amostra/PlanoContas.h"
 #include "amostra/ScriptSql.h"
 #include "config/Locais.h"
 #include "platform/dataset/DataError.h"
@@ -147,6 +148,7 @@ void criarBaseExercicio(const QString &arquivo, int ano, const Opcoes &opcoes)
                                  {QStringLiteral("LOGO"), lerRecurso(QStringLiteral("logo.png"))}};
         for (const QString &script : {QStringLiteral("dados_comuns.sql"), QStringLiteral("dados_%1.sql").arg(ano)})
             executarScript(conexao, lerTexto(script), script, valores);
+        inserirPlanos(conexao);
         trocarPrefixoDeducao(conexao, opcoes.estado);
         executarEscala(conexao, opcoes.escala);
         if (ano == kAno)
@@ -155,10 +157,14 @@ void criarBaseExercicio(const QString &arquivo, int ano, const Opcoes &opcoes)
     });
 }
 
-void gravarLista(const QString &origem, const QString &arquivo)
+// The seed list completed with the codes of the charts; `ausentes` stay out.
+void gravarLista(const QString &origem, const QString &arquivo,
+                 void (*completar)(ds::Table &, const QStringList &), const QStringList &ausentes)
 {
     try {
-        ds::packet::save(listaDeCodigos(lerTexto(origem), origem), arquivo);
+        ds::Table lista = listaDeCodigos(lerTexto(origem), origem);
+        completar(lista, ausentes);
+        ds::packet::save(lista, arquivo);
     } catch (const ds::DataError &e) {
         throw Erro(arquivo + QStringLiteral(": ") + e.message());
     }
@@ -218,8 +224,12 @@ void criarInstalacao(const QString &pasta, const Opcoes &opcoes, std::function<v
     criarBase(tabdef + QStringLiteral("TCE_PCASP.FDB"), {QStringLiteral("pcasp.sql")}, [](fb::Connection &) {});
 
     passo(QStringLiteral("Gravando as listas de códigos do SIOPE"));
-    gravarLista(QStringLiteral("listas/SIOPE_RECEITA_2016.txt"), tabdef + QStringLiteral("SIOPE_RECEITA_2016.XML"));
-    gravarLista(QStringLiteral("listas/SIOPE_DESPESA_2017.txt"), tabdef + QStringLiteral("SIOPE_DESPESA_2017.XML"));
+    // The codes the seed leaves out of the lists on purpose (the README's
+    // "not importable" codes) stay out of the completed lists too.
+    gravarLista(QStringLiteral("listas/SIOPE_RECEITA_2016.txt"), tabdef + QStringLiteral("SIOPE_RECEITA_2016.XML"),
+                completarListaReceita, {QStringLiteral("41699010000")});
+    gravarLista(QStringLiteral("listas/SIOPE_DESPESA_2017.txt"), tabdef + QStringLiteral("SIOPE_DESPESA_2017.XML"),
+                completarListaDespesa, {QStringLiteral("333903200"), QStringLiteral("333909300")});
 
     passo(QStringLiteral("Gravando TAVU.INI"));
     escreverTavuIni(base, opcoes);

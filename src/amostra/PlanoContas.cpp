@@ -89,8 +89,6 @@ struct Categoria
 const Categoria CATEGORIAS_RECEITA[] = {
     {1, 9, "RECEITAS CORRENTES"},
     {2, 5, "RECEITAS DE CAPITAL"},
-    {7, 9, "RECEITAS CORRENTES INTRAORÇAMENTÁRIAS"},
-    {8, 5, "RECEITAS DE CAPITAL INTRAORÇAMENTÁRIAS"},
 };
 
 CodigoReceita receita(const QString &codigo, const QString &nome, bool titulo)
@@ -228,11 +226,11 @@ QList<CodigoReceita> planoReceita()
         for (int o = 1; o <= cat.origens; ++o) {
             const QString origem = QStringLiteral("%1%2").arg(c).arg(o);
             plano.append(receita(origem + QStringLiteral("00.00.00"), QStringLiteral("Origem %1").arg(origem), true));
-            const int especies = 2 + espalhar(origem, 5);
+            const int especies = 3 + espalhar(origem, 5);
             for (int e = 1; e <= especies; ++e) {
                 const QString especie = origem + QString::number(e);
                 plano.append(receita(especie + QStringLiteral("0.00.00"), QStringLiteral("Espécie %1").arg(especie), true));
-                const int rubricas = 1 + espalhar(especie, 5);
+                const int rubricas = 2 + espalhar(especie, 6);
                 for (int r = 1; r <= rubricas; ++r) {
                     const QString rubrica = especie + QString::number(r);
                     plano.append(receita(rubrica + QStringLiteral(".00.00"), QStringLiteral("Rubrica %1").arg(rubrica), true));
@@ -333,9 +331,6 @@ void completarListaReceita(ds::Table &lista, const QStringList &ausentes)
     QList<Entrada> extras;
     int n = 0;
     for (const CodigoReceita &r : planoReceita()) {
-        // The intra-budget categories (7 and 8) are not reported.
-        if (r.codre.startsWith(QLatin1Char('7')) || r.codre.startsWith(QLatin1Char('8')))
-            continue;
         const QString codigo = codigoSiopeReceita(r.codre);
         const bool deducao = r.codre.startsWith(QLatin1Char('9'));
         // Levels down to the kind are titles; a detailed sub-heading is a

@@ -14,10 +14,10 @@ namespace amostra {
 // The charts of a real installation, made by rule: the whole expense
 // classification plan (categories, groups, modalities, elements and
 // sub-elements, with their title rows) and the revenue chart with its
-// hierarchy (category, origin, kind, heading, sub-heading, detail, plus the
-// FUNDEB deductions). Most of their codes are used by no ficha; some are
-// related to a SIOPE code and some are not. Codes and names are inventions
-// of the sample.
+// hierarchy (categories 1 and 2: origin, kind, heading, sub-heading and
+// detail; plus the FUNDEB deductions). Most of their codes are used by no
+// ficha; some are related to a SIOPE code and some are not. Codes and names
+// are inventions of the sample.
 
 struct Classificacao
 {

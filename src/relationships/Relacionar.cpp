@@ -31,10 +31,12 @@ void escrever(ds::Table &t, int rowId, const QVariant &codigo)
 // the one of asking, code by code, whether such a ficha or commitment has
 // the same five columns, but the postings are read once: the distinct
 // classifications of the education fichas and of their commitments are
-// gathered first and then met with the table of codes, whose size does not
-// matter any more. The ficha's key is compared as an expression ("+ 0") so
-// that the education fichas are the outer stream and the commitments are
-// reached through their ficha's index.
+// gathered first and then met with the table of codes (hashed), whose size
+// does not matter any more. A commitment under its own ficha's
+// classification adds nothing to what the fichas bring, so only the others
+// go to the sort that makes them distinct. The ficha's key is compared as
+// an expression ("+ 0") so that the education fichas are the outer stream
+// and the commitments are reached through their ficha's index.
 const QString SQL_DESPESA = QStringLiteral(
     "SELECT T.CONTA_SIOPE, T.CATEC, UPPER(T.NOME) AS NOME FROM TABCATEC AS T INNER JOIN ("
     "SELECT D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO, D.DESDOBRO FROM DESDIS D "
@@ -42,7 +44,10 @@ const QString SQL_DESPESA = QStringLiteral(
     "UNION "
     "SELECT P.CATEGORIA, P.GRUPO, P.MODALIDADE, P.ELEMENTO, P.DESDOBRO FROM DESDIS D "
     "INNER JOIN DESPES P ON P.FICHA = D.FICHA + 0 "
-    "WHERE (D.EXTRA IS NULL OR D.EXTRA <> 'S') AND D.FUNCAO = '12') AS U "
+    "WHERE (D.EXTRA IS NULL OR D.EXTRA <> 'S') AND D.FUNCAO = '12' "
+    "AND (P.CATEGORIA IS DISTINCT FROM D.CATEGORIA OR P.GRUPO IS DISTINCT FROM D.GRUPO "
+    "OR P.MODALIDADE IS DISTINCT FROM D.MODALIDADE OR P.ELEMENTO IS DISTINCT FROM D.ELEMENTO "
+    "OR P.DESDOBRO IS DISTINCT FROM D.DESDOBRO)) AS U "
     "ON U.CATEGORIA = T.CATEGORIA AND U.GRUPO = T.GRUPO AND U.MODALIDADE = T.MODALIDADE "
     "AND U.ELEMENTO = T.ELEMENTO AND U.DESDOBRO = T.DESDOBRO "
     "ORDER BY T.CATEC");

@@ -6,8 +6,12 @@
 // both years: several codes with the same five columns (ties), columns left
 // NULL, fichas with EXTRA NULL, "S" or "N", classifications used only
 // through a commitment and commitments of fichas of other functions.
+// Likewise the field window's fichas, read without the budget procedure,
+// against the form joined to the procedure's codes.
 #include "generation/AmbienteGeracao.h"
+#include "generation/PlantioAleatorio.h"
 
+#include "relationships/RelacionaSiope.h"
 #include "relationships/Relacionar.h"
 
 #include <QRandomGenerator>
@@ -102,6 +106,23 @@ class Plantio
     int m_empenho = 95000000;
 };
 
+// The field window's fichas joined to the codes of the year's budget
+// procedure.
+const QString CAMPOS_COM_PROCEDIMENTO = QStringLiteral(
+    "SELECT DISTINCT D.SIOPE_ID, D.FICHA, D.CFPRO, D.EMPRESA, D.SUBFUNCAO, T.CATEC, T.NOME, D.FONINDUSO, "
+    "D.FONCODIGO, D.FONGRUPO, FC.FONCODIGODESC, FG.FONGRUPODESC, "
+    "(D.VINGRUPO || '-' || D.VINCODIGO) AS CODIGO_APLICACAO, VC.VINCODIGONOME, D.TIPO, D.DOTAC, D.CODLO, "
+    "D.FUNCAO, D.EDCRECHE, SP.GRUPO AS GRUPOSIOPE, SP.DESCRICAO AS DESCRICAOSIOPE, "
+    "SP.SUBFUNCAO AS SUBFUNCAOSIOPE FROM DESDIS D "
+    "INNER JOIN (SELECT DISTINCT CATEC FROM DESPESA_NIVEL(:DATAINI,:DATAFIM)) AS A ON A.CATEC = D.CATEC "
+    "INNER JOIN TABCATEC AS T ON T.CATEC = D.CATEC "
+    "INNER JOIN FONCODIGO AS FC ON FC.FONCODIGO = D.FONCODIGO "
+    "INNER JOIN FONGRUPO AS FG ON FG.FONGRUPO = D.FONGRUPO "
+    "LEFT JOIN VINCODIGO VC ON VC.VINGRUPO = D.VINGRUPO AND VC.VINCODIGO = D.VINCODIGO "
+    "LEFT JOIN SIOPE_TIPO SP ON SP.SIOPE_ID = D.SIOPE_ID "
+    "WHERE D.EXTRA = 'N' AND D.FUNCAO = '12' AND (D.SUBFUNCAO LIKE '36%' OR D.SUBFUNCAO LIKE '1%' "
+    "OR D.SUBFUNCAO = '306' OR D.SUBFUNCAO = '331' OR D.SUBFUNCAO LIKE '8%') ORDER BY T.CATEC");
+
 QList<QStringList> linhas(const ds::Table &t)
 {
     QList<QStringList> l;
@@ -116,6 +137,14 @@ QList<QStringList> linhas(const fb::ResultSet &r)
     for (const QList<QVariant> &v : r.rows)
         l.append({v.at(0).toString(), v.at(1).toString(), v.at(2).toString()});
     return l;
+}
+
+// Rows of FICHA, SIOPE_ID, CATEC, NOME, TIPO and DOTAC, in FICHA order.
+QList<QStringList> fichas(const QList<QStringList> &l)
+{
+    QList<QStringList> r = l;
+    std::sort(r.begin(), r.end(), [](const QStringList &a, const QStringList &b) { return a[0].toInt() < b[0].toInt(); });
+    return r;
 }
 
 } // namespace
@@ -147,6 +176,52 @@ class TestConsultas : public QObject
             QVERIFY(esperadas.size() > 20);
             QCOMPARE(linhas(c.tabela()), esperadas);
         }
+    }
+
+    void camposSemOProcedimento_data()
+    {
+        QTest::addColumn<quint32>("semente");
+        QTest::addColumn<bool>("dividida");
+        QTest::newRow("uma linha por ficha") << 11u << false;
+        QTest::newRow("linhas divididas, outro código") << 12u << true;
+    }
+    void camposSemOProcedimento()
+    {
+        QFETCH(quint32, semente);
+        QFETCH(bool, dividida);
+        AmbienteGeracao<> a;
+        a.dm->Conexao.ensureOpen();
+        a.dm->ConexaoSeg.ensureOpen();
+        PlantioAleatorio(semente).plantar(a.dm->Conexao, a.dm->ConexaoSeg);
+        if (dividida)
+            PlantioAleatorio::dividirLinhas(a.dm->Conexao);
+        relacionamentos::RelacionaSiope janela(*a.dm);
+        janela.abrir(false);
+        const ds::Table &t = janela.cdsRelaciona();
+        QList<QStringList> lidas, esperadas;
+        const QStringList campos{QStringLiteral("FICHA"), QStringLiteral("SIOPE_ID"), QStringLiteral("CATEC"),
+                                 QStringLiteral("NOME"), QStringLiteral("TIPO"), QStringLiteral("DOTAC"),
+                                 QStringLiteral("FONCODIGODESC"), QStringLiteral("DESCRICAOSIOPE")};
+        for (int i = 0; i < t.rowCount(); ++i) {
+            QStringList l;
+            for (const QString &c : campos)
+                l << t.value(i, c).toString();
+            lidas << l;
+        }
+        const fb::ResultSet r = a.dm->Conexao.query(
+            CAMPOS_COM_PROCEDIMENTO,
+            {{QStringLiteral("DATAINI"), janela.DATAINI()}, {QStringLiteral("DATAFIM"), janela.DATAFIM()}});
+        for (int i = 0; i < r.size(); ++i) {
+            QStringList l;
+            for (const QString &c : campos)
+                l << r.value(i, c).toString();
+            esperadas << l;
+        }
+        QVERIFY(esperadas.size() > 60);
+        QCOMPARE(fichas(lidas), fichas(esperadas));
+        // In the statement's order: by code.
+        for (int i = 1; i < lidas.size(); ++i)
+            QVERIFY(lidas[i - 1][2] <= lidas[i][2]);
     }
 };
 

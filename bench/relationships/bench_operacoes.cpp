@@ -3,8 +3,9 @@
 // the parameters, the check-only run, each exchange export and import, the
 // generation and each report) as the program runs it, a command of its own,
 // against one read of the four expense posting tables on the same
-// installation. Usage: bench_operacoes DIR... (each DIR made by
-// `siope-gerador amostra DIR --escala N`; see bench/README.md).
+// installation (each the best of three runs). Usage: bench_operacoes DIR...
+// (each DIR made by `siope-gerador amostra DIR --escala N`; see
+// bench/README.md).
 #include "platform/firebird/Connection.h"
 #include "reports/Relatorios.h"
 
@@ -134,7 +135,11 @@ int main(int argc, char *argv[])
         out << QStringLiteral("| operação | tempo | leituras | meta |") << Qt::endl
             << QStringLiteral("|---|---:|---:|---:|") << Qt::endl;
         for (const Operacao &o : operacoes(saida.path())) {
-            const double s = rodar(programa, pasta, o.argumentos, erro);
+            // The best of three, as for the read: on a shared machine one
+            // run alone sometimes takes twice as long.
+            double s = 1e300;
+            for (int vez = 0; vez < 3 && s >= 0; ++vez)
+                s = std::min(s, rodar(programa, pasta, o.argumentos, erro));
             if (s < 0) {
                 out << "| " << o.nome << " | falhou | | |" << Qt::endl << erro << Qt::endl;
                 cumpridas = false;

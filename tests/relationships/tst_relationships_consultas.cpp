@@ -147,6 +147,16 @@ QList<QStringList> fichas(const QList<QStringList> &l)
     return r;
 }
 
+// Whether the waiting window was up while a statement ran.
+class EsperaObservada : public ui::WaitPort
+{
+  public:
+    void show(const QString &, const QString &) override { ++abertas; }
+    void hide() override { --abertas; }
+    int abertas = 0;
+    int comandosComEspera = 0, comandosSemEspera = 0;
+};
+
 } // namespace
 
 class TestConsultas : public QObject
@@ -176,6 +186,30 @@ class TestConsultas : public QObject
             QVERIFY(esperadas.size() > 20);
             QCOMPARE(linhas(c.tabela()), esperadas);
         }
+    }
+
+    // Opening the editor (each kind) and the field window reads under the
+    // waiting window, closed again at the end.
+    void aberturaSobEspera()
+    {
+        AmbienteGeracao<> a;
+        EsperaObservada espera;
+        ui::installPorts({&a.mensagens, &a.janelas, &espera});
+        fb::setStatementTrace([&](const fb::TracedStatement &c) {
+            if (c.sql.contains(QLatin1String("FROM RECDIS")) || c.sql.contains(QLatin1String("FROM RECORC_DEDUCOES"))
+                || c.sql.contains(QLatin1String("FROM DESDIS")) || c.sql.contains(QLatin1String("FROM TABCATEC")))
+                ++(espera.abertas > 0 ? espera.comandosComEspera : espera.comandosSemEspera);
+        });
+        for (Tipo tipo : {Tipo::Receita, Tipo::Deducao, Tipo::Despesa}) {
+            Relacionar r(*a.dm, tipo);
+            r.FormShow();
+        }
+        relacionamentos::RelacionaSiope janela(*a.dm);
+        janela.abrir(false);
+        fb::setStatementTrace({});
+        QCOMPARE(espera.comandosComEspera, 4);
+        QCOMPARE(espera.comandosSemEspera, 0);
+        QCOMPARE(espera.abertas, 0);
     }
 
     void camposSemOProcedimento_data()

@@ -1,7 +1,7 @@
 // Times the reading of the expense-field relationship window's fichas on an
 // installation against the same statement run alone through the client, and
-// against the statement joined to every row of the budget procedure (one row
-// per ficha) instead of its distinct codes. Usage: bench_campos DIR
+// against the statement joined to the codes of the budget procedure, as the
+// window once read it. Usage: bench_campos DIR
 // (DIR made by `siope-gerador amostra DIR --escala 20`; see bench/README.md).
 #include "config/Locais.h"
 #include "data/BaseDados.h"
@@ -55,8 +55,9 @@ int main(int argc, char *argv[])
     const double cliente = melhor(5, [&] { dm.Conexao.query(sql, datas); });
 
     QString porFicha = sql;
-    porFicha.replace(QStringLiteral("(SELECT DISTINCT CATEC FROM DESPESA_NIVEL(:DATAINI,:DATAFIM))"),
-                     QStringLiteral("DESPESA_NIVEL(:DATAINI,:DATAFIM)"));
+    porFicha.replace(QStringLiteral("FROM DESDIS D "),
+                     QStringLiteral("FROM DESDIS D INNER JOIN (SELECT DISTINCT CATEC FROM "
+                                    "DESPESA_NIVEL(:DATAINI,:DATAFIM)) AS A ON A.CATEC = D.CATEC "));
     const double todasAsLinhas = melhor(1, [&] { dm.Conexao.query(porFicha, datas); });
 
     rusage uso{};
@@ -64,7 +65,7 @@ int main(int argc, char *argv[])
     out << "fichas: " << fichas << Qt::endl
         << "janela: " << programa << " ms; comando sozinho: " << cliente << " ms; razão "
         << programa / cliente << " (meta: até 1,3)" << Qt::endl
-        << "junção com todas as linhas do procedimento: " << todasAsLinhas << " ms ("
+        << "com a junção aos códigos do procedimento: " << todasAsLinhas << " ms ("
         << todasAsLinhas / cliente << " vezes o comando usado)" << Qt::endl
         << "pico de memória: " << uso.ru_maxrss / 1024 << " MiB" << Qt::endl;
     return 0;

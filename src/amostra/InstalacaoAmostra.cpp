@@ -1,6 +1,7 @@
 #include "amostra/InstalacaoAmostra.h"
 
 #include "amostra/ListasSiope.h"
+#include "amostra/PlanoContas.h"
 #include "amostra/ScriptSql.h"
 #include "config/Locais.h"
 #include "platform/dataset/DataError.h"
@@ -209,6 +210,7 @@ void criarBaseExercicio(Feitos &feitos, const QString &arquivo, int ano, const O
                                  {QStringLiteral("LOGO"), lerRecurso(QStringLiteral("logo.png"))}};
         for (const QString &script : {QStringLiteral("dados_comuns.sql"), QStringLiteral("dados_%1.sql").arg(ano)})
             executarScript(conexao, lerTexto(script), script, valores);
+        inserirPlanos(conexao);
         trocarPrefixoDeducao(conexao, opcoes.estado);
         executarEscala(conexao, opcoes.escala);
         if (ano == kAno)
@@ -217,10 +219,14 @@ void criarBaseExercicio(Feitos &feitos, const QString &arquivo, int ano, const O
     });
 }
 
-void gravarLista(const QString &origem, const QString &arquivo)
+// The seed list completed with the codes of the charts; `ausentes` stay out.
+void gravarLista(const QString &origem, const QString &arquivo,
+                 void (*completar)(ds::Table &, const QStringList &), const QStringList &ausentes)
 {
     try {
-        ds::packet::save(listaDeCodigos(lerTexto(origem), origem), arquivo);
+        ds::Table lista = listaDeCodigos(lerTexto(origem), origem);
+        completar(lista, ausentes);
+        ds::packet::save(lista, arquivo);
     } catch (const ds::DataError &e) {
         throw Erro(arquivo + QStringLiteral(": ") + e.message());
     }
@@ -284,11 +290,16 @@ void criarInstalacao(const QString &pasta, const Opcoes &opcoes, std::function<v
               [](fb::Connection &) {});
 
     passo(QStringLiteral("Gravando as listas de códigos do SIOPE"));
-    for (const char *lista : {"SIOPE_RECEITA_2016", "SIOPE_DESPESA_2017"}) {
-        const QString destino = tabdef + QLatin1String(lista) + QStringLiteral(".XML");
-        feitos.arquivo(destino);
-        gravarLista(QStringLiteral("listas/") + QLatin1String(lista) + QStringLiteral(".txt"), destino);
-    }
+    // The codes the seed leaves out of the lists on purpose (the README's
+    // "not importable" codes) stay out of the completed lists too.
+    const QString receita = tabdef + QStringLiteral("SIOPE_RECEITA_2016.XML");
+    const QString despesa = tabdef + QStringLiteral("SIOPE_DESPESA_2017.XML");
+    feitos.arquivo(receita);
+    gravarLista(QStringLiteral("listas/SIOPE_RECEITA_2016.txt"), receita, completarListaReceita,
+                {QStringLiteral("41699010000")});
+    feitos.arquivo(despesa);
+    gravarLista(QStringLiteral("listas/SIOPE_DESPESA_2017.txt"), despesa, completarListaDespesa,
+                {QStringLiteral("333903200"), QStringLiteral("333909300")});
 
     // Last: an installation is found by its TAVU.INI.
     passo(QStringLiteral("Gravando TAVU.INI"));

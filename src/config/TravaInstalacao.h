@@ -8,8 +8,11 @@
 
 namespace config {
 
-// The lock file in the year's data folder.
+// The lock files in the year's data folder: the installation's (shared by
+// whoever only reads it, exclusive for whoever writes to it) and the
+// generation's (one generation at a time writes the run's files).
 inline const QString ARQ_TRAVA = QStringLiteral("SIOPE_GERADOR.LCK");
+inline const QString ARQ_TRAVA_GERACAO = QStringLiteral("SIOPE_GERACAO.LCK");
 
 // The installation is in use by another process; message() names it.
 class ErroTrava : public std::runtime_error
@@ -22,18 +25,27 @@ private:
     QString m_mensagem;
 };
 
-// Exclusive use of an installation's data folder (a workstation path, see
-// caminhoArquivo) while the object lives: a generation run in server mode,
-// where several workstations share the folder, and the whole session in
-// local mode, where the engine holds the year's database for one process
-// anyway. Released on every way out, the death of the process included.
+// Use of an installation's data folder (a workstation path, see
+// caminhoArquivo) while the object lives, released on every way out, the
+// death of the process included:
+// - Escrita: exclusive; what writes to the installation. Also the whole
+//   session in local mode, where the engine holds the year's database for
+//   one process anyway.
+// - Leitura: shared; what only reads it (listings, checks, exports,
+//   reports) runs beside other readers and beside a generation, and is
+//   refused only while something writes.
+// - Geracao: a reader of the installation that also owns the generation's
+//   files: shared on the installation, exclusive among generations.
 class TravaInstalacao
 {
 public:
-    explicit TravaInstalacao(const QString &pastaDados); // throws ErroTrava
+    enum class Modo { Escrita, Leitura, Geracao };
+
+    explicit TravaInstalacao(const QString &pastaDados, Modo modo = Modo::Escrita); // throws ErroTrava
 
 private:
     os::FolderLock m_trava;
+    os::FolderLock m_geracao;
 };
 
 // Local mode: the session's lock, taken before the year's database is

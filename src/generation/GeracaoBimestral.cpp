@@ -159,9 +159,10 @@ void GeracaoBimestral::executar()
 
     validar();
     const QString pastaDados = pastaLocal(QStringLiteral("D"));
-    // The whole run owns the data folder: another workstation's run would
-    // mix its packets with these.
-    const config::TravaInstalacao trava(pastaDados);
+    // The whole run owns the generation's files (another workstation's run
+    // would mix its packets with these) and reads the installation beside
+    // other readers; what writes to it waits.
+    const config::TravaInstalacao trava(pastaDados, config::TravaInstalacao::Modo::Geracao);
     ctx.pastaTabdef = pastaLocal(QStringLiteral("TD"));
     verificarDestino(pastaDados);
     // Nothing of the previous run's files changes until this one succeeds:

@@ -18,9 +18,11 @@ const QString RelacionaSiope::PERGUNTA =
 namespace {
 
 // The group number comes as GRUPOSIOPE and is shown as NOMEGRUPO. The
-// procedure returns one row per ficha and only its codes matter: joined
-// through its distinct codes, each ficha meets one row instead of one per
-// ficha of the same code (the same result, without sorting the product).
+// fichas are not joined to the codes of the budget procedure
+// (DESPESA_NIVEL of the year): it returns a row for every ficha under the
+// ficha's own code, so that join keeps every ficha and only costs the
+// evaluation of the procedure, several reads of all the postings, for
+// amounts the window never shows.
 const QString SQL_FICHAS = QStringLiteral(
     "SELECT DISTINCT D.SIOPE_ID, D.FICHA, D.CFPRO, D.EMPRESA, D.SUBFUNCAO, T.CATEC, T.NOME, D.FONINDUSO, "
     "D.FONCODIGO, D.FONGRUPO, FC.FONCODIGODESC, FG.FONGRUPODESC, "
@@ -28,7 +30,6 @@ const QString SQL_FICHAS = QStringLiteral(
     "D.FUNCAO, D.EDCRECHE, SP.GRUPO AS GRUPOSIOPE, SP.DESCRICAO AS DESCRICAOSIOPE, "
     "SP.SUBFUNCAO AS SUBFUNCAOSIOPE "
     "FROM DESDIS D "
-    "INNER JOIN (SELECT DISTINCT CATEC FROM DESPESA_NIVEL(:DATAINI,:DATAFIM)) AS A ON A.CATEC = D.CATEC "
     "INNER JOIN TABCATEC AS T ON T.CATEC = D.CATEC "
     "INNER JOIN FONCODIGO AS FC ON FC.FONCODIGO = D.FONCODIGO "
     "INNER JOIN FONGRUPO AS FG ON FG.FONGRUPO = D.FONGRUPO "

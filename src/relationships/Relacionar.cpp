@@ -26,6 +26,32 @@ void escrever(ds::Table &t, int rowId, const QVariant &codigo)
     t.post(r);
 }
 
+// The classification codes that an education ficha uses, directly or
+// through a commitment; EXTRA other than "S", NULL included. The answer is
+// the one of asking, code by code, whether such a ficha or commitment has
+// the same five columns, but the postings are read once: the distinct
+// classifications of the education fichas and of their commitments are
+// gathered first and then met with the table of codes (hashed), whose size
+// does not matter any more. A commitment under its own ficha's
+// classification adds nothing to what the fichas bring, so only the others
+// go to the sort that makes them distinct. The ficha's key is compared as
+// an expression ("+ 0") so that the education fichas are the outer stream
+// and the commitments are reached through their ficha's index.
+const QString SQL_DESPESA = QStringLiteral(
+    "SELECT T.CONTA_SIOPE, T.CATEC, UPPER(T.NOME) AS NOME FROM TABCATEC AS T INNER JOIN ("
+    "SELECT D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO, D.DESDOBRO FROM DESDIS D "
+    "WHERE (D.EXTRA IS NULL OR D.EXTRA <> 'S') AND D.FUNCAO = '12' "
+    "UNION "
+    "SELECT P.CATEGORIA, P.GRUPO, P.MODALIDADE, P.ELEMENTO, P.DESDOBRO FROM DESDIS D "
+    "INNER JOIN DESPES P ON P.FICHA = D.FICHA + 0 "
+    "WHERE (D.EXTRA IS NULL OR D.EXTRA <> 'S') AND D.FUNCAO = '12' "
+    "AND (P.CATEGORIA IS DISTINCT FROM D.CATEGORIA OR P.GRUPO IS DISTINCT FROM D.GRUPO "
+    "OR P.MODALIDADE IS DISTINCT FROM D.MODALIDADE OR P.ELEMENTO IS DISTINCT FROM D.ELEMENTO "
+    "OR P.DESDOBRO IS DISTINCT FROM D.DESDOBRO)) AS U "
+    "ON U.CATEGORIA = T.CATEGORIA AND U.GRUPO = T.GRUPO AND U.MODALIDADE = T.MODALIDADE "
+    "AND U.ELEMENTO = T.ELEMENTO AND U.DESDOBRO = T.DESDOBRO "
+    "ORDER BY T.CATEC");
+
 QString semPontos(QString codigo)
 {
     return codigo.remove(QLatin1Char('.'));
@@ -65,25 +91,7 @@ QString Conjunto::sql() const
     case Tipo::Despesa:
         break;
     }
-    // Classification codes that an education ficha uses, directly or
-    // through a commitment; EXTRA other than "S", NULL included.
-    auto mesmaClassificacao = [](const QString &x) {
-        QStringList termos;
-        for (const char *coluna : {"CATEGORIA", "GRUPO", "MODALIDADE", "ELEMENTO", "DESDOBRO"})
-            termos << x + QLatin1Char('.') + QLatin1String(coluna) + QStringLiteral(" = T.") +
-                          QLatin1String(coluna);
-        return termos.join(QStringLiteral(" AND "));
-    };
-    const QString educacao =
-        QStringLiteral(" AND (D.EXTRA IS NULL OR D.EXTRA <> 'S') AND D.FUNCAO = '12'");
-    return QStringLiteral(
-               "SELECT T.CONTA_SIOPE, T.CATEC, UPPER(T.NOME) AS NOME FROM TABCATEC AS T WHERE "
-               "EXISTS (SELECT 1 FROM DESDIS D WHERE ") +
-           mesmaClassificacao(QStringLiteral("D")) + educacao +
-           QStringLiteral(") OR EXISTS (SELECT 1 FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = "
-                          "P.FICHA WHERE ") +
-           mesmaClassificacao(QStringLiteral("P")) + educacao +
-           QStringLiteral(") ORDER BY T.CATEC");
+    return SQL_DESPESA;
 }
 
 fb::Connection &Conjunto::conexao() const
@@ -228,7 +236,11 @@ QString Relacionar::FormShow()
 {
     m_temSeguinte = config::TestaConexao(
         QStringLiteral("TAVU") + anoSeguinte() + QStringLiteral(".FDB"), QStringLiteral("DS"));
-    m_atual->abrir();
+    {
+        // A long read: the program shows that it is working.
+        ui::WaitScope espera;
+        m_atual->abrir();
+    }
     const QString status =
         QString::number(m_atual->tabela().rowCount()) + QStringLiteral(" Registros Encontrados...");
     carregarLista();

@@ -359,8 +359,11 @@ private Q_SLOTS:
         ds::packet::load(despesaLista, m_instalacao + QStringLiteral("/TABDEF/SIOPE_DESPESA_2017.XML"), campos);
         QCOMPARE(receita.fields().size(), 5);
         QCOMPARE(receita.fields().at(2).size, 255);
-        QCOMPARE(receita.rowCount(), 36);
-        QCOMPARE(despesaLista.rowCount(), 21);
+        // Full-size lists: the sample's own entries and those of its charts.
+        QVERIFY(receita.rowCount() > 1000);
+        QVERIFY(despesaLista.rowCount() > 1000);
+        QCOMPARE(receita.text(receita.find(QStringLiteral("CODIGO"), QStringLiteral("49510210102")), QStringLiteral("TIPO")),
+                 QStringLiteral("DEDUCAO"));
         QVERIFY(receita.text(receita.find(QStringLiteral("CODIGO"), QStringLiteral("41000000000")), QStringLiteral("CHAVE")) == u"N");
         QVERIFY(receita.text(receita.find(QStringLiteral("CODIGO"), QStringLiteral("41110000000")), QStringLiteral("CHAVE")).isEmpty());
 
@@ -388,6 +391,28 @@ private Q_SLOTS:
                 naoImportaveis << codigo;
         }
         QCOMPARE(naoImportaveis, (QSet<QString>{QStringLiteral("333903200"), QStringLiteral("333909300")}));
+    }
+
+    // The charts have a real plan's size: thousands of classifications,
+    // most used by no ficha, related and unrelated ones among those; a
+    // revenue chart whose every code has its heading, kind and origin.
+    void planosDeContas()
+    {
+        fb::Connection c;
+        c.open(testsupport::parametrosSuite(base(QStringLiteral("2017"))));
+        const fb::ResultSet t = c.query(QStringLiteral(
+            "SELECT COUNT(*) AS N, SUM(IIF(CONTA_SIOPE IS NULL, 0, 1)) AS RELACIONADOS, "
+            "SUM(IIF(EXISTS (SELECT 1 FROM DESDIS D WHERE D.CATEC = T.CATEC), 1, 0)) AS USADOS FROM TABCATEC T"));
+        QVERIFY(t.value(0, QStringLiteral("N")).toInt() > 3000);
+        QVERIFY(t.value(0, QStringLiteral("RELACIONADOS")).toInt() > 500);
+        QVERIFY(t.value(0, QStringLiteral("N")).toInt() - t.value(0, QStringLiteral("RELACIONADOS")).toInt() > 500);
+        QVERIFY(t.value(0, QStringLiteral("USADOS")).toInt() < 20);
+        const fb::ResultSet r = c.query(QStringLiteral(
+            "SELECT COUNT(*) AS N, SUM(IIF(EXISTS (SELECT 1 FROM RECTAB P WHERE P.CODRE = SUBSTRING(R.CODRE FROM 1 FOR 4) "
+            "|| '.00.00') AND EXISTS (SELECT 1 FROM RECTAB P WHERE P.CODRE = SUBSTRING(R.CODRE FROM 1 FOR 2) || "
+            "'00.00.00'), 0, 1)) AS SEM_NIVEIS FROM RECTAB R WHERE R.CODRE NOT STARTING WITH '9'"));
+        QVERIFY(r.value(0, QStringLiteral("N")).toInt() > 3000);
+        QCOMPARE(r.value(0, QStringLiteral("SEM_NIVEIS")).toInt(), 0);
     }
 
     void escalaMultiplicaFichasESomas()

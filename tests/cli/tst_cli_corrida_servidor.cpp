@@ -198,6 +198,36 @@ private Q_SLOTS:
         QVERIFY(!texto.contains(QStringLiteral("Arquivos Gerados Com Sucesso!")));
         QVERIFY(!QFile::exists(saida));
     }
+
+    // What only reads runs beside a generation: a listing started with it
+    // and a check-only run both end normally, and so does the generation;
+    // a reader that holds the installation does not keep a run out.
+    void leituraAoLadoDaGeracao()
+    {
+        const QString saida = m_pasta.file(QStringLiteral("ao-lado.csv"));
+        const testsupport::TravaDeOutroProcesso leitor(m_dir + QStringLiteral("/ARQ2017/SIOPE_GERADOR.LCK"), true);
+        QVERIFY(leitor.travou());
+        QProcess *geracao = iniciar(m_dir, saida, this);
+        QList<QProcess *> leituras;
+        for (const QStringList &args : {QStringList{QStringLiteral("relacionar"), QStringLiteral("--tipo"), QStringLiteral("despesa")},
+                                        QStringList{QStringLiteral("pendencias"), QStringLiteral("--bimestre"), QStringLiteral("6")}}) {
+            auto *p = new QProcess(this);
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->start(QStringLiteral(SIOPE_PROGRAMA), QStringList{QStringLiteral("--pasta"), m_dir} + args);
+            leituras << p;
+        }
+        for (QProcess *p : leituras) {
+            QVERIFY(p->waitForFinished(180000));
+            const QString texto = QString::fromUtf8(p->readAll());
+            // pendencias ends with 1 when it lists something.
+            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() <= 1 && !texto.contains(EM_USO)
+                         && !texto.contains(QStringLiteral("Erro")),
+                     qPrintable(texto));
+        }
+        QVERIFY(geracao->waitForFinished(180000));
+        QVERIFY2(geracao->exitCode() == 0, geracao->readAll().constData());
+        QCOMPARE(conteudo(saida), m_referencia);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstCorridaServidor)

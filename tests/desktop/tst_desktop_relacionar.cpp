@@ -126,7 +126,7 @@ class TestRelacionarJanela : public QObject
             QCOMPARE(lista.edCodigo->text(), QStringLiteral("41721"));
             QVERIFY(lista.lblStatus->text().startsWith(QStringLiteral("1721.01.05 - ")));
             const ds::Table &t = lista.lista().tabela();
-            QCOMPARE(t.rowCount(), 7); // the entries beginning with 41721
+            QCOMPARE(t.rowCount(), 9); // the entries beginning with 41721 (two of them from the revenue chart)
             const int escolhida = t.find(QStringLiteral("CODIGO"), QStringLiteral("41721010500"));
             QVERIFY(escolhida >= 0);
             lista.DBGrid1->setCurrentIndex(lista.DBGrid1->model()->index(escolhida, 0));
@@ -237,10 +237,11 @@ class TestRelacionarJanela : public QObject
         lista.Arquivo = apoio.instalacao + QStringLiteral("/TABDEF/SIOPE_RECEITA_2016.XML");
         QTest::keyClicks(lista.edCodigo, QStringLiteral("4x.9"));
         QCOMPARE(lista.edCodigo->text(), QStringLiteral("49")); // digits only
-        QCOMPARE(lista.lista().tabela().rowCount(), 7);
+        // The sample's full-size list: its own entries and those of its chart.
+        QCOMPARE(lista.lista().tabela().rowCount(), 53);
         lista.show();
         QVERIFY(QTest::qWaitForWindowExposed(&lista));
-        QCOMPARE(lista.lista().tabela().rowCount(), 7); // reloaded on show, the filter kept
+        QCOMPARE(lista.lista().tabela().rowCount(), 53); // reloaded on show, the filter kept
         // The code box takes a whole code of the list (11 digits), no more.
         lista.edCodigo->clear();
         QTest::keyClicks(lista.edCodigo, QStringLiteral("41112010000"));
@@ -249,7 +250,7 @@ class TestRelacionarJanela : public QObject
         QTest::keyClick(lista.edCodigo, Qt::Key_9);
         QCOMPARE(lista.edCodigo->text(), QStringLiteral("41112010000"));
         lista.edCodigo->clear();
-        QCOMPARE(lista.lista().tabela().rowCount(), 36);
+        QCOMPARE(lista.lista().tabela().rowCount(), 2878);
         lista.edDescricao->setText(QStringLiteral("salário-EDUCAÇÃO"));
         QTest::keyClick(lista.edDescricao, Qt::Key_Return);
         QCOMPARE(lista.lista().tabela().rowCount(), 2);

@@ -540,12 +540,14 @@ class TestRelacionar : public QObject
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("descricao");
         QTest::addColumn<int>("entradas");
+        // The sample's full-size list: its own 36 entries and those of its
+        // revenue chart.
         QTest::newRow("tudo") << ""
-                              << "" << 36;
+                              << "" << 2878;
         QTest::newRow("prefixo do código") << "4172"
-                                           << "" << 12;
+                                           << "" << 88;
         QTest::newRow("descrição sem caixa, em qualquer lugar") << ""
-                                                                << "fundeb" << 8;
+                                                                << "fundeb" << 54;
         QTest::newRow("os dois") << "49"
                                  << "fpm" << 1;
     }

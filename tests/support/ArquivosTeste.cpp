@@ -33,7 +33,7 @@ QMap<QString, QByteArray> retratoDaPasta(const QString &pasta)
     return arquivos;
 }
 
-TravaDeOutroProcesso::TravaDeOutroProcesso(const QString &arquivo)
+TravaDeOutroProcesso::TravaDeOutroProcesso(const QString &arquivo, bool compartilhada)
 {
     const QByteArray local = QFile::encodeName(arquivo);
     int pronto[2];
@@ -42,7 +42,7 @@ TravaDeOutroProcesso::TravaDeOutroProcesso(const QString &arquivo)
     m_filho = ::fork();
     if (m_filho == 0) {
         const int fd = ::open(local.constData(), O_RDWR);
-        const char ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
+        const char ok = fd >= 0 && ::flock(fd, compartilhada ? LOCK_SH : LOCK_EX) == 0 ? 1 : 0;
         [[maybe_unused]] const ssize_t n = ::write(pronto[1], &ok, 1);
         ::pause();
         ::_exit(0);

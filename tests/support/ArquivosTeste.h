@@ -21,7 +21,7 @@ QMap<QString, QByteArray> retratoDaPasta(const QString &pasta);
 class TravaDeOutroProcesso
 {
 public:
-    explicit TravaDeOutroProcesso(const QString &arquivo);
+    explicit TravaDeOutroProcesso(const QString &arquivo, bool compartilhada = false);
     ~TravaDeOutroProcesso();
     TravaDeOutroProcesso(const TravaDeOutroProcesso &) = delete;
     TravaDeOutroProcesso &operator=(const TravaDeOutroProcesso &) = delete;

@@ -20,7 +20,25 @@ struct Held
 {
     int fd = -1;
     int count = 0;
+    bool exclusive = false;
 };
+
+// flock(2) without blocking, retried when a signal interrupts it; 0 or errno.
+int tryFlock(int fd, int operation)
+{
+    int r;
+    do
+        r = ::flock(fd, operation | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    return r == 0 ? 0 : errno;
+}
+
+bool noLocks(int error)
+{
+    // A file system without locks (a network share without a lock
+    // service): the run goes on unprotected rather than never.
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+}
 
 QMutex &mutex()
 {
@@ -57,6 +75,16 @@ QByteArray describeSelf()
            + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n';
 }
 
+// Says who holds the file; a failed write only costs the holder's name.
+QByteArray writeSelf(int fd)
+{
+    const QByteArray self = describeSelf();
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t n = ::pwrite(fd, self.constData(), size_t(self.size()), 0);
+    }
+    return self;
+}
+
 FolderLock::Holder parse(const QByteArray &text)
 {
     const QList<QByteArray> lines = text.split('\n');
@@ -76,46 +104,46 @@ FolderLock::~FolderLock()
     unlock();
 }
 
-bool FolderLock::tryLock(const QString &lockFile)
+bool FolderLock::tryLock(const QString &lockFile, Mode mode)
 {
     unlock();
     const QMutexLocker locker(&mutex());
-    const QByteArray local = QFile::encodeName(lockFile);
-    const int fd = ::open(local.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw std::runtime_error(QString(lockFile + QStringLiteral(": ") + systemError()).toStdString());
+    const bool exclusive = mode == Mode::Exclusive;
     const QString k = key(lockFile);
     if (auto it = held().find(k); it != held().end()) {
-        ::close(fd);
+        if (exclusive && !it->exclusive) {
+            // Made exclusive only when no other process shares it. flock(2)
+            // may drop the shared lock on the way: it is taken again.
+            const int error = tryFlock(it->fd, LOCK_EX);
+            if (error != 0 && !noLocks(error)) {
+                tryFlock(it->fd, LOCK_SH);
+                m_holder = readHolder(lockFile);
+                return false;
+            }
+            it->exclusive = true;
+            writeSelf(it->fd);
+        }
         ++it->count;
         m_file = k;
         return true;
     }
-    int r;
-    do
-        r = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (r != 0 && errno == EINTR);
-    if (r != 0) {
-        const int error = errno;
-        // A file system without locks (a network share without a lock
-        // service): the run goes on unprotected rather than never.
-        const bool noLocks = error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
-        if (!noLocks) {
-            ::close(fd);
-            if (error != EWOULDBLOCK)
-                throw std::runtime_error(QString(lockFile + QStringLiteral(": ") + systemError()).toStdString());
-            m_holder = readHolder(lockFile);
-            return false;
-        }
+    const QByteArray local = QFile::encodeName(lockFile);
+    const int fd = ::open(local.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw std::runtime_error(QString(lockFile + QStringLiteral(": ") + systemError()).toStdString());
+    if (const int error = tryFlock(fd, exclusive ? LOCK_EX : LOCK_SH); error != 0 && !noLocks(error)) {
+        ::close(fd);
+        errno = error;
+        if (error != EWOULDBLOCK)
+            throw std::runtime_error(QString(lockFile + QStringLiteral(": ") + systemError()).toStdString());
+        m_holder = readHolder(lockFile);
+        return false;
     }
-    // Ours: say who holds it. A failed write only costs the holder's name.
-    const QByteArray self = describeSelf();
-    if (::ftruncate(fd, 0) == 0) {
-        [[maybe_unused]] const ssize_t n = ::pwrite(fd, self.constData(), size_t(self.size()), 0);
-    }
-    held().insert(k, {fd, 1});
+    // An exclusive holder says who it is; shared holders leave the file
+    // as it is (empty). A failed write only costs the holder's name.
+    m_holder = exclusive ? parse(writeSelf(fd)) : Holder{};
+    held().insert(k, {fd, 1, exclusive});
     m_file = k;
-    m_holder = parse(self);
     return true;
 }
 
@@ -131,7 +159,9 @@ void FolderLock::unlock() noexcept
     // Emptied before it is released: a lock file with a holder's name is
     // always a held one. The file stays: removing it could let two
     // processes lock two different files of the same name.
-    [[maybe_unused]] const int t = ::ftruncate(it->fd, 0);
+    if (it->exclusive) {
+        [[maybe_unused]] const int t = ::ftruncate(it->fd, 0);
+    }
     ::close(it->fd);
     held().erase(it);
 }

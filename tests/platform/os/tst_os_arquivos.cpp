@@ -107,6 +107,38 @@ private Q_SLOTS:
         }
         QVERIFY(c.tryLock(arquivo));
     }
+
+    // Shared holders run beside each other and keep an exclusive one out;
+    // an exclusive holder keeps everyone out. Within the process a shared
+    // lock becomes exclusive when nobody else shares it.
+    void travaCompartilhada()
+    {
+        testsupport::TempFolder pasta;
+        const QString arquivo = pasta.file(QStringLiteral("X.LCK"));
+        using M = os::FolderLock::Mode;
+        os::writeFile(arquivo, "");
+        {
+            const testsupport::TravaDeOutroProcesso leitor(arquivo, true);
+            QVERIFY(leitor.travou());
+            os::FolderLock a, b;
+            QVERIFY(a.tryLock(arquivo, M::Shared));
+            QVERIFY(!b.tryLock(arquivo, M::Exclusive));
+            QCOMPARE(b.holder().pid, qint64(0));
+            QVERIFY(a.tryLock(arquivo, M::Shared)); // still shared after the refusal
+        }
+        {
+            os::FolderLock a, b;
+            QVERIFY(a.tryLock(arquivo, M::Shared));
+            QVERIFY(b.tryLock(arquivo, M::Exclusive));
+            QCOMPARE(os::FolderLock::readHolder(arquivo).pid, qint64(QCoreApplication::applicationPid()));
+        }
+        os::writeFile(arquivo, "outra-estacao\n99\n2017-12-01T07:08:09\n");
+        const testsupport::TravaDeOutroProcesso escritor(arquivo);
+        QVERIFY(escritor.travou());
+        os::FolderLock c;
+        QVERIFY(!c.tryLock(arquivo, M::Shared));
+        QCOMPARE(c.holder().host, QStringLiteral("outra-estacao"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstOsArquivos)

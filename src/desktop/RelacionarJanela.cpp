@@ -360,7 +360,15 @@ void TFRelacionar::done(int resultado)
 {
     if (!m_fechando) {
         m_fechando = true;
-        desktop::tratarEvento(this, [this] { m_logica->fechar(exercicioVisivel()); });
+        // An error escaping the save keeps the window open too.
+        bool fecha = false;
+        desktop::tratarEvento(this, [this, &fecha] { fecha = m_logica->fechar(exercicioVisivel()); });
+        if (!fecha) {
+            // The save failed: its changes stay pending in the open window.
+            m_fechando = false;
+            atualizarStatus();
+            return;
+        }
     }
     QDialog::done(resultado);
 }

@@ -368,6 +368,41 @@ class TestRelacionarJanela : public QObject
         j.close();
     }
 
+
+    // A save the database refuses keeps the editor open with its changes
+    // pending; answering No then closes it without them.
+    void fecharComGravacaoRecusada()
+    {
+        ApoioDesktop apoio;
+        {
+            fb::Connection c;
+            c.open(testsupport::parametrosSuite(apoio.instalacao +
+                                                QStringLiteral("/ARQ2017/TAVU2017.FDB")));
+            c.executeImmediate(QStringLiteral("CREATE EXCEPTION E_TESTE 'Ficha recusada no teste'"));
+            c.executeImmediate(QStringLiteral("CREATE TRIGGER TESTE_RECDIS FOR RECDIS BEFORE UPDATE "
+                                              "AS BEGIN IF (NEW.FICHA = 7) THEN EXCEPTION E_TESTE; END"));
+        }
+        Tdm &dm = apoio.conectar();
+        TFRelacionar j(dm, Tipo::Receita);
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        selecionar(j, linhaDoCodigo(j, QStringLiteral("1721.01.05")));
+        j.LimparCampo1Click();
+        apoio.mensagens.answer(ui::Button::Yes);
+        j.BitFechar->click();
+        QVERIFY(j.isVisible());
+        QVERIFY(apoio.mensagens.texts().join(u'|').contains(QStringLiteral("Ficha recusada no teste")));
+        QCOMPARE(j.lblPendentes->text(), QStringLiteral("1 alteração pendente (*)"));
+        QCOMPARE(dm.Conexao.query(QStringLiteral("SELECT CONTA_SIOPE FROM RECDIS WHERE FICHA = 7"))
+                     .rows.first()
+                     .first()
+                     .toString(),
+                 QStringLiteral("41721010500"));
+        apoio.mensagens.answer(ui::Button::No);
+        j.BitFechar->click();
+        QVERIFY(!j.isVisible());
+    }
+
     // Without the next year's database only the current year can be edited;
     // a click on a column title orders by it and goes to the first row.
     void semExercicioSeguinteOrdemPorTitulo()

@@ -328,7 +328,7 @@ void TFRelacionar::BitSalvarClick()
 void TFRelacionar::BntExportarClick()
 {
     desktop::tratarEvento(this, [this] {
-        relacionamento::exportar(relacionamento::destino(m_logica->conjunto(exercicioVisivel())));
+        relacionamento::exportar(relacionamento::destino(m_logica->conjunto(exercicioVisivel()), m_logica->lista()));
         atualizar(0);
     });
 }
@@ -336,7 +336,7 @@ void TFRelacionar::BntExportarClick()
 void TFRelacionar::BntImportarClick()
 {
     desktop::tratarEvento(this, [this] {
-        relacionamento::importar(relacionamento::destino(m_logica->conjunto(exercicioVisivel())));
+        relacionamento::importar(relacionamento::destino(m_logica->conjunto(exercicioVisivel()), m_logica->lista()));
         atualizar(0);
     });
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -15,6 +16,8 @@ namespace
 {
 
 constexpr int PapelTipo = Qt::UserRole + 1;
+constexpr int PapelSeguinte = Qt::UserRole + 2; // a problem row: its year
+constexpr int PapelLinha = Qt::UserRole + 3;    // and its row (ficha or code)
 
 } // namespace
 
@@ -65,6 +68,7 @@ TfrmPendencias::TfrmPendencias(Verificar verificar, QWidget *parent)
     connect(lstPendencias, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         desktop::tratarEvento(lstPendencias, [this, item] { corrigir(item); });
     });
+    lstPendencias->installEventFilter(this);
 }
 
 void TfrmPendencias::atualizar()
@@ -91,6 +95,8 @@ void TfrmPendencias::atualizar()
         auto *grupo =
             new QTreeWidgetItem(lstPendencias, {c.grupo + QStringLiteral(" (") +
                                                 QString::number(doTipo.size()) + QLatin1Char(')')});
+        if (!geracao::impedeGeracao(tipo))
+            grupo->setToolTip(0, QStringLiteral("Aviso: não impede a geração."));
         grupo->setData(0, PapelTipo, int(tipo));
         grupo->setFirstColumnSpanned(true);
         QFont negrito = grupo->font(0);
@@ -105,14 +111,14 @@ void TfrmPendencias::atualizar()
             auto *item =
                 new QTreeWidgetItem(grupo, {texto, p->exercicio, p->ficha, p->codigo, p->detalhe});
             item->setData(0, PapelTipo, int(tipo));
+            const ui::FixPlace lugar = geracao::lugarDe(*p);
+            item->setData(0, PapelSeguinte, lugar.nextYear);
+            item->setData(0, PapelLinha, lugar.row);
             item->setToolTip(4, p->detalhe);
         }
         grupo->setExpanded(true);
     }
-    lblResumo->setText(pendencias.isEmpty()
-                           ? QStringLiteral("Nenhuma pendência: a geração pode ser feita.")
-                           : QString::number(pendencias.size()) +
-                                 QStringLiteral(" pendência(s) encontrada(s). Nada foi gravado."));
+    lblResumo->setText(geracao::resumoPendencias(pendencias));
 }
 
 void TfrmPendencias::corrigir(QTreeWidgetItem *item)
@@ -126,6 +132,23 @@ void TfrmPendencias::corrigir(QTreeWidgetItem *item)
         ui::ports().messages->inform(c.texto());
         return;
     }
-    janelas->openModal(*c.janela);
+    if (item->data(0, PapelLinha).isValid())
+        janelas->openModalAt(*c.janela, {item->data(0, PapelSeguinte).toBool(),
+                                         item->data(0, PapelLinha).toString()});
+    else
+        janelas->openModal(*c.janela);
     atualizar();
+}
+
+bool TfrmPendencias::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lstPendencias && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            QTreeWidgetItem *item = lstPendencias->currentItem();
+            desktop::tratarEvento(lstPendencias, [this, item] { corrigir(item); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

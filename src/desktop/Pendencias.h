@@ -29,6 +29,10 @@ class TfrmPendencias : public QDialog
     QLabel *lblResumo;
     QTreeWidget *lstPendencias;
 
+  protected:
+    // Enter on a problem opens its window, as a double-click does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
     Verificar m_verificar;
 };

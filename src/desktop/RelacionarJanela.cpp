@@ -221,6 +221,12 @@ void TFRelacionar::showEvent(QShowEvent *event)
     FormShow();
 }
 
+void TFRelacionar::abrirEm(Exercicio exercicio, const QString &linha)
+{
+    m_exercicioInicial = exercicio;
+    m_linhaInicial = linha;
+}
+
 void TFRelacionar::FormShow()
 {
     desktop::tratarEvento(this, [this] {
@@ -230,6 +236,20 @@ void TFRelacionar::FormShow()
         atualizar(0);
         lblRegistros->setText(status);
     });
+    if (m_exercicioInicial == Exercicio::Seguinte && m_logica->temExercicioSeguinte())
+        abasVisiveis()->setCurrentIndex(1);
+    if (m_linhaInicial.isEmpty())
+        return;
+    const relacionamento::Conjunto &c = m_logica->conjunto(exercicioVisivel());
+    const ds::Table &t = c.tabela();
+    for (int i = 0; i < t.rowCount(); ++i)
+        if ((t.fieldIndex(QStringLiteral("FICHA")) >= 0 &&
+             t.text(i, QStringLiteral("FICHA")) == m_linhaInicial) ||
+            t.text(i, c.campoCodigo()).trimmed() == m_linhaInicial) {
+            atualizar(i);
+            gradeVisivel()->scrollTo(gradeVisivel()->currentIndex());
+            break;
+        }
 }
 
 void TFRelacionar::atualizar(int linha)

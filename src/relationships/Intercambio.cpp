@@ -7,6 +7,7 @@
 #include "relationships/Relacionar.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace relacionamento
 {
@@ -144,6 +145,7 @@ Importacao aplicarArquivo(const Destino &d, const ds::Table &arquivo)
     const QString campoRelacao = relacaoNoArquivo(d.formato);
     const QString campoCodigo = codigoNoArquivo(d.formato);
     Importacao feito;
+    QHash<QString, QList<int>> mesmoCodigo; // row ids of each code, in the grid's order
     for (int r = 0; r < arquivo.rowCount(); ++r) {
         QString codigo = arquivo.text(r, campoCodigo);
         QString relacao = arquivo.text(r, campoRelacao);
@@ -156,50 +158,46 @@ Importacao aplicarArquivo(const Destino &d, const ds::Table &arquivo)
         auto ignorar = [&](const QString &motivo) {
             feito.ignorados.append({r + 1, codigo, relacao, motivo});
         };
-        // An empty code would be a prefix of every row.
-        if (codigo.isEmpty()) {
-            ignorar(QStringLiteral("sem código"));
+        // An empty code would be a prefix of every row; an empty
+        // relationship is a row that was not related: both skipped.
+        if (codigo.isEmpty() || relacao.isEmpty())
             continue;
-        }
         if (relacao.trimmed().isEmpty()) {
             ignorar(QStringLiteral("relacionamento em branco"));
             continue;
         }
         QList<int> linhas;
-        bool temLinha = false;
         if (d.porPrefixo) {
             // A plain text comparison: "%", "_" and quotes are characters.
-            for (int i = 0; i < t.rowCount(); ++i) {
-                if (!t.text(i, d.campoCodigo).startsWith(codigo))
-                    continue;
-                temLinha = true;
-                if (t.text(i, d.campoRelacao).isEmpty())
+            for (int i = 0; i < t.rowCount(); ++i)
+                if (t.text(i, d.campoCodigo).startsWith(codigo) &&
+                    t.text(i, d.campoRelacao).isEmpty())
                     linhas << t.rowId(i);
-            }
         } else if (const int i = t.find(d.campoCodigo, codigo); i >= 0) {
-            temLinha = true;
             linhas << t.rowId(i);
-            // Only the first row of a code receives it: the others are named.
-            for (int j = i + 1; j < t.rowCount(); ++j)
-                if (t.text(j, d.campoCodigo) == t.text(i, d.campoCodigo) &&
-                    t.fieldIndex(FICHA) >= 0 && d.formato == Formato::Codigos)
-                    ignorar(QStringLiteral("a ficha ") + t.text(j, FICHA) +
-                            QStringLiteral(" tem o mesmo código e ficou sem este relacionamento "
-                                           "(só a primeira, a ficha ") +
-                            t.text(i, FICHA) + QStringLiteral(", o recebe)"));
         }
-        if (!temLinha) {
-            ignorar(QStringLiteral("nenhuma linha tem este código"));
-            continue;
-        }
+        // No row has the code, or every row of the prefix is related already.
         if (linhas.isEmpty())
-            continue; // every row of the prefix is related already
+            continue;
         if (d.recusa) {
             const QString motivo = d.recusa(linhas.first(), relacao);
             if (!motivo.isEmpty()) {
                 ignorar(motivo);
                 continue;
             }
+        }
+        if (!d.porPrefixo && d.formato == Formato::Codigos && t.fieldIndex(FICHA) >= 0) {
+            // Only the first row of a code receives it: the others are named.
+            if (mesmoCodigo.isEmpty())
+                for (int i = 0; i < t.rowCount(); ++i)
+                    mesmoCodigo[t.text(i, d.campoCodigo)].append(t.rowId(i));
+            const QString primeira = t.text(t.position(linhas.first()), FICHA);
+            for (int id : mesmoCodigo.value(codigo))
+                if (id != linhas.first())
+                    ignorar(QStringLiteral("a ficha ") + t.text(t.position(id), FICHA) +
+                        QStringLiteral(" tem o mesmo código e ficou sem este relacionamento (só a "
+                                       "primeira, a ficha ") +
+                        primeira + QStringLiteral(", o recebe)"));
         }
         for (int id : linhas) {
             if (t.text(t.position(id), d.campoRelacao) == relacao)

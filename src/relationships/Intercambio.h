@@ -84,9 +84,10 @@ struct Importacao {
 };
 
 // Applies the file's records to the dataset's change log, each under the
-// destination's rules. Records lacking either value, refused by the rules,
-// or whose code no row has are skipped and listed; so are the fichas of a
-// revenue code that only its first ficha receives.
+// destination's rules. Records lacking either value and codes no row has
+// are skipped; records refused by the rules (a blank relationship
+// included) are skipped and listed, and so are the fichas of a revenue
+// code that only its first ficha receives.
 Importacao aplicarArquivo(const Destino &destino, const ds::Table &arquivo);
 
 // "Registro 3 (código 1112.01.00, 41110000000): motivo" lines.

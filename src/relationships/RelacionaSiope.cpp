@@ -150,13 +150,17 @@ fb::ResultSet RelacionaSiope::camposPossiveis(int posicao)
     return r;
 }
 
-QString RelacionaSiope::motivoCampo(int posicao, qint64 siopeId)
+QString RelacionaSiope::motivoCampo(int posicao, qint64 siopeId, bool soExistencia)
 {
     const QString ficha = QStringLiteral("Ficha ") + m_cds.text(posicao, QStringLiteral("FICHA"));
     const fb::ResultSet possiveis = camposPossiveis(posicao);
     for (int i = 0; i < possiveis.size(); ++i)
         if (possiveis.value(i, SIOPE_ID).toLongLong() == siopeId)
             return {};
+    if (soExistencia)
+        for (int i = 0; i < m_tipos->size(); ++i)
+            if (m_tipos->value(i, SIOPE_ID).toLongLong() == siopeId)
+                return {};
     for (int i = 0; i < m_tipos->size(); ++i)
         if (m_tipos->value(i, SIOPE_ID).toLongLong() == siopeId)
             return ficha + QStringLiteral(" (subfunção ") +
@@ -173,7 +177,7 @@ QString RelacionaSiope::motivoCampo(int posicao, qint64 siopeId)
 relacionamento::Destino RelacionaSiope::destinoImportacao()
 {
     return relacionamento::destinoCampos(m_cds, [this](int rowId, const QString &campo) {
-        return motivoCampo(m_cds.position(rowId), campo.toLongLong());
+        return motivoCampo(m_cds.position(rowId), campo.toLongLong(), true);
     });
 }
 

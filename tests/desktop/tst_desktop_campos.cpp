@@ -329,8 +329,8 @@ private Q_SLOTS:
         mensagens().answer(ui::Button::Yes);
         principal.este1->trigger();
         w = principal.FRelacionaSIOPE;
-        QVERIFY(w->dados().definirCampo(linhaDaFicha(*w, 109), 25));
-        dm().Conexao.execute(QStringLiteral("DELETE FROM SIOPE_TIPO WHERE SIOPE_ID = 25"));
+        QVERIFY(w->dados().definirCampo(linhaDaFicha(*w, 109), 14));
+        dm().Conexao.execute(QStringLiteral("DELETE FROM SIOPE_TIPO WHERE SIOPE_ID = 14"));
         mensagens().clear();
         mensagens().answer(ui::Button::Yes);
         principal.spGera->click();

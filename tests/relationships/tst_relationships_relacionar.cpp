@@ -315,7 +315,7 @@ class TestRelacionar : public QObject
             << QStringList{NOVA_CONTA_RECEITA.arg(QStringLiteral("7000.00.00")),
                            NOVA_FICHA_RECEITA.arg(902).arg(QStringLiteral("7000.00.00"))}
             << "7000.00.00"
-            << "41110000000";
+            << "41112010000"; // not 41110000000 "IMPOSTOS", a title with an empty CHAVE
         QTest::newRow("receita com entrada: a mais próxima")
             << int(Tipo::Receita)
             << QStringList{QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 7")}
@@ -327,6 +327,12 @@ class TestRelacionar : public QObject
                    "UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CATEC = '3.3.90.39.05'")}
             << "3.3.90.39.05"
             << "333903905";
+        QTest::newRow("despesa: a entrada mais próxima é título")
+            << int(Tipo::Despesa)
+            << QStringList{QStringLiteral(
+                   "UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CATEC = '3.3.90.93.00'")}
+            << "3.3.90.93.00"
+            << "333903000"; // not 333900000 "Aplicações Diretas", a title
     }
     void automatico()
     {

@@ -87,13 +87,13 @@ Correcao correcaoDe(TipoPendencia tipo)
                    "siope-gerador relacionar --tipo deducao [--exercicio seguinte] --ficha N "
                    "--conta CONTA --gravar");
     case TipoPendencia::ReceitasNaoImportaveis:
-        return com("Avisos: códigos de receita que o SIOPE não importará",
+        return com("Códigos de receita que o SIOPE não importará",
                    ui::FixWindow::RelacionarReceita,
                    "siope-gerador relacionar --tipo receita [--exercicio seguinte] --ficha N "
                    "--conta CONTA --gravar (\"siope-gerador relacionar --tipo receita\" marca as "
                    "fichas deste código)");
     case TipoPendencia::DespesasNaoImportaveis:
-        return com("Avisos: códigos de despesa que o SIOPE não importará",
+        return com("Códigos de despesa que o SIOPE não importará",
                    ui::FixWindow::RelacionarDespesa,
                    "siope-gerador relacionar --tipo despesa [--exercicio seguinte] --codigo CODIGO "
                    "--conta CONTA --gravar (\"siope-gerador relacionar --tipo despesa\" marca os "

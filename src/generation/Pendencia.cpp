@@ -117,7 +117,7 @@ bool algumaImpede(const QList<Pendencia> &pendencias)
 QString comandoPara(const Pendencia &p)
 {
     const QString exercicio = p.anoSeguinte ? QStringLiteral(" --exercicio seguinte") : QString();
-    auto relacionar = [&](const char *tipo, const QString &linha) {
+    auto relacionar = [&](const char *tipo, const QString &linha) -> QString {
         return QStringLiteral("siope-gerador relacionar --tipo ") + QLatin1String(tipo) + exercicio +
                linha + QStringLiteral(" --conta CONTA --gravar");
     };
@@ -131,6 +131,9 @@ QString comandoPara(const Pendencia &p)
         return relacionar("receita", QStringLiteral(" --ficha ") + p.ficha);
     case TipoPendencia::Deducoes:
         return relacionar("deducao", QStringLiteral(" --ficha ") + p.ficha);
+    case TipoPendencia::EducacaoInfantil:
+        return QStringLiteral("siope-gerador parametros --creche ") + p.ficha +
+               QStringLiteral(" (ou --pre-escola ") + p.ficha + QLatin1Char(')');
     default:
         return correcaoDe(p.tipo).comando;
     }

@@ -6,6 +6,7 @@
 #include "data/BaseDados.h"
 #include "platform/ui/ConsoleMessages.h"
 #include "platform/ui/Ports.h"
+#include "relationships/GruposSiope.h"
 #include "relationships/RelacionaSiope.h"
 
 #include <QCommandLineParser>
@@ -48,25 +49,70 @@ int listar(relacionamentos::RelacionaSiope &r, bool semCampo, QTextStream &out)
     return Ok;
 }
 
-int definir(relacionamentos::RelacionaSiope &r, int ficha, qint64 campo, bool gravar, QTextStream &out,
-            QTextStream &err)
+// The ficha's row; nothing, after saying so, when it is not listed.
+std::optional<int> linhaDaFicha(relacionamentos::RelacionaSiope &r, int ficha, QTextStream &err)
 {
-    ds::Table &t = r.cdsRelaciona();
-    const int linha = t.find(FICHA, ficha);
+    const int linha = r.cdsRelaciona().find(FICHA, ficha);
     if (linha < 0) {
         err << QStringLiteral("A ficha %1 não está entre as fichas de educação do exercício (função 12, "
                               "orçamentária, com dotação no ano).")
                    .arg(ficha)
             << Qt::endl;
-        return Falhou;
+        return std::nullopt;
     }
-    const int id = t.rowId(linha);
-    out << QStringLiteral("Ficha %1: campo atual: ").arg(ficha) << descreverCampo(t, linha) << Qt::endl;
-    if (!r.definirCampo(linha, campo)) {
-        err << QStringLiteral("O campo %1 não existe na tabela de campos do SIOPE (SIOPE_TIPO); nada foi alterado.")
-                   .arg(campo)
-            << Qt::endl;
+    return linha;
+}
+
+// The fields the picker offers the ficha, as --campo accepts them.
+int listarPossiveis(relacionamentos::RelacionaSiope &r, int linha, QTextStream &out)
+{
+    const ds::Table &t = r.cdsRelaciona();
+    out << QStringLiteral("Ficha %1 (subfunção %2, tipo %3): campo atual: ")
+               .arg(t.text(linha, FICHA), t.text(linha, QStringLiteral("SUBFUNCAO")).trimmed(),
+                    t.text(linha, QStringLiteral("TIPO")).trimmed())
+        << descreverCampo(t, linha) << Qt::endl;
+    const fb::ResultSet campos = r.camposPossiveis(linha);
+    ds::Table lista({{SIOPE_ID}, {QStringLiteral("GRUPO")}, {QStringLiteral("DESCRICAO")},
+                     {QStringLiteral("SUBFUNCAO")}, {QStringLiteral("CRECHE_PREESCOLA")}});
+    for (int i = 0; i < campos.size(); ++i) {
+        QVariantMap v;
+        for (const QString &c : {SIOPE_ID, QStringLiteral("DESCRICAO"), QStringLiteral("SUBFUNCAO"),
+                                 QStringLiteral("CRECHE_PREESCOLA")})
+            v.insert(c, campos.value(i, c).toString().trimmed());
+        v.insert(QStringLiteral("GRUPO"),
+                 relacionamentos::rotuloGrupo(campos.value(i, QStringLiteral("GRUPO")).toInt()));
+        lista.appendRow(v);
+    }
+    out << QStringLiteral("Campos que a lista do SIOPE oferece a esta ficha (use um deles em --campo):")
+        << Qt::endl;
+    escreverTabela(out, lista,
+                   {{SIOPE_ID, QStringLiteral("CAMPO")},
+                    {QStringLiteral("GRUPO"), QStringLiteral("GRUPO")},
+                    {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRIÇÃO")},
+                    {QStringLiteral("SUBFUNCAO"), QStringLiteral("SUBFUNÇÃO SIOPE")},
+                    {QStringLiteral("CRECHE_PREESCOLA"), QStringLiteral("CRECHE(C) ou PRE-ESCOLA(P)")}});
+    return Ok;
+}
+
+// --campo ID, or --limpar (campo nothing), on the ficha's row.
+int definir(relacionamentos::RelacionaSiope &r, int ficha, std::optional<qint64> campo, bool gravar,
+            QTextStream &out, QTextStream &err)
+{
+    ds::Table &t = r.cdsRelaciona();
+    const std::optional<int> linha = linhaDaFicha(r, ficha, err);
+    if (!linha)
         return Falhou;
+    const int id = t.rowId(*linha);
+    out << QStringLiteral("Ficha %1: campo atual: ").arg(ficha) << descreverCampo(t, *linha) << Qt::endl;
+    if (campo) {
+        const QString motivo = r.motivoCampo(*linha, *campo);
+        if (!motivo.isEmpty() || !r.definirCampo(*linha, *campo)) {
+            err << motivo << QStringLiteral(" Nada foi alterado; \"siope-gerador campos --ficha ")
+                << ficha << QStringLiteral("\" lista os campos que ela aceita.") << Qt::endl;
+            return Falhou;
+        }
+    } else {
+        r.limparCampo(*linha);
     }
     out << QStringLiteral("Ficha %1: novo campo:   ").arg(ficha) << descreverCampo(t, t.position(id)) << Qt::endl;
     if (!gravar) {
@@ -86,8 +132,13 @@ int comandoCampos(const QStringList &argumentos)
         "(o mesmo que a janela \"Relacionamento dos Campos da Despesa no SIOPE\")."));
     p.addOptions({
         {QStringLiteral("sem-campo"), QStringLiteral("Lista só as fichas sem campo do SIOPE.")},
-        {QStringLiteral("ficha"), QStringLiteral("A ficha cujo campo muda."), QStringLiteral("N")},
-        {QStringLiteral("campo"), QStringLiteral("O novo campo da ficha (SIOPE_ID)."), QStringLiteral("ID")},
+        {QStringLiteral("ficha"),
+         QStringLiteral("A ficha cujo campo muda; sozinha, lista os campos que ela aceita."),
+         QStringLiteral("N")},
+        {QStringLiteral("campo"),
+         QStringLiteral("O novo campo da ficha (SIOPE_ID), um dos que a lista oferece a ela."),
+         QStringLiteral("ID")},
+        {QStringLiteral("limpar"), QStringLiteral("Limpa o campo da ficha (\"Limpar Campo\").")},
         {QStringLiteral("gravar"), QStringLiteral("Grava a mudança; sem esta opção nada é gravado.")},
     });
     if (const std::optional<int> fim = lerOpcoes(p, QStringLiteral("campos"), argumentos))
@@ -95,16 +146,21 @@ int comandoCampos(const QStringList &argumentos)
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const bool mudar = p.isSet(QStringLiteral("ficha")) || p.isSet(QStringLiteral("campo"));
+    const bool temFicha = p.isSet(QStringLiteral("ficha"));
+    const bool limpar = p.isSet(QStringLiteral("limpar"));
+    const bool mudar = p.isSet(QStringLiteral("campo")) || limpar;
     bool fichaOk = false, campoOk = false;
     const int ficha = p.value(QStringLiteral("ficha")).toInt(&fichaOk);
     const qint64 campo = p.value(QStringLiteral("campo")).toLongLong(&campoOk);
-    if (mudar && (!fichaOk || !campoOk || campo <= 0)) {
-        err << QStringLiteral("Informe --ficha N e --campo ID (números) para mudar o campo de uma ficha.") << Qt::endl;
+    if ((temFicha && !fichaOk) || (mudar && !temFicha) ||
+        (p.isSet(QStringLiteral("campo")) && (!campoOk || limpar))) {
+        err << QStringLiteral("Informe --ficha N (lista os campos que ela aceita) e --campo ID (um "
+                              "número) ou --limpar para mudar o campo de uma ficha.")
+            << Qt::endl;
         return Falhou;
     }
     if (!mudar && p.isSet(QStringLiteral("gravar"))) {
-        err << QStringLiteral("--gravar vale só com --ficha e --campo.") << Qt::endl;
+        err << QStringLiteral("--gravar vale só com --ficha e --campo ou --limpar.") << Qt::endl;
         return Falhou;
     }
 
@@ -114,8 +170,13 @@ int comandoCampos(const QStringList &argumentos)
         Tdm dm;
         relacionamentos::RelacionaSiope r(dm);
         r.abrir(false);
-        if (!mudar)
+        if (!temFicha)
             return listar(r, p.isSet(QStringLiteral("sem-campo")), out);
-        return definir(r, ficha, campo, p.isSet(QStringLiteral("gravar")), out, err);
+        if (!mudar) {
+            const std::optional<int> linha = linhaDaFicha(r, ficha, err);
+            return linha ? listarPossiveis(r, *linha, out) : Falhou;
+        }
+        return definir(r, ficha, limpar ? std::nullopt : std::optional<qint64>(campo),
+                       p.isSet(QStringLiteral("gravar")), out, err);
     });
 }

@@ -47,6 +47,8 @@ void escreverGrupos(QTextStream &out, const QList<geracao::Pendencia> &pendencia
             continue;
         const geracao::Correcao c = geracao::correcaoDe(tipo);
         out << c.grupo << QStringLiteral(" (") << tabela.rowCount() << QStringLiteral(")")
+            << (geracao::impedeGeracao(tipo) ? QStringLiteral(" - impede a geração")
+                                             : QStringLiteral(" - aviso, não impede a geração"))
             << Qt::endl;
         out << QStringLiteral("  ") << c.texto() << Qt::endl << Qt::endl;
         escreverTabela(out, tabela,
@@ -71,7 +73,7 @@ void escreverCsv(QTextStream &out, const QList<geracao::Pendencia> &pendencias)
         for (const geracao::Pendencia &p : pendencias)
             if (p.tipo == tipo)
                 linha({c.grupo, p.exercicio, p.ficha, p.codigo, p.descricao, p.detalhe, c.menu,
-                       c.comando});
+                       geracao::comandoPara(p)});
     }
     out.flush();
 }
@@ -84,8 +86,9 @@ int comandoPendencias(const QStringList &argumentos)
     p.setApplicationDescription(
         QStringLiteral("Lista tudo o que impediria a geração do bimestre (relacionamentos, "
                        "parâmetros, configuração) e os "
-                       "códigos que o SIOPE não importaria, sem gravar nada. Sai com 0 quando não "
-                       "há pendências e 1 quando há."));
+                       "códigos que o SIOPE não importaria (avisos), sem gravar nada. Sai com 0 "
+                       "quando nada impede a geração (os avisos são listados) e 1 quando algo "
+                       "impede."));
     p.addOptions({
         {QStringLiteral("bimestre"), QStringLiteral("Bimestre de referência (1 a 6)."),
          QStringLiteral("N")},
@@ -121,13 +124,18 @@ int comandoPendencias(const QStringList &argumentos)
     return executarComRelato([&]() -> int {
         Tdm dm;
         const QList<geracao::Pendencia> pendencias = geracao::verificarPendencias(dm, escolhas);
-        if (formato == QLatin1String("csv"))
+        const bool impede = geracao::algumaImpede(pendencias);
+        if (formato == QLatin1String("csv")) {
             escreverCsv(out, pendencias);
-        else if (pendencias.isEmpty())
-            out << QStringLiteral("Nenhuma pendência: o ") << *bimestre
-                << QStringLiteral("º bimestre pode ser gerado.") << Qt::endl;
-        else
-            escreverGrupos(out, pendencias);
-        return pendencias.isEmpty() ? NadaPendente : Pendente;
+        } else {
+            if (!pendencias.isEmpty())
+                escreverGrupos(out, pendencias);
+            if (pendencias.isEmpty())
+                out << QStringLiteral("Nenhuma pendência: o ") << *bimestre
+                    << QStringLiteral("º bimestre pode ser gerado.") << Qt::endl;
+            else
+                out << geracao::resumoPendencias(pendencias) << Qt::endl;
+        }
+        return impede ? Pendente : NadaPendente;
     });
 }

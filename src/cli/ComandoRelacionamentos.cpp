@@ -56,11 +56,17 @@ int trocar(const Pedido &pedido, const Destino &d, const std::function<bool()> &
         out << relacionamento::ARQUIVO_VAZIO << Qt::endl;
         return Ok;
     }
-    const QSet<int> alteradas = relacionamento::aplicarArquivo(d, arquivo);
+    const relacionamento::Importacao feito = relacionamento::aplicarArquivo(d, arquivo);
     out << QStringLiteral("Registros no arquivo: ") << QString::number(arquivo.rowCount())
-        << QStringLiteral("; linhas alteradas: ") << QString::number(alteradas.size()) << Qt::endl;
-    listarAlteradas(out, d, alteradas);
-    return gravarAlteracoes(out, alteradas.size(), pedido.gravar, gravar);
+        << QStringLiteral("; linhas alteradas: ") << QString::number(feito.alteradas.size())
+        << Qt::endl;
+    listarAlteradas(out, d, feito.alteradas);
+    if (!feito.ignorados.isEmpty())
+        out << QStringLiteral("Registros não aplicados (") << QString::number(feito.ignorados.size())
+            << QStringLiteral("):") << Qt::endl
+            << relacionamento::textoIgnorados(feito.ignorados).replace(QStringLiteral("\r\n"), QStringLiteral("\n  ")).prepend(QStringLiteral("  "))
+            << Qt::endl;
+    return gravarAlteracoes(out, feito.alteradas.size(), pedido.gravar, gravar);
 }
 
 } // namespace
@@ -133,13 +139,14 @@ int comandoRelacionamentos(const QStringList &argumentos)
         if (campos) {
             relacionamentos::RelacionaSiope r(dm);
             r.abrir(false);
-            return trocar(pedido, relacionamento::destinoCampos(r.cdsRelaciona()),
+            return trocar(pedido, pedido.exportar ? relacionamento::destinoCampos(r.cdsRelaciona())
+                                                  : r.destinoImportacao(),
                           [&r] { return r.salvar(); }, out);
         }
         relacionamento::Relacionar r(dm, *tipo);
         if (!abrirConjunto(r, *exercicio, err))
             return Falhou;
-        return trocar(pedido, relacionamento::destino(r.conjunto(*exercicio)),
+        return trocar(pedido, relacionamento::destino(r.conjunto(*exercicio), r.lista()),
                       [&] { return r.gravar(*exercicio, true).isEmpty(); }, out);
     });
 }

@@ -11,6 +11,7 @@
 #include "relationships/Relacionar.h"
 
 #include <QCommandLineParser>
+#include <QHash>
 #include <QTextStream>
 #include <optional>
 
@@ -20,9 +21,10 @@ using relacionamento::Tipo;
 namespace
 {
 
-// The rows as the grid shows them, the empty codes marked and the rows
-// changed since they were read flagged with "*".
-void listar(QTextStream &out, const relacionamento::Conjunto &conjunto)
+// The rows as the grid shows them: the codes the window paints red marked
+// with the reason, the rows changed since they were read flagged with "*".
+void listar(QTextStream &out, const relacionamento::Relacionar &r,
+            const relacionamento::Conjunto &conjunto)
 {
     const ds::Table &t = conjunto.tabela();
     QList<ds::FieldDef> campos{{QStringLiteral("ALTERADO"), ds::FieldType::Text, 1}};
@@ -38,11 +40,68 @@ void listar(QTextStream &out, const relacionamento::Conjunto &conjunto)
             linha.insert(QStringLiteral("ALTERADO"), QStringLiteral("*"));
         for (const relacionamento::Coluna &c : conjunto.colunas())
             linha.insert(c.campo, t.text(i, c.campo));
-        if (t.text(i, relacionamento::CONTA_SIOPE).isEmpty())
+        const QString conta = t.text(i, relacionamento::CONTA_SIOPE);
+        const QString situacao = r.situacao(conjunto.exercicio(), i);
+        if (conta.isEmpty())
             linha.insert(relacionamento::CONTA_SIOPE, QStringLiteral("(sem relacionamento)"));
+        else if (!situacao.isEmpty())
+            linha.insert(relacionamento::CONTA_SIOPE,
+                         QString(conta + QStringLiteral(" (") + situacao + QLatin1Char(')')));
         vista.appendRow(linha);
     }
     escreverTabela(out, vista, colunas);
+}
+
+// "1721.01.05 (ficha 7): 41721010500 -> (vazio)"
+QString descrever(const relacionamento::Conjunto &c, int rowId, const QString &antes)
+{
+    const ds::Table &t = c.tabela();
+    const int i = t.position(rowId);
+    QString texto = QStringLiteral("  ") + t.text(i, c.campoCodigo());
+    if (t.fieldIndex(QStringLiteral("FICHA")) >= 0)
+        texto += QStringLiteral(" (ficha ") + t.text(i, QStringLiteral("FICHA")) + QLatin1Char(')');
+    const QString depois = t.text(i, relacionamento::CONTA_SIOPE);
+    auto vazio = [](const QString &v) { return v.isEmpty() ? QStringLiteral("(vazio)") : v; };
+    return texto + QStringLiteral(": ") + vazio(antes) + QStringLiteral(" -> ") + vazio(depois) +
+           QStringLiteral("  ") + t.text(i, c.campoDescricao());
+}
+
+struct Selecao {
+    QString codigo;
+    std::optional<qint64> ficha;
+    bool valida() const { return !codigo.isEmpty() || ficha.has_value(); }
+};
+
+// The one row --codigo and --ficha choose; nothing, after saying why.
+std::optional<int> linhaEscolhida(const relacionamento::Conjunto &c, const Selecao &s,
+                                  QTextStream &err)
+{
+    const QList<int> ids = c.selecionar(s.codigo, s.ficha);
+    const QString qual = (s.codigo.isEmpty() ? QString() : QStringLiteral("código ") + s.codigo) +
+                         (s.codigo.isEmpty() || !s.ficha ? QString() : QStringLiteral(", ")) +
+                         (s.ficha ? QStringLiteral("ficha ") + QString::number(*s.ficha) : QString());
+    if (ids.isEmpty()) {
+        err << QStringLiteral("Nenhuma linha com ") << qual
+            << QStringLiteral(" neste relacionamento; nada foi alterado.") << Qt::endl;
+        return std::nullopt;
+    }
+    if (ids.size() > 1) {
+        err << QString::number(ids.size()) << QStringLiteral(" linhas com ") << qual
+            << QStringLiteral(": escolha uma com --ficha e --codigo; nada foi alterado.")
+            << Qt::endl;
+        return std::nullopt;
+    }
+    return ids.first();
+}
+
+// The values of the SIOPE code of every row, by row id.
+QHash<int, QString> contas(const relacionamento::Conjunto &c)
+{
+    QHash<int, QString> r;
+    const ds::Table &t = c.tabela();
+    for (int i = 0; i < t.rowCount(); ++i)
+        r.insert(t.rowId(i), t.text(i, relacionamento::CONTA_SIOPE));
+    return r;
 }
 
 } // namespace
@@ -50,16 +109,28 @@ void listar(QTextStream &out, const relacionamento::Conjunto &conjunto)
 int comandoRelacionar(const QStringList &argumentos)
 {
     QCommandLineParser p;
-    p.setApplicationDescription(
-        QStringLiteral("Lista os códigos de receita, dedução ou despesa com o seu código SIOPE, "
-                       "faz o relacionamento "
-                       "automático e grava (a mesma lógica da janela de relacionamento)."));
+    p.setApplicationDescription(QStringLiteral(
+        "Lista os códigos de receita, dedução ou despesa com o seu código SIOPE, relaciona uma "
+        "linha a um código SIOPE escolhido (as regras da tecla F2), limpa uma linha ou todas, faz "
+        "o relacionamento automático e grava (a mesma lógica da janela de relacionamento)."));
     p.addOptions({
         {QStringLiteral("tipo"), QStringLiteral("receita, deducao ou despesa."),
          QStringLiteral("TIPO")},
         {QStringLiteral("exercicio"),
          QStringLiteral("atual (padrão) ou seguinte (valores orçados)."),
          QStringLiteral("EXERCICIO")},
+        {QStringLiteral("codigo"),
+         QStringLiteral("A linha do código CODIGO (CODRE, código da dedução ou CATEC)."),
+         QStringLiteral("CODIGO")},
+        {QStringLiteral("ficha"), QStringLiteral("A linha da ficha N (receita e dedução)."),
+         QStringLiteral("N")},
+        {QStringLiteral("conta"),
+         QStringLiteral("Relaciona a linha escolhida ao código SIOPE CONTA, como a tecla F2."),
+         QStringLiteral("CONTA")},
+        {QStringLiteral("limpar"),
+         QStringLiteral("Limpa o código SIOPE da linha escolhida (\"Limpar Campo\").")},
+        {QStringLiteral("limpar-todos"),
+         QStringLiteral("Limpa o código SIOPE de todas as linhas (\"Limpar Todos\").")},
         {QStringLiteral("automatico"),
          QStringLiteral("Executa o relacionamento automático (receita e despesa).")},
         {QStringLiteral("gravar"),
@@ -87,6 +158,32 @@ int comandoRelacionar(const QStringList &argumentos)
             << Qt::endl;
         return 1;
     }
+    Selecao selecao;
+    selecao.codigo = p.value(QStringLiteral("codigo"));
+    if (p.isSet(QStringLiteral("ficha"))) {
+        bool ok = false;
+        const qint64 n = p.value(QStringLiteral("ficha")).toLongLong(&ok);
+        if (!ok || *tipo == Tipo::Despesa) {
+            err << QStringLiteral("--ficha N vale para receita e dedução, com um número.")
+                << Qt::endl;
+            return 1;
+        }
+        selecao.ficha = n;
+    }
+    const bool conta = p.isSet(QStringLiteral("conta"));
+    const bool limpar = p.isSet(QStringLiteral("limpar"));
+    const bool limparTodos = p.isSet(QStringLiteral("limpar-todos"));
+    if (int(conta) + int(limpar) + int(limparTodos) + int(automatico) > 1) {
+        err << QStringLiteral("Use só uma de --conta, --limpar, --limpar-todos e --automatico.")
+            << Qt::endl;
+        return 1;
+    }
+    if ((conta || limpar) != selecao.valida()) {
+        err << QStringLiteral("--conta e --limpar pedem a linha: --codigo CODIGO ou --ficha N "
+                              "(e só elas a pedem).")
+            << Qt::endl;
+        return 1;
+    }
 
     ui::ConsoleMessages mensagens;
     JanelasTerminal janelas(err);
@@ -100,21 +197,49 @@ int comandoRelacionar(const QStringList &argumentos)
             return 1;
         relacionamento::Conjunto &conjunto = r.conjunto(exercicio);
         out << r.titulo() << QStringLiteral(" - ") << r.legendaAba(exercicio) << Qt::endl;
-        listar(out, conjunto);
-        out << *status << Qt::endl;
+        const QHash<int, QString> antes = contas(conjunto);
+
+        if (conta || limpar) {
+            const std::optional<int> id = linhaEscolhida(conjunto, selecao, err);
+            if (!id)
+                return 1;
+            if (limpar) {
+                r.limparLinha(exercicio, *id);
+            } else {
+                const relacionamento::Relacionar::Resultado feito =
+                    r.relacionarCodigo(exercicio, *id, p.value(QStringLiteral("conta")));
+                if (!feito.recusa.isEmpty()) {
+                    err << feito.recusa << QStringLiteral(" Nada foi alterado.") << Qt::endl;
+                    return 1;
+                }
+            }
+        } else if (limparTodos) {
+            r.limparTodos(exercicio);
+        } else {
+            listar(out, r, conjunto);
+            out << *status << Qt::endl;
+        }
 
         if (automatico) {
             const std::optional<QList<int>> relacionadas = r.relacionarAutomatico(exercicio);
             if (!relacionadas)
                 return 1;
-            const ds::Table &t = conjunto.tabela();
             if (!relacionadas->isEmpty())
                 out << Qt::endl << QStringLiteral("Relacionamento automático:") << Qt::endl;
+            const ds::Table &t = conjunto.tabela();
             for (int id : *relacionadas) {
                 const int i = t.position(id);
                 out << QStringLiteral("  ") << t.text(i, conjunto.campoCodigo())
                     << QStringLiteral(" -> ") << t.text(i, relacionamento::CONTA_SIOPE)
                     << QStringLiteral("  ") << t.text(i, conjunto.campoDescricao()) << Qt::endl;
+            }
+        } else {
+            // What --conta, --limpar or --limpar-todos changed, in the grid's order.
+            const ds::Table &t = conjunto.tabela();
+            for (int i = 0; i < t.rowCount(); ++i) {
+                const int id = t.rowId(i);
+                if (antes.value(id) != t.text(i, relacionamento::CONTA_SIOPE))
+                    out << descrever(conjunto, id, antes.value(id)) << Qt::endl;
             }
         }
 

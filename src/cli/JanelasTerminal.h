@@ -11,6 +11,8 @@ class JanelasTerminal : public ui::WindowPort
 public:
     explicit JanelasTerminal(QTextStream &out) : m_out(out) {}
     void openModal(ui::FixWindow janela) override;
+    // The relationship editor's kind and year: also the command that fixes it.
+    void openModalAt(ui::FixWindow janela, const ui::FixPlace &lugar) override;
 
 private:
     QTextStream &m_out;

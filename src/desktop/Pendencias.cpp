@@ -16,6 +16,8 @@ namespace
 {
 
 constexpr int PapelTipo = Qt::UserRole + 1;
+constexpr int PapelSeguinte = Qt::UserRole + 2; // a problem row: its year
+constexpr int PapelLinha = Qt::UserRole + 3;    // and its row (ficha or code)
 
 } // namespace
 
@@ -67,23 +69,12 @@ TfrmPendencias::TfrmPendencias(Verificar verificar, QWidget *parent)
     connect(lstPendencias, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         desktop::tratarEvento(lstPendencias, [this, item] { corrigir(item); });
     });
+    lstPendencias->installEventFilter(this);
 }
 
 QString TfrmPendencias::textoDaCorrecao(const geracao::Correcao &c)
 {
     return QStringLiteral("Corrija no menu ") + c.menu;
-}
-
-void TfrmPendencias::keyPressEvent(QKeyEvent *event)
-{
-    // Enter opens the pending item as a double-click does.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && lstPendencias->hasFocus() && lstPendencias->currentItem()) {
-        QTreeWidgetItem *item = lstPendencias->currentItem();
-        desktop::tratarEvento(lstPendencias, [this, item] { corrigir(item); });
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TfrmPendencias::atualizar()
@@ -110,6 +101,8 @@ void TfrmPendencias::atualizar()
         auto *grupo =
             new QTreeWidgetItem(lstPendencias, {c.grupo + QStringLiteral(" (") +
                                                 QString::number(doTipo.size()) + QLatin1Char(')')});
+        if (!geracao::impedeGeracao(tipo))
+            grupo->setToolTip(0, QStringLiteral("Aviso: não impede a geração."));
         grupo->setData(0, PapelTipo, int(tipo));
         grupo->setFirstColumnSpanned(true);
         QFont negrito = grupo->font(0);
@@ -127,16 +120,16 @@ void TfrmPendencias::atualizar()
             auto *item =
                 new QTreeWidgetItem(grupo, {texto, p->exercicio, p->ficha, p->codigo, p->detalhe});
             item->setData(0, PapelTipo, int(tipo));
+            const ui::FixPlace lugar = geracao::lugarDe(*p);
+            item->setData(0, PapelSeguinte, lugar.nextYear);
+            item->setData(0, PapelLinha, lugar.row);
             // A narrow column cuts its text: the whole text on hover.
             for (int coluna = 0; coluna < item->columnCount(); ++coluna)
                 item->setToolTip(coluna, item->text(coluna));
         }
         grupo->setExpanded(true);
     }
-    lblResumo->setText(pendencias.isEmpty()
-                           ? QStringLiteral("Nenhuma pendência: a geração pode ser feita.")
-                           : QString::number(pendencias.size()) +
-                                 QStringLiteral(" pendência(s) encontrada(s). Nada foi gravado."));
+    lblResumo->setText(geracao::resumoPendencias(pendencias));
 }
 
 void TfrmPendencias::corrigir(QTreeWidgetItem *item)
@@ -150,6 +143,23 @@ void TfrmPendencias::corrigir(QTreeWidgetItem *item)
         ui::ports().messages->inform(textoDaCorrecao(c));
         return;
     }
-    janelas->openModal(*c.janela);
+    if (item->data(0, PapelLinha).isValid())
+        janelas->openModalAt(*c.janela, {item->data(0, PapelSeguinte).toBool(),
+                                         item->data(0, PapelLinha).toString()});
+    else
+        janelas->openModal(*c.janela);
     atualizar();
+}
+
+bool TfrmPendencias::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lstPendencias && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            QTreeWidgetItem *item = lstPendencias->currentItem();
+            desktop::tratarEvento(lstPendencias, [this, item] { corrigir(item); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

@@ -34,7 +34,8 @@ class TfrmPendencias : public QDialog
     QTreeWidget *lstPendencias;
 
   protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    // Enter on a problem opens its window, as a double-click does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     Verificar m_verificar;

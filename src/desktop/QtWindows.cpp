@@ -33,6 +33,11 @@ QString QtWindows::titulo(ui::FixWindow window)
 
 void QtWindows::openModal(ui::FixWindow window)
 {
+    openModalAt(window, {});
+}
+
+void QtWindows::openModalAt(ui::FixWindow window, const ui::FixPlace &place)
+{
     if (abrirJanelaDeParametros(window))
         return;
     Tdm *dm = Tdm::instancia();
@@ -51,7 +56,10 @@ void QtWindows::openModal(ui::FixWindow window)
                                           : window == ui::FixWindow::RelacionarDeducao
                                               ? relacionamento::Tipo::Deducao
                                               : relacionamento::Tipo::Despesa;
-        TFRelacionar(*dm, tipo, QApplication::activeWindow()).exec();
+        TFRelacionar janela(*dm, tipo, QApplication::activeWindow());
+        janela.abrirEm(place.nextYear ? relacionamento::Exercicio::Seguinte : relacionamento::Exercicio::Atual,
+                       place.row);
+        janela.exec();
         return;
     }
     default:

@@ -13,6 +13,8 @@ class QtWindows : public ui::WindowPort
 {
 public:
     void openModal(ui::FixWindow window) override;
+    // The relationship editor on the place's year and row.
+    void openModalAt(ui::FixWindow window, const ui::FixPlace &place) override;
 
     // The title the user knows the window by (its menu caption).
     static QString titulo(ui::FixWindow window);

@@ -327,7 +327,7 @@ void TFRelacionaSIOPE::BntExportarClick()
 // the ficha's field is chosen again or the window is reopened.
 void TFRelacionaSIOPE::BntImportarClick()
 {
-    relacionamento::importar(relacionamento::destinoCampos(m_dados.cdsRelaciona()));
+    relacionamento::importar(m_dados.destinoImportacao());
     recarregar(0);
 }
 

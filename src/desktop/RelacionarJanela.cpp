@@ -223,6 +223,12 @@ void TFRelacionar::showEvent(QShowEvent *event)
     FormShow();
 }
 
+void TFRelacionar::abrirEm(Exercicio exercicio, const QString &linha)
+{
+    m_exercicioInicial = exercicio;
+    m_linhaInicial = linha;
+}
+
 void TFRelacionar::FormShow()
 {
     desktop::tratarEvento(this, [this] {
@@ -232,6 +238,20 @@ void TFRelacionar::FormShow()
         atualizar(0);
         lblRegistros->setText(status);
     });
+    if (m_exercicioInicial == Exercicio::Seguinte && m_logica->temExercicioSeguinte())
+        abasVisiveis()->setCurrentIndex(1);
+    if (m_linhaInicial.isEmpty())
+        return;
+    const relacionamento::Conjunto &c = m_logica->conjunto(exercicioVisivel());
+    const ds::Table &t = c.tabela();
+    for (int i = 0; i < t.rowCount(); ++i)
+        if ((t.fieldIndex(QStringLiteral("FICHA")) >= 0 &&
+             t.text(i, QStringLiteral("FICHA")) == m_linhaInicial) ||
+            t.text(i, c.campoCodigo()).trimmed() == m_linhaInicial) {
+            atualizar(i);
+            gradeVisivel()->scrollTo(gradeVisivel()->currentIndex());
+            break;
+        }
 }
 
 void TFRelacionar::atualizar(int linha)
@@ -337,7 +357,7 @@ void TFRelacionar::BitSalvarClick()
 void TFRelacionar::BntExportarClick()
 {
     desktop::tratarEvento(this, [this] {
-        relacionamento::exportar(relacionamento::destino(m_logica->conjunto(exercicioVisivel())));
+        relacionamento::exportar(relacionamento::destino(m_logica->conjunto(exercicioVisivel()), m_logica->lista()));
         atualizar(0);
     });
 }
@@ -345,7 +365,7 @@ void TFRelacionar::BntExportarClick()
 void TFRelacionar::BntImportarClick()
 {
     desktop::tratarEvento(this, [this] {
-        relacionamento::importar(relacionamento::destino(m_logica->conjunto(exercicioVisivel())));
+        relacionamento::importar(relacionamento::destino(m_logica->conjunto(exercicioVisivel()), m_logica->lista()));
         atualizar(0);
     });
 }
@@ -372,7 +392,15 @@ void TFRelacionar::done(int resultado)
 {
     if (!m_fechando) {
         m_fechando = true;
-        desktop::tratarEvento(this, [this] { m_logica->fechar(exercicioVisivel()); });
+        // An error escaping the save keeps the window open too.
+        bool fecha = false;
+        desktop::tratarEvento(this, [this, &fecha] { fecha = m_logica->fechar(exercicioVisivel()); });
+        if (!fecha) {
+            // The save failed: its changes stay pending in the open window.
+            m_fechando = false;
+            atualizarStatus();
+            return;
+        }
     }
     QDialog::done(resultado);
 }

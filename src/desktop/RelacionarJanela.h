@@ -35,6 +35,11 @@ class TFRelacionar : public QDialog
     QTableView *gradeVisivel() const;
     desktop::ModeloGrade *modeloVisivel() const;
 
+    // Where the window opens: that year's tab (when the following year's
+    // database is there) and the row of `linha`, a FICHA or a code. Called
+    // before it is shown.
+    void abrirEm(relacionamento::Exercicio exercicio, const QString &linha);
+
     // Event handlers.
     void FormShow();
     void subAbaChange(int indice);
@@ -87,4 +92,6 @@ class TFRelacionar : public QDialog
     int m_abaAnterior = 0;
     bool m_mostrada = false;
     bool m_fechando = false;
+    relacionamento::Exercicio m_exercicioInicial = relacionamento::Exercicio::Atual;
+    QString m_linhaInicial;
 };

@@ -93,7 +93,8 @@ Pendencia pendencia(ContextoGeracao &ctx, TipoPendencia tipo, const fb::Connecti
 {
     Pendencia p;
     p.tipo = tipo;
-    p.exercicio = &conexao == &ctx.dm.ConexaoSeg ? ctx.anoSeguinte() : ctx.ano();
+    p.anoSeguinte = &conexao == &ctx.dm.ConexaoSeg;
+    p.exercicio = p.anoSeguinte ? ctx.anoSeguinte() : ctx.ano();
     return p;
 }
 
@@ -257,7 +258,8 @@ namespace {
 void verificarElementosDe(ContextoGeracao &ctx, fb::Connection &conexao, const QString &mensagem)
 {
     const fb::ResultSet r = conexao.query(SQL_ELEMENTOS);
-    Falha falha{TipoPendencia::ElementosDespesa, mensagem, ui::Icon::Warning, std::nullopt, {}};
+    Falha falha{TipoPendencia::ElementosDespesa, mensagem, ui::Icon::Warning,
+                ui::FixWindow::RelacionarDespesa, {}};
     for (int i = 0; i < r.size(); ++i) {
         Pendencia p = pendencia(ctx, falha.tipo, conexao);
         p.codigo = textoDaLinha(r, i, "CATEC");

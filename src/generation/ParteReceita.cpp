@@ -173,9 +173,9 @@ QString sqlFichasSemRelacionamento(const QString &filtroContasReceita, const QSt
 
 namespace {
 
-Falha fichasSemRelacionamento(TipoPendencia tipo, const QString &mensagem)
+Falha fichasSemRelacionamento(TipoPendencia tipo, const QString &mensagem, ui::FixWindow janela)
 {
-    return {tipo, mensagem, ui::Icon::Warning, std::nullopt, {}};
+    return {tipo, mensagem, ui::Icon::Warning, janela, {}};
 }
 
 // The revenue and deduction fichas with no SIOPE code on `conexao`, in one
@@ -188,14 +188,17 @@ void verificarFichas(ContextoGeracao &ctx, fb::Connection &conexao, const QStrin
     Falha falhas[] = {
         fichasSemRelacionamento(TipoPendencia::Receitas,
                                 QStringLiteral("Existem Registros sem Relacionamento na Receita Adm Direta do "
-                                               "Exercicio ") + de),
+                                               "Exercicio ") + de,
+                                ui::FixWindow::RelacionarReceita),
         fichasSemRelacionamento(TipoPendencia::Deducoes,
                                 QStringLiteral("Existem Registros sem Relacionamento na Receita de Dedução Adm "
-                                               "Direta do Exercicio ") + de)};
+                                               "Direta do Exercicio ") + de,
+                                ui::FixWindow::RelacionarDeducao)};
     const fb::ResultSet r = conexao.query(sql);
     for (int i = 0; i < r.size(); ++i) {
         Pendencia p;
         p.exercicio = exercicio;
+        p.anoSeguinte = seguinte;
         p.ficha = r.value(i, QStringLiteral("FICHA")).toString().trimmed();
         p.codigo = r.value(i, QStringLiteral("CODRE")).toString().trimmed();
         p.descricao = r.value(i, QStringLiteral("NOMRE")).toString().trimmed();

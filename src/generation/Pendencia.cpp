@@ -1,5 +1,7 @@
 #include "generation/Pendencia.h"
 
+#include <algorithm>
+
 namespace geracao
 {
 
@@ -60,7 +62,8 @@ Correcao correcaoDe(TipoPendencia tipo)
     case TipoPendencia::Subfuncoes366:
         return com("Fichas das subfunções 366, 367 e 368 sem campo do SIOPE",
                    ui::FixWindow::RelacionaSiope366,
-                   "siope-gerador campos --ficha N --campo ID --gravar");
+                   "siope-gerador campos --ficha N --campo ID --gravar (\"siope-gerador campos "
+                   "--ficha N\" lista os campos que a ficha aceita)");
     case TipoPendencia::RecursosProprios:
         return com("Recursos próprios não escolhidos", ui::FixWindow::Recursos,
                    "siope-gerador parametros --recursos-proprios FONTES");
@@ -75,7 +78,8 @@ Correcao correcaoDe(TipoPendencia tipo)
     case TipoPendencia::ElementosDespesa:
         return com("Elementos da despesa da educação sem código do SIOPE",
                    ui::FixWindow::RelacionarDespesa,
-                   "siope-gerador relacionar --tipo despesa [--exercicio seguinte]");
+                   "siope-gerador relacionar --tipo despesa [--exercicio seguinte] --codigo CODIGO "
+                   "--conta CONTA --gravar");
     case TipoPendencia::EducacaoInfantil:
         return com("Fichas de educação infantil sem \"Creche\" ou \"Pré-Escola\"",
                    ui::FixWindow::EdInfantil,
@@ -86,18 +90,87 @@ Correcao correcaoDe(TipoPendencia tipo)
                    "siope-gerador parametros --exercicio seguinte --creche FICHA... --pre-escola FICHA...");
     case TipoPendencia::Receitas:
         return com("Fichas de receita sem código do SIOPE", ui::FixWindow::RelacionarReceita,
-                   "siope-gerador relacionar --tipo receita [--exercicio seguinte]");
+                   "siope-gerador relacionar --tipo receita [--exercicio seguinte] --ficha N "
+                   "--conta CONTA --gravar");
     case TipoPendencia::Deducoes:
         return com("Deduções da receita sem código do SIOPE", ui::FixWindow::RelacionarDeducao,
-                   "siope-gerador relacionar --tipo deducao [--exercicio seguinte]");
+                   "siope-gerador relacionar --tipo deducao [--exercicio seguinte] --ficha N "
+                   "--conta CONTA --gravar");
     case TipoPendencia::ReceitasNaoImportaveis:
-        return com("Códigos de receita que o SIOPE não importará", ui::FixWindow::RelacionarReceita,
-                   "siope-gerador relacionar --tipo receita [--exercicio seguinte]");
+        return com("Códigos de receita que o SIOPE não importará",
+                   ui::FixWindow::RelacionarReceita,
+                   "siope-gerador relacionar --tipo receita [--exercicio seguinte] --ficha N "
+                   "--conta CONTA --gravar (\"siope-gerador relacionar --tipo receita\" marca as "
+                   "fichas deste código)");
     case TipoPendencia::DespesasNaoImportaveis:
-        return com("Códigos de despesa que o SIOPE não importará", ui::FixWindow::RelacionarDespesa,
-                   "siope-gerador relacionar --tipo despesa [--exercicio seguinte]");
+        return com("Códigos de despesa que o SIOPE não importará",
+                   ui::FixWindow::RelacionarDespesa,
+                   "siope-gerador relacionar --tipo despesa [--exercicio seguinte] --codigo CODIGO "
+                   "--conta CONTA --gravar (\"siope-gerador relacionar --tipo despesa\" marca os "
+                   "códigos com este código SIOPE)");
     }
     return {};
+}
+
+bool impedeGeracao(TipoPendencia tipo)
+{
+    return tipo != TipoPendencia::ReceitasNaoImportaveis &&
+           tipo != TipoPendencia::DespesasNaoImportaveis;
+}
+
+bool algumaImpede(const QList<Pendencia> &pendencias)
+{
+    return std::any_of(pendencias.cbegin(), pendencias.cend(),
+                       [](const Pendencia &p) { return impedeGeracao(p.tipo); });
+}
+
+QString comandoPara(const Pendencia &p)
+{
+    const QString exercicio = p.anoSeguinte ? QStringLiteral(" --exercicio seguinte") : QString();
+    auto relacionar = [&](const char *tipo, const QString &linha) -> QString {
+        return QStringLiteral("siope-gerador relacionar --tipo ") + QLatin1String(tipo) + exercicio +
+               linha + QStringLiteral(" --conta CONTA --gravar");
+    };
+    switch (p.tipo) {
+    case TipoPendencia::Subfuncoes366:
+        return QStringLiteral("siope-gerador campos --ficha ") + p.ficha +
+               QStringLiteral(" --campo ID --gravar");
+    case TipoPendencia::ElementosDespesa:
+        return relacionar("despesa", QStringLiteral(" --codigo ") + p.codigo);
+    case TipoPendencia::Receitas:
+        return relacionar("receita", QStringLiteral(" --ficha ") + p.ficha);
+    case TipoPendencia::Deducoes:
+        return relacionar("deducao", QStringLiteral(" --ficha ") + p.ficha);
+    case TipoPendencia::EducacaoInfantil:
+        return QStringLiteral("siope-gerador parametros --creche ") + p.ficha +
+               QStringLiteral(" (ou --pre-escola ") + p.ficha + QLatin1Char(')');
+    default:
+        return correcaoDe(p.tipo).comando;
+    }
+}
+
+ui::FixPlace lugarDe(const Pendencia &p)
+{
+    return {p.anoSeguinte, p.ficha.isEmpty() ? p.codigo : p.ficha};
+}
+
+QString resumoPendencias(const QList<geracao::Pendencia> &pendencias)
+{
+    if (pendencias.isEmpty())
+        return QStringLiteral("Nenhuma pendência: a geração pode ser feita.");
+    qsizetype impedem = 0;
+    for (const geracao::Pendencia &p : pendencias)
+        impedem += impedeGeracao(p.tipo) ? 1 : 0;
+    const qsizetype avisos = pendencias.size() - impedem;
+    if (impedem == 0)
+        return QStringLiteral("Nenhuma pendência impede a geração: a geração pode ser feita. ") +
+               QString::number(avisos) +
+               QStringLiteral(" aviso(s) de códigos que o SIOPE não importará. Nada foi gravado.");
+    return QString::number(impedem) +
+           QStringLiteral(" pendência(s) impede(m) a geração") +
+           (avisos > 0 ? QStringLiteral(", e há ") + QString::number(avisos) + QStringLiteral(" aviso(s)")
+                       : QString()) +
+           QStringLiteral(". Nada foi gravado.");
 }
 
 QString Correcao::texto() const

@@ -34,7 +34,17 @@ struct Pendencia {
     QString descricao;
     QString ficha;
     QString detalhe; // amounts left out, the reason...
+    bool anoSeguinte = false; // in the following year's database
 };
+
+// False for the warnings: codes SIOPE will not import leave amounts out of
+// the import file, but the run goes through; everything else stops it.
+bool impedeGeracao(TipoPendencia tipo);
+// Whether any of them stops a run.
+bool algumaImpede(const QList<Pendencia> &pendencias);
+// The check-only run's summary: "a geração pode ser feita" when nothing
+// stops it (warnings counted), else how many problems stop it.
+QString resumoPendencias(const QList<Pendencia> &pendencias);
 
 // Where a kind of problem is fixed.
 struct Correcao {
@@ -49,6 +59,11 @@ struct Correcao {
 Correcao correcaoDe(TipoPendencia tipo);
 // "Menu" → "entry" of the desktop module that opens `janela`.
 QString entradaDeMenu(ui::FixWindow janela);
+// The command that fixes this very problem, its ficha, code and year filled
+// in; what the user chooses is left as CONTA or ID.
+QString comandoPara(const Pendencia &pendencia);
+// Where the window that fixes it opens: the problem's year and row.
+ui::FixPlace lugarDe(const Pendencia &pendencia);
 // Every kind, in the order of the list.
 QList<TipoPendencia> tiposPendencia();
 
@@ -59,7 +74,7 @@ struct Falha {
     QString mensagem;
     ui::Icon icone = ui::Icon::Warning;
     std::optional<ui::FixWindow> janela;
-    QList<Pendencia> itens;
+    QList<Pendencia> itens; // the window opens on the first one's year and row
 };
 
 } // namespace geracao

@@ -7,6 +7,7 @@
 #include "relationships/Relacionar.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace relacionamento
 {
@@ -64,15 +65,19 @@ void conferirInteiros(const ds::Table &arquivo, const QString &caminho)
 
 } // namespace
 
-Destino destino(Conjunto &conjunto)
+Destino destino(Conjunto &conjunto, const ListaSiope &lista)
 {
+    const Tipo tipo = conjunto.tipo();
     return {&conjunto.tabela(), Formato::Codigos, conjunto.campoCodigo(), CONTA_SIOPE,
-            conjunto.tipo() != Tipo::Receita};
+            tipo != Tipo::Receita, [tipo, &lista](int, const QString &conta) {
+                return motivoRecusa(tipo, conta, lista.chave(conta));
+            }};
 }
 
-Destino destinoCampos(ds::Table &cdsRelaciona)
+Destino destinoCampos(ds::Table &cdsRelaciona,
+                      std::function<QString(int rowId, const QString &relacao)> recusa)
 {
-    return {&cdsRelaciona, Formato::Campos, FICHA, SIOPE_ID, false};
+    return {&cdsRelaciona, Formato::Campos, FICHA, SIOPE_ID, false, std::move(recusa)};
 }
 
 QStringList camposArquivo(Formato formato)
@@ -134,12 +139,13 @@ ds::Table lerArquivo(Formato formato, const QString &caminho)
     return arquivo;
 }
 
-QSet<int> aplicarArquivo(const Destino &d, const ds::Table &arquivo)
+Importacao aplicarArquivo(const Destino &d, const ds::Table &arquivo)
 {
     ds::Table &t = *d.tabela;
     const QString campoRelacao = relacaoNoArquivo(d.formato);
     const QString campoCodigo = codigoNoArquivo(d.formato);
-    QSet<int> alteradas;
+    Importacao feito;
+    QHash<QString, QList<int>> mesmoCodigo; // row ids of each code, in the grid's order
     for (int r = 0; r < arquivo.rowCount(); ++r) {
         QString codigo = arquivo.text(r, campoCodigo);
         QString relacao = arquivo.text(r, campoRelacao);
@@ -149,9 +155,17 @@ QSet<int> aplicarArquivo(const Destino &d, const ds::Table &arquivo)
             if (!relacao.isEmpty())
                 relacao = QString::number(relacao.toLongLong());
         }
-        // An empty code would be a prefix of every row.
+        auto ignorar = [&](const QString &motivo) {
+            feito.ignorados.append({r + 1, codigo, relacao, motivo});
+        };
+        // An empty code would be a prefix of every row; an empty
+        // relationship is a row that was not related: both skipped.
         if (codigo.isEmpty() || relacao.isEmpty())
             continue;
+        if (relacao.trimmed().isEmpty()) {
+            ignorar(QStringLiteral("relacionamento em branco"));
+            continue;
+        }
         QList<int> linhas;
         if (d.porPrefixo) {
             // A plain text comparison: "%", "_" and quotes are characters.
@@ -162,14 +176,48 @@ QSet<int> aplicarArquivo(const Destino &d, const ds::Table &arquivo)
         } else if (const int i = t.find(d.campoCodigo, codigo); i >= 0) {
             linhas << t.rowId(i);
         }
+        // No row has the code, or every row of the prefix is related already.
+        if (linhas.isEmpty())
+            continue;
+        if (d.recusa) {
+            const QString motivo = d.recusa(linhas.first(), relacao);
+            if (!motivo.isEmpty()) {
+                ignorar(motivo);
+                continue;
+            }
+        }
+        if (!d.porPrefixo && d.formato == Formato::Codigos && t.fieldIndex(FICHA) >= 0) {
+            // Only the first row of a code receives it: the others are named.
+            if (mesmoCodigo.isEmpty())
+                for (int i = 0; i < t.rowCount(); ++i)
+                    mesmoCodigo[t.text(i, d.campoCodigo)].append(t.rowId(i));
+            const QString primeira = t.text(t.position(linhas.first()), FICHA);
+            for (int id : mesmoCodigo.value(codigo))
+                if (id != linhas.first())
+                    ignorar(QStringLiteral("a ficha ") + t.text(t.position(id), FICHA) +
+                        QStringLiteral(" tem o mesmo código e ficou sem este relacionamento (só a "
+                                       "primeira, a ficha ") +
+                        primeira + QStringLiteral(", o recebe)"));
+        }
         for (int id : linhas) {
             if (t.text(t.position(id), d.campoRelacao) == relacao)
                 continue;
             escrever(t, id, d.campoRelacao, relacao);
-            alteradas.insert(id);
+            feito.alteradas.insert(id);
         }
     }
-    return alteradas;
+    return feito;
+}
+
+QString textoIgnorados(const QList<Ignorado> &ignorados)
+{
+    QStringList linhas;
+    for (const Ignorado &i : ignorados)
+        linhas << QStringLiteral("Registro %1 (%2 -> %3): %4")
+                      .arg(i.registro)
+                      .arg(i.codigo.isEmpty() ? QStringLiteral("sem código") : i.codigo,
+                           i.relacao.left(40), i.motivo);
+    return linhas.join(QStringLiteral("\r\n"));
 }
 
 int exportar(const Destino &d)
@@ -192,13 +240,17 @@ int importar(const Destino &d)
         ui::ports().messages->inform(ARQUIVO_VAZIO);
         return -1;
     }
-    QSet<int> alteradas;
+    Importacao feito;
     {
         ui::WaitScope espera;
-        alteradas = aplicarArquivo(d, arquivo);
+        feito = aplicarArquivo(d, arquivo);
     }
-    ui::ports().messages->inform(IMPORTADO);
-    return int(alteradas.size());
+    ui::ports().messages->inform(
+        feito.ignorados.isEmpty()
+            ? IMPORTADO
+            : IMPORTADO + QStringLiteral("\r\n\r\nRegistros não aplicados:\r\n") +
+                  textoIgnorados(feito.ignorados));
+    return int(feito.alteradas.size());
 }
 
 } // namespace relacionamento

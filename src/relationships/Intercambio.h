@@ -2,9 +2,11 @@
 
 #include "platform/dataset/Table.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The relationship exchange files: the relationships of one window's
 // visible dataset written to an XML data packet, and such a file applied to
@@ -14,6 +16,7 @@ namespace relacionamento
 {
 
 class Conjunto;
+class ListaSiope;
 
 enum class Formato {
     Codigos, // CONTA_SIOPE, CODIGO: the code relationship editor
@@ -30,10 +33,17 @@ struct Destino {
     // code, only those not related yet. Otherwise the first row (in the
     // dataset's order) with the very code, overwritten.
     bool porPrefixo;
+    // Why a record's relationship may not go into the row `rowId`; empty
+    // when it may. None: every relationship may.
+    std::function<QString(int rowId, const QString &relacao)> recusa = {};
 };
 
-Destino destino(Conjunto &conjunto);
-Destino destinoCampos(ds::Table &cdsRelaciona);
+// The code relationship editor's dataset, with the rules of F2 (the list
+// gives the titles; one not loaded leaves that rule out).
+Destino destino(Conjunto &conjunto, const ListaSiope &lista);
+// The field window's dataset; `recusa` is the field rule of its fichas.
+Destino destinoCampos(ds::Table &cdsRelaciona,
+                      std::function<QString(int rowId, const QString &relacao)> recusa = {});
 
 inline const QString TITULO_EXPORTAR = QStringLiteral("Exportar Arquivos de Relacionamento");
 inline const QString TITULO_IMPORTAR = QStringLiteral("Importar Arquivos de Relacionamento");
@@ -60,10 +70,28 @@ int gravarArquivo(const Destino &destino, const QString &caminho);
 // or holds a value of the wrong kind raises ds::DataError.
 ds::Table lerArquivo(Formato formato, const QString &caminho);
 
-// Applies the file's records to the dataset's change log. Records lacking
-// either value and codes no row has are skipped. Returns the ids of the
-// rows whose relationship changed.
-QSet<int> aplicarArquivo(const Destino &destino, const ds::Table &arquivo);
+// A record of the file that changed nothing, and why.
+struct Ignorado {
+    int registro; // from 1, in the file's order
+    QString codigo;
+    QString relacao;
+    QString motivo;
+};
+
+struct Importacao {
+    QSet<int> alteradas; // ids of the rows whose relationship changed
+    QList<Ignorado> ignorados;
+};
+
+// Applies the file's records to the dataset's change log, each under the
+// destination's rules. Records lacking either value and codes no row has
+// are skipped; records refused by the rules (a blank relationship
+// included) are skipped and listed, and so are the fichas of a revenue
+// code that only its first ficha receives.
+Importacao aplicarArquivo(const Destino &destino, const ds::Table &arquivo);
+
+// "Registro 3 (código 1112.01.00, 41110000000): motivo" lines.
+QString textoIgnorados(const QList<Ignorado> &ignorados);
 
 // The buttons, with their dialogs (file port) and messages. Export returns
 // the records written (-1 when cancelled); import the rows changed (-1

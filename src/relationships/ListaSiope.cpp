@@ -64,6 +64,7 @@ bool ListaSiope::carregar(const QString &arquivo)
         m_tabela.close();
         m_importaveis = {};
         m_relacionaveis = {};
+        m_chaves.clear();
         return false;
     }
     ds::packet::load(m_tabela, arquivo, {CODIGO, CHAVE});
@@ -73,9 +74,15 @@ bool ListaSiope::carregar(const QString &arquivo)
 
     m_importaveis = codigosImportaveis(m_tabela);
     QStringList relacionaveis;
-    for (int i = 0; i < m_tabela.rowCount(); ++i)
-        if (m_tabela.text(i, CHAVE) != QLatin1String("N"))
-            relacionaveis.append(m_tabela.text(i, CODIGO));
+    m_chaves.clear();
+    for (int i = 0; i < m_tabela.rowCount(); ++i) {
+        const QString codigo = m_tabela.text(i, CODIGO);
+        const QString chave = m_tabela.text(i, CHAVE);
+        if (!m_chaves.contains(codigo))
+            m_chaves.insert(codigo, chave);
+        if (!ehTitulo(chave))
+            relacionaveis.append(codigo);
+    }
     m_relacionaveis.definir(std::move(relacionaveis));
     return true;
 }
@@ -107,6 +114,14 @@ bool ListaSiope::temImportavelComPrefixo(const QString &codigo) const
 QString ListaSiope::primeiraRelacionavel(const QString &prefixo) const
 {
     return m_relacionaveis.primeiroComPrefixo(prefixo);
+}
+
+std::optional<QString> ListaSiope::chave(const QString &codigo) const
+{
+    const auto it = m_chaves.constFind(codigo);
+    if (it == m_chaves.cend())
+        return std::nullopt;
+    return *it;
 }
 
 } // namespace relacionamento

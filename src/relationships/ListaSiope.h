@@ -2,8 +2,10 @@
 
 #include "platform/dataset/Table.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // A SIOPE code list file (TIPO, CODIGO, DESCRICAO, CHAVE, TAG) in memory,
 // ordered by CODIGO, with the prefix look-ups that relating and colouring
@@ -61,15 +63,19 @@ class ListaSiope
     // An importable entry (CHAVE "#...") whose CODIGO begins with `codigo`.
     bool temImportavelComPrefixo(const QString &codigo) const;
     // The first entry in CODIGO order whose code begins with `prefixo` and
-    // whose CHAVE is not "N" (an empty CHAVE counts), or an empty text.
+    // that is not a title (CHAVE neither empty nor "N"), or an empty text.
     QString primeiraRelacionavel(const QString &prefixo) const;
+    // The CHAVE of the entry with this very code; nothing when the list
+    // holds no such entry (or is not loaded).
+    std::optional<QString> chave(const QString &codigo) const;
 
   private:
     ds::Table m_tabela;
     QString m_arquivo;
     bool m_carregada = false;
     CodigosOrdenados m_importaveis;
-    CodigosOrdenados m_relacionaveis; // CHAVE other than "N"
+    CodigosOrdenados m_relacionaveis; // not titles
+    QHash<QString, QString> m_chaves;  // CODIGO -> CHAVE
 };
 
 } // namespace relacionamento

@@ -6,6 +6,7 @@
 #include "platform/ui/Ports.h"
 #include "platform/ui/WaitScope.h"
 #include "relationships/GruposSiope.h"
+#include "relationships/SelecaoCampos.h"
 
 #include <QSet>
 
@@ -41,6 +42,9 @@ const QString SQL_FICHAS = QStringLiteral(
 
 const QString SQL_CAMPO =
     QStringLiteral("select grupo, descricao,subfuncao from siope_tipo where siope_id = :SIOPE_ID");
+
+const QString SQL_TIPOS = QStringLiteral(
+    "SELECT SIOPE_ID, GRUPO, DESCRICAO, SUBFUNCAO, CRECHE_PREESCOLA FROM SIOPE_TIPO ORDER BY SIOPE_ID");
 
 const QString CAMPO_GRUPO = QStringLiteral("GRUPOSIOPE");
 constexpr int TAMANHO_NOMEGRUPO = 57;
@@ -121,8 +125,67 @@ QString RelacionaSiope::status() const
     return QString::number(m_cds.isOpen() ? m_cds.rowCount() : 0) + QStringLiteral(" Registros Encontrados...");
 }
 
+fb::ResultSet RelacionaSiope::camposPossiveis(int posicao)
+{
+    if (!m_tipos)
+        m_tipos = m_dm.Conexao.query(SQL_TIPOS);
+    fb::ResultSet r;
+    r.columns = m_tipos->columns;
+    if (posicao < 0 || posicao >= m_cds.rowCount())
+        return r;
+    const FichaCampo ficha{m_cds.text(posicao, QStringLiteral("SUBFUNCAO")),
+                           m_cds.text(posicao, QStringLiteral("EDCRECHE")),
+                           m_cds.text(posicao, QStringLiteral("TIPO"))};
+    const QList<CondicoesCampos> condicoes = condicoesPossiveis(ficha);
+    for (int i = 0; i < m_tipos->size(); ++i) {
+        auto texto = [&](const char *coluna) {
+            return m_tipos->value(i, QString::fromLatin1(coluna)).toString();
+        };
+        const int grupo = m_tipos->value(i, QStringLiteral("GRUPO")).toInt();
+        for (const CondicoesCampos &c : condicoes)
+            if (atende(c, grupo, texto("DESCRICAO"), texto("SUBFUNCAO"), texto("CRECHE_PREESCOLA"))) {
+                r.rows.append(m_tipos->rows.at(i));
+                break;
+            }
+    }
+    return r;
+}
+
+QString RelacionaSiope::motivoCampo(int posicao, qint64 siopeId, bool soExistencia)
+{
+    const QString ficha = QStringLiteral("Ficha ") + m_cds.text(posicao, QStringLiteral("FICHA"));
+    const fb::ResultSet possiveis = camposPossiveis(posicao);
+    for (int i = 0; i < possiveis.size(); ++i)
+        if (possiveis.value(i, SIOPE_ID).toLongLong() == siopeId)
+            return {};
+    if (soExistencia)
+        for (int i = 0; i < m_tipos->size(); ++i)
+            if (m_tipos->value(i, SIOPE_ID).toLongLong() == siopeId)
+                return {};
+    for (int i = 0; i < m_tipos->size(); ++i)
+        if (m_tipos->value(i, SIOPE_ID).toLongLong() == siopeId)
+            return ficha + QStringLiteral(" (subfunção ") +
+                   m_cds.text(posicao, QStringLiteral("SUBFUNCAO")).trimmed() +
+                   QStringLiteral("): o campo ") + QString::number(siopeId) + QStringLiteral(" (") +
+                   m_tipos->value(i, QStringLiteral("DESCRICAO")).toString().trimmed() +
+                   QStringLiteral(", subfunção ") +
+                   m_tipos->value(i, QStringLiteral("SUBFUNCAO")).toString().trimmed() +
+                   QStringLiteral(") não é um dos campos que a lista de campos oferece a esta ficha.");
+    return ficha + QStringLiteral(": o campo ") + QString::number(siopeId) +
+           QStringLiteral(" não existe na tabela de campos do SIOPE (SIOPE_TIPO).");
+}
+
+relacionamento::Destino RelacionaSiope::destinoImportacao()
+{
+    return relacionamento::destinoCampos(m_cds, [this](int rowId, const QString &campo) {
+        return motivoCampo(m_cds.position(rowId), campo.toLongLong(), true);
+    });
+}
+
 bool RelacionaSiope::definirCampo(int posicao, qint64 siopeId)
 {
+    if (!motivoCampo(posicao, siopeId).isEmpty())
+        return false;
     const fb::ResultSet campo = m_dm.Conexao.query(SQL_CAMPO, {{SIOPE_ID, siopeId}});
     if (campo.isEmpty())
         return false;

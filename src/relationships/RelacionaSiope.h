@@ -2,9 +2,12 @@
 
 #include "platform/dataset/Provider.h"
 #include "platform/dataset/Table.h"
+#include "platform/firebird/ResultSet.h"
+#include "relationships/Intercambio.h"
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 class Tdm;
 
@@ -33,8 +36,21 @@ public:
 
     // Puts the field `siopeId` and its group name, description and
     // sub-function into the ficha at `posicao`. False, and nothing changes,
-    // when SIOPE_TIPO has no such field.
+    // when the field may not go there (motivoCampo).
     bool definirCampo(int posicao, qint64 siopeId);
+
+    // The fields the picker offers the ficha at `posicao` over all its group
+    // labels and answers (SIOPE_ID, GRUPO, DESCRICAO, SUBFUNCAO,
+    // CRECHE_PREESCOLA of SIOPE_TIPO, in SIOPE_ID order).
+    fb::ResultSet camposPossiveis(int posicao);
+    // Why the field may not go to the ficha at `posicao`, naming both; empty
+    // when it may: a field SIOPE_TIPO lacks, or one the picker never offers
+    // that ficha (unless `soExistencia`). The window and the command ask it
+    // in full; the import of a file, whose fields another database chose,
+    // only whether the field exists.
+    QString motivoCampo(int posicao, qint64 siopeId, bool soExistencia = false);
+    // The import of a field file into the fichas: fields SIOPE_TIPO lacks refused.
+    relacionamento::Destino destinoImportacao();
     // "Limpar Campo [SIOPE]" and "Limpar Todos [SIOPE]" (the rows shown);
     // only the change log changes.
     void limparCampo(int posicao);
@@ -67,6 +83,7 @@ private:
     ds::Provider m_provider;
     QDate m_dataIni;
     QDate m_dataFim;
+    std::optional<fb::ResultSet> m_tipos; // SIOPE_TIPO, read once
 };
 
 } // namespace relacionamentos

@@ -9,6 +9,7 @@
 #include "platform/ui/WaitScope.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace relacionamento
 {
@@ -140,6 +141,23 @@ int Conjunto::pendentes() const
     return m_tabela.isOpen() ? int(m_tabela.changes().size()) : 0;
 }
 
+QList<int> Conjunto::selecionar(const QString &codigo, std::optional<qint64> ficha) const
+{
+    QList<int> ids;
+    if (!m_tabela.isOpen())
+        return ids;
+    const QString campo = campoCodigo();
+    const bool temFicha = m_tabela.fieldIndex(QStringLiteral("FICHA")) >= 0;
+    for (int i = 0; i < m_tabela.rowCount(); ++i) {
+        if (!codigo.isEmpty() && m_tabela.text(i, campo).trimmed() != codigo.trimmed())
+            continue;
+        if (ficha && (!temFicha || m_tabela.value(i, QStringLiteral("FICHA")).toLongLong() != *ficha))
+            continue;
+        ids.append(m_tabela.rowId(i));
+    }
+    return ids;
+}
+
 QList<Falha> Conjunto::gravar()
 {
     if (!m_tabela.isOpen() || !m_tabela.hasChanges())
@@ -252,12 +270,11 @@ QString Relacionar::FormShow()
 bool Relacionar::perguntarGravar(Exercicio exercicio)
 {
     if (!conjunto(exercicio).tabela().isOpen() || !conjunto(exercicio).tabela().hasChanges())
-        return false;
+        return true;
     PENDENTES = true;
     if (!ui::ports().messages->askYesNo(relacionamentos::RelacionaSiope::PERGUNTA, ATENCAO))
-        return false;
-    gravar(exercicio, false);
-    return true;
+        return true;
+    return gravar(exercicio, false).isEmpty();
 }
 
 QString Relacionar::trocarAba(Exercicio sai, Exercicio entra)
@@ -265,7 +282,9 @@ QString Relacionar::trocarAba(Exercicio sai, Exercicio entra)
     perguntarGravar(sai);
     ui::WaitScope espera;
     Conjunto &c = conjunto(entra);
-    c.abrir();
+    // Changes a save could not store are never dropped by a reload.
+    if (!(m_falhou[int(entra)] && c.tabela().isOpen() && c.tabela().hasChanges()))
+        c.abrir();
     return QString::number(c.tabela().rowCount()) + QStringLiteral(" Registro Encontrados...");
 }
 
@@ -314,53 +333,79 @@ int Relacionar::F2(Exercicio exercicio, int posicao, EscolhaLista &picker)
 
 int Relacionar::aplicarEscolha(Exercicio exercicio, int posicao, const EntradaLista &escolha)
 {
-    Conjunto &c = conjunto(exercicio);
-    ds::Table &t = c.tabela();
+    const ds::Table &t = conjunto(exercicio).tabela();
     if (!t.isOpen() || posicao < 0 || posicao >= t.rowCount())
         return 0;
-    if (ehTitulo(escolha.chave)) {
-        ui::ports().messages->inform(QStringLiteral("A Conta Relacionada Não Pode Ser Título!"),
-                                     ATENCAO);
-        return 0;
-    }
-    if (m_tipo == Tipo::Deducao && !escolha.codigo.startsWith(QLatin1String("49"))) {
-        ui::ports().messages->inform(
-            QStringLiteral("A Conta Relacionada Não é um Conta de Dedução!"), ATENCAO);
-        return 0;
-    }
-    const int atual = t.rowId(posicao);
+    const Resultado r = relacionarLinha(exercicio, t.rowId(posicao), escolha);
+    if (!r.recusa.isEmpty())
+        ui::ports().messages->inform(r.recusa, ATENCAO);
+    return int(r.escritas.size());
+}
+
+Relacionar::Resultado Relacionar::relacionarCodigo(Exercicio exercicio, int rowId,
+                                                   const QString &codigo)
+{
+    // The picker offers only the entries of the list.
+    if (!m_lista.carregada())
+        return {mensagemListaAusente(), {}};
+    const std::optional<QString> chave = m_lista.chave(codigo);
+    if (!chave)
+        return {QStringLiteral("O código ") + codigo +
+                    QStringLiteral(" não está na lista de códigos do SIOPE (") +
+                    QFileInfo(m_lista.arquivo()).fileName() + QStringLiteral(")."),
+                {}};
+    return relacionarLinha(exercicio, rowId, {codigo, *chave});
+}
+
+Relacionar::Resultado Relacionar::relacionarLinha(Exercicio exercicio, int rowId,
+                                                  const EntradaLista &escolha)
+{
+    Resultado r;
+    Conjunto &c = conjunto(exercicio);
+    ds::Table &t = c.tabela();
+    const int posicao = t.isOpen() ? t.position(rowId) : -1;
+    if (posicao < 0)
+        return r;
+    r.recusa = motivoRecusa(m_tipo, escolha.codigo, escolha.chave);
+    if (!r.recusa.isEmpty())
+        return r;
     if (m_tipo == Tipo::Deducao) {
-        escrever(t, atual, escolha.codigo);
-        return 1;
+        escrever(t, rowId, escolha.codigo);
+        r.escritas = {rowId};
+        return r;
     }
 
     ui::WaitScope espera;
-    // The current year's revenue only fills the sub-accounts still empty;
-    // the following year's revenue and the expense overwrite them.
-    const bool sobrescreve = !(m_tipo == Tipo::Receita && exercicio == Exercicio::Atual);
-    int escritos = 0;
-    if (!sobrescreve) {
-        escrever(t, atual, escolha.codigo);
-        ++escritos;
-    }
+    // Every row the choice reaches, found before the first write: a write
+    // moves the rows of a grid ordered by the SIOPE code.
     const QString campo = c.campoCodigo();
     t.setFilter(ds::filters::prefix(campo, t.text(posicao, campo)));
     const QList<int> prefixadas = t.rowIds();
     t.setFilter({});
-    for (int id : prefixadas) {
-        if (!sobrescreve && (id == atual || !t.text(t.position(id), CONTA_SIOPE).isEmpty()))
-            continue;
+    // The current year's revenue only fills the sub-accounts still empty;
+    // the following year's revenue and the expense overwrite them.
+    const bool sobrescreve = !(m_tipo == Tipo::Receita && exercicio == Exercicio::Atual);
+    r.escritas = {rowId};
+    for (int id : prefixadas)
+        if (id != rowId && (sobrescreve || t.text(t.position(id), CONTA_SIOPE).isEmpty()))
+            r.escritas.append(id);
+    for (int id : std::as_const(r.escritas))
         escrever(t, id, escolha.codigo);
-        ++escritos;
-    }
-    return escritos;
+    return r;
 }
 
 void Relacionar::limparCampo(Exercicio exercicio, int posicao)
 {
-    ds::Table &t = conjunto(exercicio).tabela();
+    const ds::Table &t = conjunto(exercicio).tabela();
     if (t.isOpen() && posicao >= 0 && posicao < t.rowCount())
-        escrever(t, t.rowId(posicao), QVariant());
+        limparLinha(exercicio, t.rowId(posicao));
+}
+
+void Relacionar::limparLinha(Exercicio exercicio, int rowId)
+{
+    ds::Table &t = conjunto(exercicio).tabela();
+    if (t.isOpen() && t.position(rowId) >= 0)
+        escrever(t, rowId, QVariant());
 }
 
 void Relacionar::limparTodos(Exercicio exercicio)
@@ -426,7 +471,8 @@ QList<Falha> Relacionar::gravar(Exercicio exercicio, bool comMensagem)
         ui::WaitScope espera;
         falhas = conjunto(exercicio).gravar();
     }
-    PENDENTES = false;
+    m_falhou[int(exercicio)] = !falhas.isEmpty();
+    PENDENTES = !falhas.isEmpty();
     if (!falhas.isEmpty())
         ui::ports().messages->warn(textoFalhas(falhas), ATENCAO);
     else if (comMensagem)
@@ -438,9 +484,9 @@ QList<Falha> Relacionar::gravar(Exercicio exercicio, bool comMensagem)
     return falhas;
 }
 
-void Relacionar::fechar(Exercicio exercicio)
+bool Relacionar::fechar(Exercicio exercicio)
 {
-    perguntarGravar(exercicio);
+    return perguntarGravar(exercicio);
 }
 
 void Relacionar::ordenar(Exercicio exercicio, const QString &campo)
@@ -452,11 +498,36 @@ void Relacionar::ordenar(Exercicio exercicio, const QString &campo)
 
 bool Relacionar::codigoEmFalta(Exercicio exercicio, int posicao) const
 {
+    return !situacao(exercicio, posicao).isEmpty();
+}
+
+QString Relacionar::situacao(Exercicio exercicio, int posicao) const
+{
     const Conjunto &c = exercicio == Exercicio::Atual ? *m_atual : *m_seguinte;
-    const QString conta = c.tabela().text(posicao, CONTA_SIOPE);
+    return situacaoConta(c.tabela().text(posicao, CONTA_SIOPE), m_lista);
+}
+
+QString motivoRecusa(Tipo tipo, const QString &codigo, const std::optional<QString> &chave)
+{
+    if (codigo.trimmed().isEmpty())
+        return QStringLiteral("O código SIOPE está em branco.");
+    if (codigo.size() > TAMANHO_CONTA)
+        return QStringLiteral("O código SIOPE tem mais de %1 caracteres.").arg(TAMANHO_CONTA);
+    if (chave && ehTitulo(*chave))
+        return RECUSA_TITULO;
+    if (tipo == Tipo::Deducao && !codigo.startsWith(QLatin1String("49")))
+        return RECUSA_DEDUCAO;
+    return {};
+}
+
+QString situacaoConta(const QString &conta, const ListaSiope &lista)
+{
     if (conta.isEmpty())
-        return true;
-    return m_lista.carregada() && !m_lista.temImportavelComPrefixo(conta);
+        return QStringLiteral("sem relacionamento");
+    if (!lista.carregada() || lista.temImportavelComPrefixo(conta))
+        return {};
+    const std::optional<QString> chave = lista.chave(conta);
+    return chave && ehTitulo(*chave) ? QStringLiteral("título") : QStringLiteral("não importável");
 }
 
 } // namespace relacionamento

@@ -55,6 +55,10 @@ class Conjunto
 
     int pendentes() const; // rows changed since the last save
 
+    // The row ids of the rows whose code (CODRE, CODRE_REF or CATEC) is
+    // `codigo` and, when given, whose FICHA is `ficha` (no code given: any).
+    QList<int> selecionar(const QString &codigo, std::optional<qint64> ficha) const;
+
     // Applies the change log in one transaction: committed and merged when
     // every row was written; otherwise rolled back, every change kept
     // pending and the failed rows returned.
@@ -80,6 +84,24 @@ struct EntradaLista {
     QString codigo;
     QString chave;
 };
+
+// The longest SIOPE code the relationship columns hold.
+constexpr int TAMANHO_CONTA = 25;
+
+inline const QString RECUSA_TITULO = QStringLiteral("A Conta Relacionada Não Pode Ser Título!");
+inline const QString RECUSA_DEDUCAO =
+    QStringLiteral("A Conta Relacionada Não é um Conta de Dedução!");
+
+// Why a SIOPE code may not be stored in a row of `tipo`; empty when it may.
+// The rules of the picker (F2), the command line and the import alike: a
+// blank code or one longer than the column, a title (CHAVE empty or "N"),
+// for a deduction a code not beginning with "49". `chave` is the code's
+// CHAVE in the list, nothing when the list does not hold it.
+QString motivoRecusa(Tipo tipo, const QString &codigo, const std::optional<QString> &chave);
+
+// Why a row of the grid is painted red (its SIOPE code column): empty when
+// it is not. "sem relacionamento", "título", "não importável".
+QString situacaoConta(const QString &conta, const ListaSiope &lista);
 
 // The picker, shown by the window (TFLista) or scripted by tests.
 class EscolhaLista
@@ -123,9 +145,24 @@ class Relacionar
     // rows were written (0 when cancelled or refused).
     int F2(Exercicio exercicio, int posicao, EscolhaLista &picker);
     std::optional<PedidoLista> pedidoF2(Exercicio exercicio, int posicao);
+    // The chosen entry written as F2 writes it, the refusal shown.
     int aplicarEscolha(Exercicio exercicio, int posicao, const EntradaLista &escolha);
 
+    // What relating the row `rowId` to `escolha` does: the refusal (and
+    // nothing written), or the ids of the rows written. The row's code is
+    // read before anything is written, so the rows reached are those of
+    // the row chosen whatever the order moves meanwhile.
+    struct Resultado {
+        QString recusa;
+        QList<int> escritas;
+    };
+    Resultado relacionarLinha(Exercicio exercicio, int rowId, const EntradaLista &escolha);
+    // `codigo` chosen as from the picker: refused when the list is missing
+    // or does not hold it; otherwise relacionarLinha with its CHAVE.
+    Resultado relacionarCodigo(Exercicio exercicio, int rowId, const QString &codigo);
+
     void limparCampo(Exercicio exercicio, int posicao);
+    void limparLinha(Exercicio exercicio, int rowId);
     void limparTodos(Exercicio exercicio);
 
     // The automatic relationship; the rows it related (row ids), or nothing
@@ -136,18 +173,22 @@ class Relacionar
     // Returns the failed rows (shown once, in one message).
     QList<Falha> gravar(Exercicio exercicio, bool comMensagem = true);
 
-    // "&Fechar": the question when the dataset has changes.
-    void fechar(Exercicio exercicio);
+    // "&Fechar": the question when the dataset has changes. False when the
+    // window must stay open: the save it asked for failed.
+    bool fechar(Exercicio exercicio);
 
     void ordenar(Exercicio exercicio, const QString &campo);
 
     // The first cell drawn red: no code, or a loaded list with no entry
     // SIOPE imports beginning with it.
     bool codigoEmFalta(Exercicio exercicio, int posicao) const;
+    // Why it is red (situacaoConta), empty when it is not.
+    QString situacao(Exercicio exercicio, int posicao) const;
 
     bool PENDENTES = false;
 
   private:
+    // False when a save was asked for and failed.
     bool perguntarGravar(Exercicio exercicio);
     void carregarLista();
 
@@ -157,6 +198,7 @@ class Relacionar
     std::unique_ptr<Conjunto> m_atual;
     std::unique_ptr<Conjunto> m_seguinte;
     ListaSiope m_lista;
+    bool m_falhou[2] = {false, false}; // the last save of the year failed
 };
 
 } // namespace relacionamento

@@ -95,6 +95,46 @@ SelecaoCampos selecionarCampos(const FichaCampo &ficha, int grupo,
     return s;
 }
 
+QList<CondicoesCampos> condicoesPossiveis(const FichaCampo &ficha)
+{
+    QList<CondicoesCampos> todas;
+    auto juntar = [&todas](const SelecaoCampos &s) {
+        if (s.listar() && !todas.contains(s.condicoes))
+            todas.append(s.condicoes);
+    };
+    const RespostaSubfuncao subfuncoes[] = {RespostaSubfuncao::S361, RespostaSubfuncao::S362,
+                                            RespostaSubfuncao::S363, RespostaSubfuncao::S364,
+                                            RespostaSubfuncao::S365};
+    const RespostaCreche creches[] = {RespostaCreche::Creche, RespostaCreche::PreEscola};
+    for (int grupo = 1; grupo <= 10; ++grupo) {
+        const SelecaoCampos s = selecionarCampos(ficha, grupo);
+        if (s.pergunta == Pergunta::Nenhuma) {
+            juntar(s);
+            continue;
+        }
+        for (const RespostaCreche b : creches) {
+            if (s.pergunta == Pergunta::Creche) {
+                juntar(selecionarCampos(ficha, grupo, std::nullopt, b));
+                continue;
+            }
+            for (const RespostaSubfuncao a : subfuncoes)
+                juntar(selecionarCampos(ficha, grupo, a, b));
+        }
+    }
+    return todas;
+}
+
+bool atende(const CondicoesCampos &c, int grupo, const QString &descricao,
+            const QString &subfuncao, const QString &crechePreescola)
+{
+    // CHAR columns compare without their trailing blanks.
+    auto igual = [](const QString &condicao, const QString &valor) {
+        return condicao.isEmpty() || semBrancos(valor) == semBrancos(condicao);
+    };
+    return grupo == c.grupo && igual(c.descricao, descricao) && igual(c.subfuncao, subfuncao) &&
+           igual(c.crechePreescola, crechePreescola);
+}
+
 ConsultaCampos consultaCampos(const CondicoesCampos &condicoes)
 {
     ConsultaCampos c;

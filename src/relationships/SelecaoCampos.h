@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -65,6 +66,15 @@ struct SelecaoCampos
 SelecaoCampos selecionarCampos(const FichaCampo &ficha, int grupo,
                                std::optional<RespostaSubfuncao> respostaA = std::nullopt,
                                std::optional<RespostaCreche> respostaB = std::nullopt);
+
+// Every list the picker can show for the ficha: one selection per group
+// and per answer to its questions (a cancel shows nothing new).
+QList<CondicoesCampos> condicoesPossiveis(const FichaCampo &ficha);
+
+// Whether a SIOPE_TIPO row (GRUPO, DESCRICAO, SUBFUNCAO, CRECHE_PREESCOLA)
+// is listed under the conditions, as the statement compares them.
+bool atende(const CondicoesCampos &condicoes, int grupo, const QString &descricao,
+            const QString &subfuncao, const QString &crechePreescola);
 
 // The statement of the list: SIOPE_TIPO under the conditions, bound as
 // parameters, in SIOPE_ID order.

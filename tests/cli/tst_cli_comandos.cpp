@@ -393,11 +393,22 @@ private Q_SLOTS:
                                << "Alteração Salva Com Sucesso [Bimestral - Exercicio Atual]" << "" << 21;
         QTest::newRow("campo inexistente")
             << QStringList{"--ficha", "109", "--campo", "999", "--gravar"} << 1
-            << "O campo 999 não existe na tabela de campos do SIOPE" << "Alteração Salva" << 5;
+            << "Ficha 109: o campo 999 não existe na tabela de campos do SIOPE" << "Alteração Salva" << 5;
+        // A field of sub-function 361 on a 366 ficha: the picker never offers it.
+        QTest::newRow("campo que a lista não oferece à ficha")
+            << QStringList{"--ficha", "109", "--campo", "28", "--gravar"} << 1
+            << "o campo 28 (Precatórios do FUNDEF - Ensino Fundamental, subfunção 361) não é um dos campos"
+            << "Alteração Salva" << 5;
+        QTest::newRow("campos que a ficha aceita") << QStringList{"--ficha", "109"} << 0
+                                                   << "Campos que a lista do SIOPE oferece a esta ficha"
+                                                   << "Precatórios" << 5;
+        QTest::newRow("limpar") << QStringList{"--ficha", "109", "--limpar", "--gravar"} << 0
+                                << "novo campo:   nenhum" << "" << 0;
         QTest::newRow("ficha fora da educação") << QStringList{"--ficha", "190", "--campo", "5"} << 1
                                                 << "A ficha 190 não está entre as fichas de educação" << "" << 5;
         QTest::newRow("campo não numérico") << QStringList{"--ficha", "109", "--campo", "x"} << 1
-                                            << "Informe --ficha N e --campo ID" << "" << 5;
+                                            << "Informe --ficha N (lista os campos que ela aceita) e --campo ID"
+                                            << "" << 5;
     }
     void campos()
     {

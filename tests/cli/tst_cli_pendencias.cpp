@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace
@@ -153,27 +154,36 @@ class TestePendenciasComando : public QObject
     }
     void cleanup() { m_pasta.reset(); }
 
-    void seteProblemasListadosCorrigidosEGerados()
+    // A warning alone lets the run go ahead (exit 0). Then a gap of every
+    // kind, in both years: listed with one command each, and fixed only by
+    // running the commands listed (the user fills in CONTA, ID, GRUPOS);
+    // the list then holds only the warning and the 6th bimester generates.
+    void lacunasCorrigidasComOsComandosSugeridos()
     {
         const Saida limpa = rodar(m_dir, {QStringLiteral("pendencias"),
                                           QStringLiteral("--bimestre"), QStringLiteral("6")});
         QVERIFY2(limpa.status == 0, qPrintable(limpa.texto + limpa.erros));
 
-        sql(QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 2"));
-        sql(QStringLiteral("UPDATE RECORC_DEDUCOES SET CONTA_SIOPE = NULL WHERE FICHA = 32"),
-            QStringLiteral("2018"));
-        sql(QStringLiteral(
-            "UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CONTA_SIOPE = '331901300'"));
-        sql(QStringLiteral("UPDATE DESDIS SET SIOPE_ID = NULL WHERE FICHA = 109"));
-        sql(QStringLiteral("UPDATE CADCLI SET SIOPE_VINCULO = NULL"));
-        sql(QStringLiteral(
-            "UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 106"));
         sql(QStringLiteral(
             "UPDATE TABCATEC SET CONTA_SIOPE = '333000000' WHERE CONTA_SIOPE = '333903000'"));
+        const Saida aviso = rodar(m_dir, {QStringLiteral("pendencias"),
+                                          QStringLiteral("--bimestre"), QStringLiteral("6")});
+        QVERIFY2(aviso.status == 0, qPrintable(aviso.texto + aviso.erros));
+        QVERIFY(aviso.texto.contains(QStringLiteral(
+            "Códigos de despesa que o SIOPE não importará (1) - aviso, não impede a geração")));
+        QVERIFY(aviso.texto.contains(QStringLiteral("a geração pode ser feita")));
+
+        for (const QString &ano : {QStringLiteral("2017"), QStringLiteral("2018")}) {
+            sql(QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 2"), ano);
+            sql(QStringLiteral("UPDATE RECORC_DEDUCOES SET CONTA_SIOPE = NULL WHERE FICHA = 32"), ano);
+            sql(QStringLiteral("UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CATEC = '3.1.90.13.00'"), ano);
+        }
+        sql(QStringLiteral("UPDATE DESDIS SET SIOPE_ID = NULL WHERE FICHA = 109"));
+        sql(QStringLiteral("UPDATE CADCLI SET SIOPE_VINCULO = NULL"));
+        sql(QStringLiteral("UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 106"));
 
         const QMap<QString, QByteArray> antes = arquivos(m_dir);
         const QString colunasAntes = colunasGravaveis();
-
         const Saida csv =
             rodar(m_dir, {QStringLiteral("pendencias"), QStringLiteral("--bimestre"),
                           QStringLiteral("6"), QStringLiteral("--formato"), QStringLiteral("csv")});
@@ -186,62 +196,62 @@ class TestePendenciasComando : public QObject
                 QStringLiteral("Recursos vinculados não escolhidos|2017||"),
                 QStringLiteral(
                     "Elementos da despesa da educação sem código do SIOPE|2017||3.1.90.13.00"),
+                QStringLiteral(
+                    "Elementos da despesa da educação sem código do SIOPE|2018||3.1.90.13.00"),
                 QStringLiteral("Fichas de educação infantil sem \"Creche\" ou "
                                "\"Pré-Escola\"|2017|106|12.365.0011.2021"),
                 QStringLiteral("Fichas de receita sem código do SIOPE|2017|2|1112.04.31"),
+                QStringLiteral("Fichas de receita sem código do SIOPE|2018|2|1112.04.31"),
+                QStringLiteral("Deduções da receita sem código do SIOPE|2017|32|9510.21.01.05"),
                 QStringLiteral("Deduções da receita sem código do SIOPE|2018|32|9510.21.01.05"),
                 QStringLiteral("Códigos de despesa que o SIOPE não importará|2017||333000000"),
             }));
-        // Each line says where the problem is fixed.
-        const QStringList vinculos = camposCsv(csv.texto.split(QStringLiteral("\r\n")).at(2));
-        QCOMPARE(vinculos.mid(6),
-                 (QStringList{QStringLiteral(
-                                  "\"Parâmetros\" → \"Selecione os Vinculos que Deseja Utilizar\""),
-                              QStringLiteral("siope-gerador parametros --vinculos GRUPOS")}));
         QVERIFY(csv.texto.contains(QStringLiteral(
             "na lista do SIOPE é só um título — fica de fora: Dotação Atualizada 2017: ")));
-
-        // The tables name each group with its menu entry and command.
         const Saida tabela = rodar(m_dir, {QStringLiteral("pendencias"),
                                            QStringLiteral("--bimestre"), QStringLiteral("6")});
         QCOMPARE(tabela.status, 1);
         QVERIFY2(tabela.texto.contains(QStringLiteral(
-                     "Fichas de receita sem código do SIOPE (1)\n  Corrija no menu "
+                     "Fichas de receita sem código do SIOPE (2) - impede a geração\n  Corrija no menu "
                      "\"Relacionamento das Tabelas\" → \"Relacionamento da Receita Adm "
                      "Direta\" ou com: siope-gerador relacionar --tipo receita")),
                  qPrintable(tabela.texto));
-
         // Nothing written: no file changed or added, no column changed.
         QCOMPARE(arquivos(m_dir), antes);
         QCOMPARE(colunasGravaveis(), colunasAntes);
 
-        // The fixes: parameters and the expense field through their commands,
-        // the codes' relationships in the database (no command sets one code).
-        QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--vinculos"),
-                               QStringLiteral("280,290")})
-                     .status,
-                 0);
-        QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--pre-escola"),
-                               QStringLiteral("106")})
-                     .status,
-                 0);
-        sql(QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = '41112043100' WHERE FICHA = 2"));
-        sql(QStringLiteral(
-                "UPDATE RECORC_DEDUCOES SET CONTA_SIOPE = '49510210105' WHERE FICHA = 32"),
-            QStringLiteral("2018"));
-        sql(QStringLiteral(
-            "UPDATE TABCATEC SET CONTA_SIOPE = '331901300' WHERE CATEC = '3.1.90.13.00'"));
-        QCOMPARE(rodar(m_dir, {QStringLiteral("campos"), QStringLiteral("--ficha"), QStringLiteral("109"),
-                               QStringLiteral("--campo"), QStringLiteral("5"), QStringLiteral("--gravar")})
-                     .status,
-                 0);
-        sql(QStringLiteral(
-            "UPDATE TABCATEC SET CONTA_SIOPE = '333903000' WHERE CONTA_SIOPE = '333000000'"));
+        // What the user fills in: the codes taken away, the first field the
+        // ficha accepts, the groups.
+        const Saida campos = rodar(m_dir, {QStringLiteral("campos"), QStringLiteral("--ficha"), QStringLiteral("109")});
+        QCOMPARE(campos.status, 0);
+        const QRegularExpressionMatch primeiro =
+            QRegularExpression(QStringLiteral("\\n-[- ]+\\n(\\d+) ")).match(campos.texto);
+        QVERIFY2(primeiro.hasMatch(), qPrintable(campos.texto));
+        const QMap<QString, QString> escolhas{{QStringLiteral("receita"), QStringLiteral("41112043100")},
+                                              {QStringLiteral("deducao"), QStringLiteral("49510210105")},
+                                              {QStringLiteral("despesa"), QStringLiteral("331901300")}};
+        const QStringList linhas = csv.texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1);
+        int corrigidas = 0;
+        for (const QString &linha : linhas) {
+            const QStringList c = camposCsv(linha);
+            if (c.at(0).startsWith(QStringLiteral("Códigos de despesa que o SIOPE")))
+                continue; // the warning stays
+            QString comando = c.at(7).section(QStringLiteral(" ("), 0, 0);
+            QVERIFY2(comando.startsWith(QStringLiteral("siope-gerador ")), qPrintable(comando));
+            const QString tipo = comando.section(QStringLiteral("--tipo "), 1).section(QLatin1Char(' '), 0, 0);
+            comando.replace(QStringLiteral("CONTA"), escolhas.value(tipo));
+            comando.replace(QStringLiteral("ID"), primeiro.captured(1));
+            comando.replace(QStringLiteral("GRUPOS"), QStringLiteral("280,290"));
+            const Saida s = rodar(m_dir, comando.split(QLatin1Char(' ')).mid(1));
+            QVERIFY2(s.status == 0, qPrintable(comando + QLatin1Char('\n') + s.texto + s.erros));
+            ++corrigidas;
+        }
+        QCOMPARE(corrigidas, 9);
 
         const Saida depois = rodar(m_dir, {QStringLiteral("pendencias"),
                                            QStringLiteral("--bimestre"), QStringLiteral("6")});
         QVERIFY2(depois.status == 0, qPrintable(depois.texto + depois.erros));
-        QVERIFY(depois.texto.contains(QStringLiteral("Nenhuma pendência")));
+        QVERIFY(depois.texto.contains(QStringLiteral("a geração pode ser feita")));
 
         const Saida gerar =
             rodar(m_dir, {QStringLiteral("gerar"), QStringLiteral("--bimestre"),

@@ -123,6 +123,107 @@ class TestComandoRelacionamentos : public QObject
         QCOMPARE(campos(), original);
     }
 
+
+    // A code relationship file (CONTA_SIOPE, CODIGO) with these records.
+    static void arquivoCodigos(const QString &caminho, const QList<QPair<QByteArray, QByteArray>> &registros)
+    {
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                "<FIELD attrname=\"CONTA_SIOPE\" fieldtype=\"string\" WIDTH=\"300000\"/>"
+                "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
+                "</FIELDS><PARAMS/></METADATA><ROWDATA>");
+        for (const auto &[conta, codigo] : registros)
+            f.write("<ROW CONTA_SIOPE=\"" + conta + "\" CODIGO=\"" + codigo + "\"/>");
+        f.write("</ROWDATA></DATAPACKET>");
+    }
+
+    // The deduction import of the command (the window's function): every
+    // record under the rules of F2, the refused ones named with the rule;
+    // only the accepted one is stored.
+    void importarDeducoesComRegras()
+    {
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        executar(dir, 2017, QStringLiteral("UPDATE RECORC_DEDUCOES SET CONTA_SIOPE = NULL"));
+        const QString arquivo = pasta.path() + QStringLiteral("/deducoes.xml");
+        arquivoCodigos(arquivo, {{"41000000000", "9510.21.01.02.00"},
+                                 {"41112043100", "9510.21.01.05.00"},
+                                 {QByteArray(200000, '4'), "9510.22.01.01.00"},
+                                 {"   ", "9510.22.01.02.00"},
+                                 {"49510220104", "9510.22.01.04.00"}});
+        const Saida s = rodar(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"), QStringLiteral("deducao"),
+                                    arquivo, QStringLiteral("--gravar")});
+        QCOMPARE(s.status, 0);
+        for (const QString &linha :
+             {QStringLiteral("Registro 1 (9510.21.01.02.00 -> 41000000000): A Conta Relacionada Não Pode Ser Título!"),
+              QStringLiteral("Registro 2 (9510.21.01.05.00 -> 41112043100): A Conta Relacionada Não é um Conta de "
+                             "Dedução!"),
+              QStringLiteral("Registro 3 (9510.22.01.01.00 -> 4444444444444444444444444444444444444444): O código "
+                             "SIOPE tem mais de 25 caracteres."),
+              QStringLiteral("Registro 4 (9510.22.01.02.00 ->    ): relacionamento em branco"),
+              QStringLiteral("linhas alteradas: 1"), QStringLiteral("1 alteração(ões) gravada(s).")})
+            QVERIFY2(s.texto.contains(linha), qPrintable(linha + QStringLiteral("\n---\n") + s.texto));
+        const std::unique_ptr<fb::Connection> c = conectar(dir, 2017);
+        QCOMPARE(c->query(QStringLiteral("SELECT LIST(FICHA || '=' || COALESCE(CONTA_SIOPE, '-'), ',') FROM "
+                                         "(SELECT * FROM RECORC_DEDUCOES ORDER BY FICHA)"))
+                     .rows.at(0)
+                     .at(0)
+                     .toString(),
+                 QStringLiteral("31=-,32=-,33=-,34=-,35=49510220104"));
+    }
+
+    // Two fichas of one revenue code: the first receives it, the other is
+    // named as left without it.
+    void importarReceitaDeDuasFichas()
+    {
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        executar(dir, 2017,
+                 QStringLiteral("UPDATE RECDIS SET CODRE = '1721.01.05', CONTA_SIOPE = NULL WHERE FICHA IN (7, 12)"));
+        const QString arquivo = pasta.path() + QStringLiteral("/receita.xml");
+        arquivoCodigos(arquivo, {{"41721010500", "1721.01.05"}});
+        const Saida s = rodar(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"), QStringLiteral("receita"),
+                                    arquivo, QStringLiteral("--gravar")});
+        QCOMPARE(s.status, 0);
+        const QStringList depois = receitas(dir, 2017);
+        const bool seteRecebeu = depois.contains(QStringLiteral("7=41721010500"));
+        QCOMPARE(depois.contains(seteRecebeu ? QStringLiteral("12=") : QStringLiteral("7=")), true);
+        const QString vazia = seteRecebeu ? QStringLiteral("12") : QStringLiteral("7");
+        QVERIFY2(s.texto.contains(QStringLiteral("a ficha ") + vazia +
+                                  QStringLiteral(" tem o mesmo código e ficou sem este relacionamento")),
+                 qPrintable(s.texto));
+    }
+
+    // Field ids SIOPE_TIPO lacks are refused naming the ficha, before the
+    // save: no foreign-key or overflow text from the engine.
+    void importarCamposRecusados()
+    {
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        const QString arquivo = pasta.path() + QStringLiteral("/campos.xml");
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                "<FIELD attrname=\"FICHA\" fieldtype=\"i4\"/><FIELD attrname=\"SIOPE_ID\" fieldtype=\"string\" "
+                "WIDTH=\"20\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+                "<ROW FICHA=\"101\" SIOPE_ID=\"-5\"/><ROW FICHA=\"102\" SIOPE_ID=\"9999\"/>"
+                "<ROW FICHA=\"103\" SIOPE_ID=\"4294967303\"/>"
+                "<ROW FICHA=\"109\" SIOPE_ID=\"14\"/></ROWDATA></DATAPACKET>");
+        f.close();
+        const Saida s = rodar(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"), QStringLiteral("campos"),
+                                    arquivo, QStringLiteral("--gravar")});
+        QCOMPARE(s.status, 0);
+        for (const QString &linha :
+             {QStringLiteral("Ficha 101: o campo -5 não existe na tabela de campos do SIOPE"),
+              QStringLiteral("Ficha 102: o campo 9999 não existe"), QStringLiteral("Ficha 103: o campo 4294967303 não existe"),
+              QStringLiteral("1 alteração(ões) gravada(s).")})
+            QVERIFY2(s.texto.contains(linha), qPrintable(linha + QStringLiteral("\n---\n") + s.texto));
+        QVERIFY(!s.texto.contains(QStringLiteral("overflow")));
+        const std::unique_ptr<fb::Connection> c = conectar(dir, 2017);
+        QCOMPARE(c->query(QStringLiteral("SELECT SIOPE_ID FROM DESDIS WHERE FICHA = 109")).rows.at(0).at(0).toInt(), 14);
+    }
+
     void malformado()
     {
         testsupport::TempFolder pasta;

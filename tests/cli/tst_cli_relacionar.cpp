@@ -5,6 +5,7 @@
 #include "support/TempFolder.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestComandoRelacionar : public QObject
@@ -69,7 +70,8 @@ class TestComandoRelacionar : public QObject
             args << QStringLiteral("--gravar");
         const Saida s = rodar(args);
         QCOMPARE(s.status, 0);
-        QVERIFY2(s.texto.contains(QStringLiteral("(sem relacionamento)  7 ")), qPrintable(s.texto));
+        QVERIFY2(s.texto.contains(QRegularExpression(QStringLiteral("\\(sem relacionamento\\) +7 "))),
+                 qPrintable(s.texto));
         QVERIFY(s.texto.contains(QStringLiteral("1721.01.05 -> 41721010500")));
         QVERIFY(s.texto.contains(QStringLiteral("1721.35.01 -> 41721350100")));
         QVERIFY(s.texto.contains(QStringLiteral("2 códigos foram relacionados")));
@@ -86,6 +88,66 @@ class TestComandoRelacionar : public QObject
                 s.texto.contains(QStringLiteral("2 alteração(ões) não gravada(s): use --gravar")));
         }
         QCOMPARE(contas(dir), esperadas);
+    }
+
+
+    // One chosen row set, cleared, or every row cleared, with the picker's
+    // rules; a refusal names the rule, writes nothing and exits 1.
+    void umaLinha_data()
+    {
+        QTest::addColumn<int>("ano");
+        QTest::addColumn<QStringList>("opcoes");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("mostra");
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QString>("depois");
+        const QString receita7 = QStringLiteral("SELECT COALESCE(CONTA_SIOPE, '-') FROM RECDIS WHERE FICHA = 7");
+        QTest::newRow("título recusado")
+            << 2017 << QStringList{"--tipo", "receita", "--codigo", "1721.01.05", "--conta", "41110000000", "--gravar"}
+            << 1 << "A Conta Relacionada Não Pode Ser Título! Nada foi alterado." << receita7 << "41721010500";
+        QTest::newRow("dedução fora de 49 recusada")
+            << 2017 << QStringList{"--tipo", "deducao", "--ficha", "32", "--conta", "41112043100", "--gravar"}
+            << 1 << "A Conta Relacionada Não é um Conta de Dedução!"
+            << "SELECT CONTA_SIOPE FROM RECORC_DEDUCOES WHERE FICHA = 32" << "49510210105";
+        QTest::newRow("código fora da lista recusado")
+            << 2017 << QStringList{"--tipo", "receita", "--ficha", "7", "--conta", "41799999999", "--gravar"}
+            << 1 << "O código 41799999999 não está na lista de códigos do SIOPE" << receita7 << "41721010500";
+        QTest::newRow("ficha sem linha")
+            << 2017 << QStringList{"--tipo", "receita", "--ficha", "999", "--conta", "41721010500", "--gravar"}
+            << 1 << "Nenhuma linha com ficha 999" << receita7 << "41721010500";
+        QTest::newRow("receita do ano seguinte")
+            << 2018
+            << QStringList{"--tipo", "receita", "--exercicio", "seguinte", "--ficha", "7", "--conta", "41721010200",
+                           "--gravar"}
+            << 0 << "1721.01.05 (ficha 7): 41721010500 -> 41721010200" << receita7 << "41721010200";
+        QTest::newRow("sem --gravar nada muda")
+            << 2017 << QStringList{"--tipo", "receita", "--ficha", "7", "--conta", "41721010200"} << 0
+            << "1 alteração(ões) não gravada(s)" << receita7 << "41721010500";
+        QTest::newRow("limpar uma despesa")
+            << 2017 << QStringList{"--tipo", "despesa", "--codigo", "3.1.90.13.00", "--limpar", "--gravar"} << 0
+            << "3.1.90.13.00: 331901300 -> (vazio)"
+            << "SELECT COALESCE(CONTA_SIOPE, '-') FROM TABCATEC WHERE CATEC = '3.1.90.13.00'" << "-";
+        QTest::newRow("limpar todas as deduções do ano seguinte")
+            << 2018 << QStringList{"--tipo", "deducao", "--exercicio", "seguinte", "--limpar-todos", "--gravar"} << 0
+            << "5 alteração(ões) gravada(s)"
+            << "SELECT COUNT(*) FROM RECORC_DEDUCOES WHERE CONTA_SIOPE IS NOT NULL" << "0";
+    }
+    void umaLinha()
+    {
+        QFETCH(int, ano);
+        QFETCH(QStringList, opcoes);
+        QFETCH(int, status);
+        QFETCH(QString, mostra);
+        QFETCH(QString, consulta);
+        QFETCH(QString, depois);
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        const Saida s = rodar(QStringList{QStringLiteral("--pasta"), dir, QStringLiteral("relacionar")} + opcoes);
+        QVERIFY2(s.texto.contains(mostra), qPrintable(s.texto));
+        QCOMPARE(s.status, status);
+        fb::Connection c;
+        c.open(testsupport::parametrosSuite(dir + QStringLiteral("/ARQ%1/TAVU%1.FDB").arg(ano)));
+        QCOMPARE(c.query(consulta).rows.at(0).at(0).toString(), depois);
     }
 
     void opcoesInvalidas_data()

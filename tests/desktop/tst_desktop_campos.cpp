@@ -326,11 +326,13 @@ private Q_SLOTS:
 
         // Yes, but the save fails: the window stays with its changes, and
         // "GERAR SIOPE" does not replace it.
+        dm().Conexao.execute(QStringLiteral("INSERT INTO SIOPE_TIPO VALUES (99, 6, NULL, 'N', '366', "
+                                            "'Educação de Jovens e Adultos', '1199')"));
         mensagens().answer(ui::Button::Yes);
         principal.este1->trigger();
         w = principal.FRelacionaSIOPE;
-        QVERIFY(w->dados().definirCampo(linhaDaFicha(*w, 109), 25));
-        dm().Conexao.execute(QStringLiteral("DELETE FROM SIOPE_TIPO WHERE SIOPE_ID = 25"));
+        QVERIFY(w->dados().definirCampo(linhaDaFicha(*w, 109), 99));
+        dm().Conexao.execute(QStringLiteral("DELETE FROM SIOPE_TIPO WHERE SIOPE_ID = 99"));
         mensagens().clear();
         mensagens().answer(ui::Button::Yes);
         principal.spGera->click();

@@ -8,6 +8,11 @@
 #include "desktop/Pendencias.h"
 #include "desktop/QtWindows.h"
 #include "desktop/RelacionarJanela.h"
+#include "generation/Acompanhamento.h"
+#include "generation/GeracaoBimestral.h"
+#include "generation/ParteDespesaPadrao.h"
+#include "generation/Pendencias.h"
+#include "generation/Referencias.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTableView>
 #include <QTreeWidget>
 
 namespace
@@ -100,24 +106,88 @@ class TestePendenciasJanela : public QObject
                               QStringLiteral("Códigos de despesa que o SIOPE não importará (2)")}));
         QCOMPARE(apoio.janelas.opened(),
                  (QList<ui::FixWindow>{ui::FixWindow::Vinculo, ui::FixWindow::RelacionarDespesa}));
-        QCOMPARE(resumo, QStringLiteral("3 pendência(s) encontrada(s). Nada foi gravado."));
+        // Only the warnings left: the run can go ahead.
+        QCOMPARE(resumo, QStringLiteral("Nenhuma pendência impede a geração: a geração pode ser feita. "
+                                        "3 aviso(s) de códigos que o SIOPE não importará. Nada foi gravado."));
         // Nothing shown by the generation window itself.
         QVERIFY(apoio.mensagens.boxes().isEmpty());
     }
 
-    // A relationship problem opens the editor of its kind, modally.
+    // A relationship problem opens the editor of its kind, modally, on the
+    // problem's year and row.
     void editorDeRelacionamento()
     {
         ApoioDesktop apoio;
         apoio.conectar();
         QString titulo;
+        relacionamento::Exercicio exercicio = relacionamento::Exercicio::Atual;
+        QString ficha;
         quandoModal<TFRelacionar>([&](TFRelacionar *editor) {
             titulo = editor->lblTitulo->text();
+            exercicio = editor->exercicioVisivel();
+            ficha = editor->gradeVisivel()->model()->data(
+                editor->gradeVisivel()->model()->index(editor->gradeVisivel()->currentIndex().row(), 1)).toString();
             editor->reject();
         });
-        desktop::QtWindows().openModal(ui::FixWindow::RelacionarDeducao);
+        desktop::QtWindows().openModalAt(ui::FixWindow::RelacionarDeducao, {true, QStringLiteral("34")});
         QCOMPARE(titulo, QStringLiteral("Relacionamento dos Códigos SIOPE [RECEITA DEDUÇÃO]"));
+        QCOMPARE(exercicio, relacionamento::Exercicio::Seguinte);
+        QCOMPARE(ficha, QStringLiteral("34"));
         QVERIFY(apoio.mensagens.boxes().isEmpty());
+    }
+
+    // Enter (or a double-click) on a relationship problem asks the window
+    // port for the editor of its kind on its year and row; the generation's
+    // own stop does the same.
+    void problemaAbreAnoELinha_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("seguinte");
+        QTest::addColumn<QString>("grupoProblema");
+        QTest::addColumn<int>("janela");
+        QTest::addColumn<QString>("linha");
+        QTest::newRow("dedução seguinte")
+            << "UPDATE RECORC_DEDUCOES SET CONTA_SIOPE = NULL WHERE FICHA = 32" << true << "Deduções"
+            << int(ui::FixWindow::RelacionarDeducao) << "32";
+        QTest::newRow("receita atual") << "UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 2" << false
+                                       << "Fichas de receita" << int(ui::FixWindow::RelacionarReceita) << "2";
+        QTest::newRow("despesa seguinte")
+            << "UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CATEC = '3.1.90.13.00'" << true << "Elementos"
+            << int(ui::FixWindow::RelacionarDespesa) << "3.1.90.13.00";
+    }
+    void problemaAbreAnoELinha()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, seguinte);
+        QFETCH(QString, grupoProblema);
+        QFETCH(int, janela);
+        QFETCH(QString, linha);
+        ApoioDesktop apoio;
+        Tdm &dm = apoio.conectar();
+        (seguinte ? dm.ConexaoSeg : dm.Conexao).execute(sql);
+        geracao::Escolhas escolhas;
+        escolhas.referencia = geracao::itensReferencia().at(5);
+        TfrmPendencias pendencias([&] { return geracao::verificarPendencias(dm, escolhas); });
+        pendencias.atualizar();
+        pendencias.show();
+        QTreeWidgetItem *g = grupo(pendencias.lstPendencias, grupoProblema);
+        QVERIFY(g);
+        QVERIFY(pendencias.lblResumo->text().contains(QStringLiteral("impede(m) a geração")));
+        pendencias.lstPendencias->setCurrentItem(g->child(1));
+        QTest::keyClick(pendencias.lstPendencias, Qt::Key_Return);
+        QCOMPARE(apoio.janelas.opened(), QList<ui::FixWindow>{ui::FixWindow(janela)});
+        QCOMPARE(apoio.janelas.place(0), (ui::FixPlace{seguinte, linha}));
+
+        // The run stops with its message and opens the same place.
+        apoio.janelas.clear();
+        geracao::Escolhas corrida = escolhas;
+        corrida.caminho = apoio.pasta.file(QStringLiteral("siope.csv"));
+        geracao::SemAcompanhamento acompanhamento;
+        geracao::GeracaoBimestral geracao(dm, acompanhamento);
+        geracao.definirParteDespesa(geracao::criarParteDespesa());
+        QCOMPARE(geracao.btnGeraArqClick(corrida), geracao::GeracaoBimestral::Resultado::Interrompido);
+        QCOMPARE(apoio.janelas.opened(), QList<ui::FixWindow>{ui::FixWindow(janela)});
+        QCOMPARE(apoio.janelas.place(0), (ui::FixPlace{seguinte, linha}));
     }
 
     void semBimestre()

@@ -10,6 +10,7 @@
 #include "desktop/RelacionarJanela.h"
 
 #include <QAction>
+#include <QMap>
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -44,6 +45,54 @@ class TestRelacionarJanela : public QObject
     {
         relacionamento::Conjunto &c = j.logica().conjunto(j.exercicioVisivel());
         return c.tabela().find(c.campoCodigo(), codigo);
+    }
+
+    // A row as the grid shows it: its key (FICHA and code, or CATEC) and its
+    // code, in the grid's order.
+    struct Linha {
+        QString chave;
+        QString codigo;
+        QString conta;
+    };
+    static QList<Linha> linhas(TFRelacionar &j)
+    {
+        const bool despesa = j.logica().tipo() == Tipo::Despesa;
+        QAbstractItemModel *m = j.gradeVisivel()->model();
+        QList<Linha> r;
+        for (int i = 0; i < m->rowCount(); ++i) {
+            auto celula = [&](int c) { return m->data(m->index(i, c)).toString(); };
+            const QString codigo = celula(despesa ? 1 : 2);
+            r.append({despesa ? codigo : celula(1) + QLatin1Char('|') + codigo, codigo, celula(0)});
+        }
+        return r;
+    }
+    static QMap<QString, QString> contas(const QList<Linha> &l)
+    {
+        QMap<QString, QString> r;
+        for (const Linha &x : l)
+            r.insert(x.chave, x.conta);
+        return r;
+    }
+    // The SIOPE codes stored for the grid's keys.
+    static QMap<QString, QString> contasNoBanco(Tdm &dm, Tipo tipo, bool seguinte)
+    {
+        fb::Connection &c = seguinte ? dm.ConexaoSeg : dm.Conexao;
+        const QString sql =
+            tipo == Tipo::Receita
+                ? QStringLiteral("SELECT FICHA || '|' || TRIM(CODRE), CONTA_SIOPE FROM RECDIS")
+            : tipo == Tipo::Deducao
+                ? QStringLiteral(
+                      "SELECT FICHA || '|' || TRIM(CODRE_REF), CONTA_SIOPE FROM RECORC_DEDUCOES")
+                : QStringLiteral("SELECT TRIM(CATEC), CONTA_SIOPE FROM TABCATEC");
+        QMap<QString, QString> r;
+        for (const QList<QVariant> &l : c.query(sql).rows)
+            r.insert(l.at(0).toString(), l.at(1).toString());
+        return r;
+    }
+    static void selecionar(TFRelacionar &j, int linha)
+    {
+        QTableView *g = j.gradeVisivel();
+        g->setCurrentIndex(g->model()->index(linha, 1));
     }
 
   private Q_SLOTS:
@@ -159,6 +208,199 @@ class TestRelacionarJanela : public QObject
         QCOMPARE(grade->model()->headerData(linha, Qt::Vertical).toString(), QString());
         QCOMPARE(j.lblPendentes->text(), QStringLiteral("Nenhuma alteração pendente"));
         j.close();
+    }
+
+
+    // Every grid action on a grid sorted by each of its columns, in every
+    // kind and year: F2 writes the row chosen (and the rows its rules reach
+    // from that row's own code), "Limpar Campo" clears the row chosen, the
+    // save stores what the grid shows, "Limpar Todos" and the automatic
+    // relationship reach every row and never relate a title, the print
+    // previews the rows. Ordered by the SIOPE code, the row a write moves
+    // must not hand its place (and its code) to the next one.
+    void acoesEmGradeOrdenada_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("seguinte");
+        QTest::addColumn<int>("coluna");
+        const char *nomes[] = {"receita", "dedução", "despesa"};
+        for (Tipo tipo : {Tipo::Receita, Tipo::Deducao, Tipo::Despesa})
+            for (bool seguinte : {false, true})
+                for (int coluna = 0; coluna < (tipo == Tipo::Despesa ? 3 : 4); ++coluna)
+                    QTest::addRow("%s %s coluna %d", nomes[int(tipo)],
+                                  seguinte ? "seguinte" : "atual", coluna)
+                        << int(tipo) << seguinte << coluna;
+    }
+    void acoesEmGradeOrdenada()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, seguinte);
+        QFETCH(int, coluna);
+        const Tipo t = Tipo(tipo);
+        ApoioDesktop apoio;
+        Tdm &dm = apoio.conectar();
+        fb::Connection &banco = seguinte ? dm.ConexaoSeg : dm.Conexao;
+        // Two rows without code, next to each other in the code order.
+        banco.execute(
+            t == Tipo::Receita
+                ? QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA IN (7, 12)")
+            : t == Tipo::Deducao
+                ? QStringLiteral(
+                      "UPDATE RECORC_DEDUCOES SET CONTA_SIOPE = NULL WHERE FICHA IN (32, 33)")
+                : QStringLiteral("UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CATEC IN "
+                                 "('3.1.90.11.00', '3.1.90.13.00')"));
+
+        TFRelacionar j(dm, t);
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        QTabWidget *abas = t == Tipo::Receita ? j.pcReceita : t == Tipo::Deducao ? j.pcDeduz : j.pcDespesa;
+        abas->setCurrentIndex(seguinte ? 1 : 0);
+        QTableView *grade = j.gradeVisivel();
+        QTest::mouseClick(grade->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(grade->horizontalHeader()->sectionViewportPosition(coluna) + 5, 5));
+        const QList<Linha> antes = linhas(j);
+        QVERIFY(antes.size() > 2);
+
+        // F2 on the row at `linha`, choosing the n-th entry that is not a
+        // title; the rows the rules reach from that row's code, as expected.
+        QMap<QString, QString> esperadas = contas(antes);
+        auto f2 = [&](int linha, int n) {
+            const QList<Linha> agora = linhas(j);
+            selecionar(j, linha);
+            QString escolhida;
+            quandoAbrir<TFLista>([&](TFLista &lista) {
+                lista.edCodigo->setText(t == Tipo::Deducao ? QStringLiteral("49")
+                                        : t == Tipo::Receita ? QStringLiteral("4")
+                                                             : QStringLiteral("3"));
+                const ds::Table &l = lista.lista().tabela();
+                int vistas = 0;
+                for (int i = 0; i < l.rowCount() && escolhida.isEmpty(); ++i)
+                    if (!relacionamento::ehTitulo(l.text(i, QStringLiteral("CHAVE"))) &&
+                        vistas++ == n) {
+                        escolhida = l.text(i, QStringLiteral("CODIGO"));
+                        lista.DBGrid1->setCurrentIndex(lista.DBGrid1->model()->index(i, 0));
+                    }
+                lista.btnOK->click();
+            });
+            grade->setFocus();
+            QTest::keyClick(grade, Qt::Key_F2);
+            QVERIFY(!escolhida.isEmpty());
+            const Linha escolhidaLinha = agora.at(linha);
+            for (const Linha &l : agora) {
+                if (!l.codigo.startsWith(escolhidaLinha.codigo))
+                    continue;
+                const bool escreve = l.chave == escolhidaLinha.chave ||
+                                     (t != Tipo::Deducao &&
+                                      (t != Tipo::Receita || seguinte || l.conta.isEmpty()));
+                if (escreve)
+                    esperadas[l.chave] = escolhida;
+            }
+            QCOMPARE(contas(linhas(j)), esperadas);
+            const QList<Linha> depois = linhas(j);
+            int atual = -1;
+            for (int i = 0; i < depois.size(); ++i)
+                if (depois.at(i).chave == escolhidaLinha.chave)
+                    atual = i;
+            QCOMPARE(grade->currentIndex().row(), atual);
+        };
+
+        // F2 on the first row without code, then on the last row holding one.
+        int alvo = -1;
+        for (int i = 0; i < antes.size() && alvo < 0; ++i)
+            if (antes.at(i).conta.isEmpty())
+                alvo = i;
+        QVERIFY(alvo >= 0);
+        f2(alvo, 0);
+        if (QTest::currentTestFailed())
+            return;
+        const QList<Linha> relacionadas = linhas(j);
+        int comCodigo = relacionadas.size() - 1;
+        while (comCodigo >= 0 && relacionadas.at(comCodigo).conta.isEmpty())
+            --comCodigo;
+        QVERIFY(comCodigo >= 0);
+        f2(comCodigo, 1);
+        if (QTest::currentTestFailed())
+            return;
+
+        // "Limpar Campo" on the last row holding a code.
+        const QList<Linha> meio = linhas(j);
+        int limpa = meio.size() - 1;
+        while (limpa >= 0 && meio.at(limpa).conta.isEmpty())
+            --limpa;
+        QVERIFY(limpa >= 0);
+        selecionar(j, limpa);
+        j.LimparCampo1Click();
+        esperadas[meio.at(limpa).chave] = QString();
+        QCOMPARE(contas(linhas(j)), esperadas);
+
+        // The save stores what the grid shows.
+        j.BitSalvar->click();
+        const QMap<QString, QString> noBanco = contasNoBanco(dm, t, seguinte);
+        for (auto it = esperadas.cbegin(); it != esperadas.cend(); ++it)
+            QCOMPARE(noBanco.value(it.key()), it.value());
+
+        // The print previews the sorted rows.
+        int paginas = 0;
+        quandoAbrir<desktop::TfrmPreviaRelatorio>(
+            [&](desktop::TfrmPreviaRelatorio &previa) { paginas = previa.paginas(); });
+        j.BitImprimir->click();
+        QVERIFY(paginas >= 1);
+
+        // "Limpar Todos", then the automatic relationship where it is offered.
+        j.LimparTodos1Click();
+        for (const Linha &l : linhas(j))
+            QVERIFY2(l.conta.isEmpty(), qPrintable(l.chave));
+        if (j.BitRelacionar->isVisible()) {
+            j.BitRelacionar->click();
+            const QList<Linha> automaticas = linhas(j);
+            int relacionadas = 0;
+            for (const Linha &l : automaticas) {
+                if (l.conta.isEmpty())
+                    continue;
+                ++relacionadas;
+                const std::optional<QString> chave = j.logica().lista().chave(l.conta);
+                QVERIFY2(chave && !relacionamento::ehTitulo(*chave),
+                         qPrintable(l.codigo + QStringLiteral(" -> ") + l.conta));
+            }
+            QCOMPARE(relacionadas, automaticas.size());
+        }
+        apoio.mensagens.answer(ui::Button::No);
+        j.close();
+    }
+
+
+    // A save the database refuses keeps the editor open with its changes
+    // pending; answering No then closes it without them.
+    void fecharComGravacaoRecusada()
+    {
+        ApoioDesktop apoio;
+        {
+            fb::Connection c;
+            c.open(testsupport::parametrosSuite(apoio.instalacao +
+                                                QStringLiteral("/ARQ2017/TAVU2017.FDB")));
+            c.executeImmediate(QStringLiteral("CREATE EXCEPTION E_TESTE 'Ficha recusada no teste'"));
+            c.executeImmediate(QStringLiteral("CREATE TRIGGER TESTE_RECDIS FOR RECDIS BEFORE UPDATE "
+                                              "AS BEGIN IF (NEW.FICHA = 7) THEN EXCEPTION E_TESTE; END"));
+        }
+        Tdm &dm = apoio.conectar();
+        TFRelacionar j(dm, Tipo::Receita);
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        selecionar(j, linhaDoCodigo(j, QStringLiteral("1721.01.05")));
+        j.LimparCampo1Click();
+        apoio.mensagens.answer(ui::Button::Yes);
+        j.BitFechar->click();
+        QVERIFY(j.isVisible());
+        QVERIFY(apoio.mensagens.texts().join(u'|').contains(QStringLiteral("Ficha recusada no teste")));
+        QCOMPARE(j.lblPendentes->text(), QStringLiteral("1 alteração pendente (*)"));
+        QCOMPARE(dm.Conexao.query(QStringLiteral("SELECT CONTA_SIOPE FROM RECDIS WHERE FICHA = 7"))
+                     .rows.first()
+                     .first()
+                     .toString(),
+                 QStringLiteral("41721010500"));
+        apoio.mensagens.answer(ui::Button::No);
+        j.BitFechar->click();
+        QVERIFY(!j.isVisible());
     }
 
     // Without the next year's database only the current year can be edited;

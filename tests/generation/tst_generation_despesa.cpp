@@ -730,11 +730,11 @@ private Q_SLOTS:
         QTest::newRow("elemento sem relacionamento")
             << "SP" << 2 << QStringList{"UPDATE TABCATEC SET CONTA_SIOPE = '' WHERE CATEC = '3.3.90.36.00'"}
             << QStringList{} << "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Atual."
-            << ui::Icon::Warning << QList<ui::FixWindow>{};
+            << ui::Icon::Warning << QList<ui::FixWindow>{ui::FixWindow::RelacionarDespesa};
         QTest::newRow("elemento do ano seguinte, 6º bimestre")
             << "SP" << 6 << QStringList{} << QStringList{"UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CATEC = '3.1.90.16.00'"}
             << "Existem Registros sem Relacionamento na Despesa Adm Direta do Exercicio Seguinte."
-            << ui::Icon::Warning << QList<ui::FixWindow>{};
+            << ui::Icon::Warning << QList<ui::FixWindow>{ui::FixWindow::RelacionarDespesa};
         QTest::newRow("educação infantil sem marca")
             << "SP" << 2 << QStringList{"UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 145"}
             << QStringList{} << "Existe Fichas de Educação Infantil, Informe se são \"Creche\" ou \"Pré-Escola\""

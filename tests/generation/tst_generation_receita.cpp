@@ -464,6 +464,11 @@ private Q_SLOTS:
         QCOMPARE(r, Resultado::Interrompido);
         QCOMPARE(a.mensagens.texts(), QStringList{mensagem});
         QCOMPARE(a.mensagens.last().icon, ui::Icon::Warning);
+        // The editor of the kind opens on the year and the first ficha.
+        const bool deducao = mensagem.contains(QStringLiteral("Dedução"));
+        QCOMPARE(a.janelas.opened(), QList<ui::FixWindow>{deducao ? ui::FixWindow::RelacionarDeducao
+                                                                  : ui::FixWindow::RelacionarReceita});
+        QCOMPARE(a.janelas.place(0), (ui::FixPlace{seguinte, deducao ? QStringLiteral("32") : QStringLiteral("2")}));
         QVERIFY(a.acompanhamento.linhas.isEmpty());
         // A stopped run writes nothing: no import file, empty or partial.
         QVERIFY(!QFile::exists(a.saida()));

@@ -182,7 +182,7 @@ class TestIntercambio : public QObject
         QFETCH(QStringList, depois);
         ds::Table t = grade(campo, linhas);
         const QSet<int> alteradas =
-            aplicarArquivo({&t, Formato::Codigos, campo, CONTA_SIOPE, prefixo}, arquivo(registros));
+            aplicarArquivo({&t, Formato::Codigos, campo, CONTA_SIOPE, prefixo}, arquivo(registros)).alteradas;
         QCOMPARE(contas(t), depois);
         // Only the change log holds them.
         QCOMPARE(int(t.changes().size()), int(alteradas.size()));

@@ -315,7 +315,7 @@ class TestRelacionar : public QObject
             << QStringList{NOVA_CONTA_RECEITA.arg(QStringLiteral("7000.00.00")),
                            NOVA_FICHA_RECEITA.arg(902).arg(QStringLiteral("7000.00.00"))}
             << "7000.00.00"
-            << "41110000000";
+            << "41112010000"; // not 41110000000 "IMPOSTOS", a title with an empty CHAVE
         QTest::newRow("receita com entrada: a mais próxima")
             << int(Tipo::Receita)
             << QStringList{QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 7")}
@@ -327,6 +327,12 @@ class TestRelacionar : public QObject
                    "UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CATEC = '3.3.90.39.05'")}
             << "3.3.90.39.05"
             << "333903905";
+        QTest::newRow("despesa: a entrada mais próxima é título")
+            << int(Tipo::Despesa)
+            << QStringList{QStringLiteral(
+                   "UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CATEC = '3.3.90.93.00'")}
+            << "3.3.90.93.00"
+            << "333903000"; // not 333900000 "Aplicações Diretas", a title
     }
     void automatico()
     {
@@ -513,26 +519,47 @@ class TestRelacionar : public QObject
         QVERIFY(!r.codigoEmFalta(Exercicio::Atual, linha(c, QStringLiteral("1699.01.00"))));
     }
 
+    // The red first cell and the reason the listings give for it.
     void codigoEmFalta_data()
     {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("preparo");
         QTest::addColumn<QString>("codigo");
-        QTest::addColumn<bool>("vermelho");
-        QTest::newRow("importável") << "1112.01.00" << false;
-        QTest::newRow("fora da lista") << "1699.01.00" << true;
-        QTest::newRow("entrada de chave S, não importável") << "1721.33.00" << true;
+        QTest::addColumn<QString>("situacao");
+        QTest::newRow("importável") << int(Tipo::Receita) << "" << "1112.01.00" << "";
+        QTest::newRow("fora da lista") << int(Tipo::Receita) << "" << "1699.01.00" << "não importável";
+        QTest::newRow("entrada de chave S, não importável")
+            << int(Tipo::Receita) << "" << "1721.33.00" << "não importável";
+        QTest::newRow("título")
+            << int(Tipo::Receita) << "UPDATE RECDIS SET CONTA_SIOPE = '41110000000' WHERE FICHA = 1"
+            << "1112.01.00" << "título";
+        // 3339036 is no entry of the list, but begins an importable one.
+        QTest::newRow("despesa: prefixo de uma entrada importável")
+            << int(Tipo::Despesa) << "" << "3.3.90.36.00" << "";
+        QTest::newRow("despesa: título") << int(Tipo::Despesa)
+                                         << "UPDATE TABCATEC SET CONTA_SIOPE = '333900000' WHERE CATEC = "
+                                            "'3.3.90.36.00'"
+                                         << "3.3.90.36.00" << "título";
     }
     void codigoEmFalta()
     {
+        QFETCH(int, tipo);
+        QFETCH(QString, preparo);
         QFETCH(QString, codigo);
-        QFETCH(bool, vermelho);
+        QFETCH(QString, situacao);
         Ambiente a;
-        Relacionar r(*a.dm, Tipo::Receita);
+        if (!preparo.isEmpty())
+            sql(a, preparo);
+        Relacionar r(*a.dm, Tipo(tipo));
         r.FormShow();
         Conjunto &c = r.conjunto(Exercicio::Atual);
         const int p = linha(c, codigo);
-        QCOMPARE(r.codigoEmFalta(Exercicio::Atual, p), vermelho);
+        QCOMPARE(r.situacao(Exercicio::Atual, p), situacao);
+        QCOMPARE(r.codigoEmFalta(Exercicio::Atual, p), !situacao.isEmpty());
         r.limparCampo(Exercicio::Atual, p);
-        QVERIFY(r.codigoEmFalta(Exercicio::Atual, c.tabela().find(c.campoCodigo(), codigo)));
+        const int depois = c.tabela().find(c.campoCodigo(), codigo);
+        QVERIFY(r.codigoEmFalta(Exercicio::Atual, depois));
+        QCOMPARE(r.situacao(Exercicio::Atual, depois), QStringLiteral("sem relacionamento"));
     }
 
     void pesquisaLista_data()

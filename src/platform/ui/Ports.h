@@ -82,11 +82,25 @@ enum class FixWindow {
     RelacionarDeducao,
     RelacionarDespesa,
 };
+// Where a fix window opens: on the following year's tab, on the row of
+// `row` (a ficha or a code; empty: the first row).
+struct FixPlace
+{
+    bool nextYear = false;
+    QString row;
+    bool operator==(const FixPlace &) const = default;
+};
 class WindowPort
 {
 public:
     virtual ~WindowPort() = default;
     virtual void openModal(FixWindow window) = 0;
+    // A port that cannot place a window opens it as it is.
+    virtual void openModalAt(FixWindow window, const FixPlace &place)
+    {
+        (void)place;
+        openModal(window);
+    }
 };
 
 // The waiting window of long operations.

@@ -115,7 +115,7 @@ Correcao correcaoDe(TipoPendencia tipo)
 bool impedeGeracao(TipoPendencia tipo)
 {
     return tipo != TipoPendencia::ReceitasNaoImportaveis &&
-           tipo != TipoPendencia::DespesasNaoImportaveis;
+           tipo != TipoPendencia::DespesasNaoImportaveis && tipo != TipoPendencia::RecursosEmDobro;
 }
 
 bool algumaImpede(const QList<Pendencia> &pendencias)
@@ -142,8 +142,9 @@ QString comandoPara(const Pendencia &p)
     case TipoPendencia::Deducoes:
         return relacionar("deducao", QStringLiteral(" --ficha ") + p.ficha);
     case TipoPendencia::EducacaoInfantil:
-        return QStringLiteral("siope-gerador parametros --creche ") + p.ficha +
-               QStringLiteral(" (ou --pre-escola ") + p.ficha + QLatin1Char(')');
+    case TipoPendencia::EducacaoInfantilSeguinte:
+        return QStringLiteral("siope-gerador parametros") + exercicio + QStringLiteral(" --creche ") +
+               p.ficha + QStringLiteral(" (ou --pre-escola ") + p.ficha + QLatin1Char(')');
     default:
         return correcaoDe(p.tipo).comando;
     }
@@ -165,7 +166,7 @@ QString resumoPendencias(const QList<geracao::Pendencia> &pendencias)
     if (impedem == 0)
         return QStringLiteral("Nenhuma pendência impede a geração: a geração pode ser feita. ") +
                QString::number(avisos) +
-               QStringLiteral(" aviso(s) de códigos que o SIOPE não importará. Nada foi gravado.");
+               QStringLiteral(" aviso(s), que não impedem a geração. Nada foi gravado.");
     return QString::number(impedem) +
            QStringLiteral(" pendência(s) impede(m) a geração") +
            (avisos > 0 ? QStringLiteral(", e há ") + QString::number(avisos) + QStringLiteral(" aviso(s)")

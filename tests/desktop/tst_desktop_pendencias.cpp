@@ -108,7 +108,7 @@ class TestePendenciasJanela : public QObject
                  (QList<ui::FixWindow>{ui::FixWindow::Vinculo, ui::FixWindow::RelacionarDespesa}));
         // Only the warnings left: the run can go ahead.
         QCOMPARE(resumo, QStringLiteral("Nenhuma pendência impede a geração: a geração pode ser feita. "
-                                        "3 aviso(s) de códigos que o SIOPE não importará. Nada foi gravado."));
+                                        "3 aviso(s), que não impedem a geração. Nada foi gravado."));
         // Nothing shown by the generation window itself.
         QVERIFY(apoio.mensagens.boxes().isEmpty());
     }

@@ -1,6 +1,8 @@
 #include "cli/RelatoriosPdf.h"
 
 #include "generation/ConfiguracaoSiope.h"
+#include "platform/os/Output.h"
+#include "platform/os/PendingFiles.h"
 #include "platform/report/Render.h"
 
 #include <QDir>
@@ -52,4 +54,14 @@ void gravarRelatorioPdf(relatorios::Relatorio relatorio, const QString &pastaDad
     if (!report::savePdf(r, caminho, &erro))
         throw std::runtime_error(erro.toStdString());
     out << QStringLiteral("Relatório gravado: ") << QDir::toNativeSeparators(caminho) << Qt::endl;
+}
+
+void prepararRelatorioPdf(relatorios::Relatorio relatorio, const QString &pastaDados, const QString &ano,
+                          const QString &caminho, os::PendingFiles &pendentes)
+{
+    const report::Report r = relatorios::montar(relatorio, pastaDados, ano, geracao::lerNomeSalvo(pastaDados));
+    const QByteArray pdf = report::pdfBytes(r);
+    if (pdf.isEmpty())
+        throw os::WriteError(caminho, QStringLiteral("o relatório não pôde ser desenhado"));
+    os::writeFile(pendentes.file(caminho, os::pdfFile()), pdf);
 }

@@ -7,6 +7,10 @@
 #include <QTextStream>
 #include <memory>
 
+namespace os {
+class PendingFiles;
+}
+
 // The application object of a command: the commands that draw reports as
 // PDF need a QGuiApplication (fonts); without a platform chosen in
 // QT_QPA_PLATFORM they draw on "offscreen", which needs no display. The
@@ -17,3 +21,9 @@ std::unique_ptr<QCoreApplication> aplicacaoDoComando(int &argc, char **argv);
 // to `caminho`; says so on `out`. Throws what the data or the file raises.
 void gravarRelatorioPdf(relatorios::Relatorio relatorio, const QString &pastaDados, const QString &ano,
                         const QString &caminho, QTextStream &out);
+
+// The same report written as one of `pendentes`: it replaces `caminho` when
+// they are committed, with the run's other files. Throws os::WriteError
+// (`caminho` refused by the output door, or not written whole).
+void prepararRelatorioPdf(relatorios::Relatorio relatorio, const QString &pastaDados, const QString &ano,
+                          const QString &caminho, os::PendingFiles &pendentes);

@@ -17,8 +17,10 @@ QString QtFiles::filtroQt(const QString &filter)
 
 QString QtFiles::saveFileName(const QString &title, const QString &filter, const QString &suggested)
 {
-    // The name is taken as typed: the caller decides on the extension.
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filtroQt(filter));
+    // The port adds the extension and asks before replacing, in Portuguese,
+    // about the name as it will be written: the dialog asks nothing.
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filtroQt(filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtFiles::openFileName(const QString &title, const QString &filter)

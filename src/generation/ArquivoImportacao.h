@@ -42,10 +42,10 @@ public:
     explicit ArquivoImportacao(QString caminho, QString trabalho = {});
 
     const QString &caminho() const { return m_caminho; }
-    // Creates the file being written, empty; throws Falha.
+    // Creates the file being written, empty; throws os::WriteError.
     void recriar();
-    // Appends one line; throws Falha (the file cannot be opened),
-    // os::WriteError (a write failed: full disk) or CampoInvalido.
+    // Appends one line; throws os::WriteError (naming caminho(): the file
+    // cannot be opened, a write failed) or CampoInvalido.
     void escreverLinha(QStringList campos);
     int linhasEscritas() const { return m_linhas; }
 

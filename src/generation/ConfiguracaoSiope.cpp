@@ -8,7 +8,6 @@
 #include <QFile>
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
-#include <stdexcept>
 
 namespace geracao {
 
@@ -21,8 +20,13 @@ QString arquivo(const QString &pastaDados)
     return QDir(pastaDados).filePath(QStringLiteral("SIOPETAVU.INI"));
 }
 
-std::string ansi(const QString &texto)
+// A value on one line: a CR or LF in a name would start a key or a
+// section of its own.
+std::string ansi(QString texto)
 {
+    for (QChar &c : texto)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
     return fb::toWindows1252(texto).toStdString();
 }
 
@@ -43,7 +47,7 @@ void gravarConfiguracaoSiope(const QString &pastaDados, const Escolhas &escolhas
     const QByteArray local = QFile::encodeName(caminho);
     CSimpleIniA ini(false, false, false);
     if (QFile::exists(caminho) && ini.LoadFile(local.constData()) < 0)
-        throw std::runtime_error("Unable to read " + caminho.toStdString());
+        throw os::WriteError(caminho, QStringLiteral("o arquivo existente não pôde ser lido"));
     ini.SetValue(SECAO, "EMPRESA", ansi(escolhas.empresa).c_str());
     ini.SetValue(SECAO, "NOME", ansi(escolhas.nomeEmpresa).c_str());
     ini.SetValue(SECAO, "REFERENCIA", ansi(escolhas.mesReferencia).c_str());
@@ -52,7 +56,7 @@ void gravarConfiguracaoSiope(const QString &pastaDados, const Escolhas &escolhas
     ini.SetSpaces(false);
     std::string texto;
     if (ini.Save(texto, false) < 0)
-        throw std::runtime_error("Unable to write to " + caminho.toStdString());
+        throw os::WriteError(caminho, QStringLiteral("o conteúdo não pôde ser montado"));
     QByteArray bytes = QByteArray::fromStdString(texto);
     bytes.replace("\r\n", "\n");
     bytes.replace("\n", "\r\n");

@@ -162,12 +162,15 @@ void GeracaoBimestral::executar()
     // mix its packets with these.
     const config::TravaInstalacao trava(pastaDados);
     ctx.pastaTabdef = pastaLocal(QStringLiteral("TD"));
+    // A run killed while putting its files in place: finished now, before
+    // anything reads them.
+    os::PendingFiles::recover(arquivoDiario(pastaDados));
     verificarDestino(pastaDados);
     // Nothing of the previous run's files changes until this one succeeds:
     // the packets, the lists and SIOPETAVU.INI are written in a pending
     // folder and the import file under a pending name, all put in place
     // together at the end.
-    os::PendingFiles pendentes;
+    os::PendingFiles pendentes(arquivoDiario(pastaDados));
     ctx.pastaDados = pendentes.folder(pastaDados, {QStringLiteral("SIOPETAVU.INI")});
 
     // 7. Period. It depends on the reference alone and is known before the
@@ -217,12 +220,20 @@ void GeracaoBimestral::executar()
     // 14, 15.
     ctx.arquivo = nullptr;
     ctx.verificarInterrupcao();
+    if (m_antesDeConfirmar)
+        m_antesDeConfirmar(pendentes, ctx);
+    ctx.verificarInterrupcao();
     pendentes.commit();
     ctx.pastaDados = pastaDados;
     ctx.mensagens.inform(ctx.GEROU_ARQUIVO ? QStringLiteral("Arquivos Gerados Com Sucesso!")
                                            : QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
     if (ctx.escolhas.imprimir)
         imprimirRelatorios();
+}
+
+QString GeracaoBimestral::arquivoDiario(const QString &pastaDados)
+{
+    return QDir(pastaDados).filePath(QStringLiteral(".pending.journal"));
 }
 
 void GeracaoBimestral::validar()

@@ -3,6 +3,8 @@
 #include "platform/firebird/Windows1252.h"
 #include "platform/os/FileWrite.h"
 
+#include <QFileInfo>
+
 
 namespace geracao {
 
@@ -56,6 +58,9 @@ void ArquivoImportacao::escreverLinha(QStringList campos)
     // the whole file is synced before it takes its name.
     QByteArray linha = fb::toWindows1252(campos.join(QLatin1Char(';')));
     linha.append("\r\n");
+    // The file made by recriar() taken away meanwhile (by another program).
+    if (!QFileInfo(m_trabalho).isFile())
+        throw Falha();
     try {
         os::appendFile(m_trabalho, linha);
     } catch (const os::WriteError &e) {

@@ -44,8 +44,9 @@ public:
     const QString &caminho() const { return m_caminho; }
     // Creates the file being written, empty; throws os::WriteError.
     void recriar();
-    // Appends one line; throws os::WriteError (naming caminho(): the file
-    // cannot be opened, a write failed) or CampoInvalido.
+    // Appends one line; throws Falha (the file was taken away since
+    // recriar()), os::WriteError (naming caminho(): a write failed, e.g. a
+    // full disk) or CampoInvalido.
     void escreverLinha(QStringList campos);
     int linhasEscritas() const { return m_linhas; }
 

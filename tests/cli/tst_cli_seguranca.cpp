@@ -167,10 +167,12 @@ private Q_SLOTS:
             {QStringLiteral("gerar --rastro"),
              {"gerar", "--bimestre", "6", "--nao", "--saida", m_protegida.file(QStringLiteral("outro.csv")), "--rastro",
               "{alvo}"}},
-            {QStringLiteral("gerar --pdf"), // its first report's name is a link to the target
+            {QStringLiteral("gerar --pdf"), // its first report's name: a link to the target
              {"gerar", "--bimestre", "6", "--nao", "--saida", m_protegida.file(QStringLiteral("outro.csv")), "--pdf",
               pdfs}},
-            {QStringLiteral("relacionamentos exportar"), {"relacionamentos", "exportar", "--tipo", "despesa", "{alvo}"}},
+            // A name without ".xml" gets it: the target through a link.
+            {QStringLiteral("relacionamentos exportar"),
+             {"relacionamentos", "exportar", "--tipo", "despesa", pdfs + QStringLiteral("/relacionamentos.xml")}},
         };
         const QString instalacao = QStringLiteral("da instalação e não pode ser substituído");
         const QList<QPair<QString, QString>> alvos{
@@ -190,7 +192,6 @@ private Q_SLOTS:
             for (const auto &[alvo, motivo] : alvos)
                 QTest::addRow("%s / %s", qPrintable(nome), qPrintable(alvo))
                     << (QStringList{QStringLiteral("--pasta"), dir} + argumentos) << alvo << motivo;
-        Q_UNUSED(pdfs);
     }
     void escritoresRecusam()
     {
@@ -213,6 +214,7 @@ private Q_SLOTS:
         QDir(pdfs).removeRecursively();
         QVERIFY(QDir().mkpath(pdfs));
         QVERIFY(QFile::link(caminho, pdfs + QStringLiteral("/receitas-nao-importadas.pdf")));
+        QVERIFY(QFile::link(caminho, pdfs + QStringLiteral("/relacionamentos.xml")));
         argumentos.replaceInStrings(QStringLiteral("{alvo}"), caminho);
 
         const auto antes = retratoDaInstalacao(dir);
@@ -324,16 +326,21 @@ private Q_SLOTS:
     }
 
     // A full disk: the run stops with a message naming the reason, the
-    // previous import file, packets, lists and SIOPETAVU.INI stay whole.
+    // previous import file, packets, lists, SIOPETAVU.INI and reports stay
+    // whole; an export keeps the previous exchange file.
     void discoCheio_data()
     {
-        QTest::addColumn<int>("livre"); // KB left free
-        QTest::newRow("cheio") << 0;   // SIOPETAVU.INI cannot be written
-        QTest::newRow("12 KB") << 12;  // a packet cannot
-        QTest::newRow("24 KB") << 24;  // a later packet cannot
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<int>("livre"); // KB left free; -1: half of what the command writes
+        QTest::newRow("cheio") << "gerar" << 0;   // SIOPETAVU.INI cannot be written
+        QTest::newRow("12 KB") << "gerar" << 12;  // a packet cannot
+        QTest::newRow("24 KB") << "gerar" << 24;  // a later packet cannot
+        QTest::newRow("relatórios em PDF") << "gerar --pdf" << -1;
+        QTest::newRow("exportação") << "exportar" << -1;
     }
     void discoCheio()
     {
+        QFETCH(QString, comando);
         QFETCH(int, livre);
         testsupport::TempFolder pasta;
         const QString ponto = pasta.file(QStringLiteral("disco"));
@@ -352,8 +359,30 @@ private Q_SLOTS:
         QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), modelo, dir}), 0);
         amostra::escreverTavuIni(dir); // its own places, on the small file system
         const QString saida = ponto + QStringLiteral("/siope.csv");
-        QCOMPARE(rodar(gerar(dir, 6, saida)).status, 0);
+        const QString pdfs = ponto + QStringLiteral("/pdfs");
+        const QString exportado = ponto + QStringLiteral("/despesa.xml");
+        auto argumentos = [&](int bimestre) {
+            if (comando == QLatin1String("exportar"))
+                return QStringList{QStringLiteral("--pasta"), dir, QStringLiteral("relacionamentos"),
+                                   QStringLiteral("exportar"), QStringLiteral("--tipo"), QStringLiteral("despesa"),
+                                   exportado};
+            QStringList a = gerar(dir, bimestre, saida);
+            if (comando == QLatin1String("gerar --pdf"))
+                a << QStringLiteral("--pdf") << pdfs;
+            return a;
+        };
+        QCOMPARE(rodar(argumentos(6)).status, 0);
         const auto antes = retratoDaPasta(ponto);
+        if (livre < 0) {
+            // What the command wrote: the exchange file, or the import
+            // file, the data folder's files and the reports.
+            qint64 escrito = QFileInfo(exportado).size();
+            if (comando != QLatin1String("exportar"))
+                for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+                    if (!it.key().contains(QLatin1String("TABDEF")) && !it.key().endsWith(QLatin1String("TAVU.INI")))
+                        escrito += QFileInfo(ponto + u'/' + it.key()).size();
+            livre = int(escrito / 2 / 1024);
+        }
 
         // Fill what is left.
         QFile enchimento(ponto + QStringLiteral("/enchimento"));
@@ -367,10 +396,11 @@ private Q_SLOTS:
         enchimento.close();
         QVERIFY(enchimento.resize(enchimento.size() - livre * 1024));
 
-        const Saida s = rodar(gerar(dir, 5, saida));
+        const Saida s = rodar(argumentos(5));
         QFile::remove(ponto + QStringLiteral("/enchimento"));
-        QCOMPARE(s.status, 1);
-        QVERIFY2(!s.texto.contains(QStringLiteral("Arquivos Gerados Com Sucesso!")), qPrintable(s.texto));
+        QVERIFY2(s.status != 0, qPrintable(s.texto));
+        QVERIFY2(!s.texto.contains(QStringLiteral("Sucesso!")), qPrintable(s.texto));
+        QVERIFY2(!s.texto.contains(QStringLiteral("Relatório gravado")), qPrintable(s.texto));
         QVERIFY2(s.texto.contains(QStringLiteral("Não foi possível gravar o arquivo")), qPrintable(s.texto));
         // In Portuguese whatever the locale.
         QVERIFY2(s.texto.contains(QStringLiteral("não há espaço livre no disco")), qPrintable(s.texto));

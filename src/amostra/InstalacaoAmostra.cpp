@@ -9,6 +9,7 @@
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/EngineError.h"
 #include "platform/os/StopSignals.h"
+#include "platform/os/Output.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -227,9 +228,23 @@ void gravarLista(const QString &origem, const QString &arquivo,
         ds::Table lista = listaDeCodigos(lerTexto(origem), origem);
         completar(lista, ausentes);
         ds::packet::save(lista, arquivo);
+    } catch (const ds::SaveError &e) {
+        throw Erro(e.message());
     } catch (const ds::DataError &e) {
         throw Erro(arquivo + QStringLiteral(": ") + e.message());
     }
+}
+
+// Any file of the sample, written or replaced (with --substituir) whatever
+// it holds; never a file of the installation the program is set up for,
+// which is checked for every file before the first one is touched.
+const os::FileKind ARQUIVO_DA_AMOSTRA{QStringLiteral("arquivo da instalação de exemplo"), {}};
+
+void verificarDestinos(const QStringList &arquivos)
+{
+    for (const QString &arquivo : arquivos)
+        if (const QString motivo = os::refusal(arquivo, ARQUIVO_DA_AMOSTRA); !motivo.isEmpty())
+            throw Erro(os::WriteError(arquivo, motivo).message());
 }
 
 } // namespace
@@ -255,10 +270,12 @@ void escreverTavuIni(const QString &pasta, const Opcoes &opcoes)
     if (opcoes.servidor)
         linhas << QStringLiteral("Diretorio_Servidor=") + base;
     QDir().mkpath(base);
-    QFile f(base + QStringLiteral("TAVU.INI"));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0)
-        throw Erro(QStringLiteral("Não foi possível gravar ") + f.fileName());
+    try {
+        os::writeOutput(base + QStringLiteral("TAVU.INI"),
+                        (linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), ARQUIVO_DA_AMOSTRA);
+    } catch (const os::WriteError &e) {
+        throw Erro(e.message());
+    }
 }
 
 void criarInstalacao(const QString &pasta, const Opcoes &opcoes, std::function<void(const QString &)> progresso)
@@ -278,6 +295,10 @@ void criarInstalacao(const QString &pasta, const Opcoes &opcoes, std::function<v
     if (!feitos.pasta(base))
         throw Erro(QStringLiteral("Não foi possível criar a pasta ") + base);
     const QString tabdef = comBarra(config::baseInstalacao(base)) + QStringLiteral("TABDEF/");
+    verificarDestinos({base + QStringLiteral("TAVU.INI"), base + QStringLiteral("ARQ%1/TAVU%1.FDB").arg(kAno),
+                       base + QStringLiteral("ARQ%1/TAVU%1.FDB").arg(kAno + 1), tabdef + QStringLiteral("TCE_PCASP.FDB"),
+                       tabdef + QStringLiteral("SIOPE_RECEITA_2016.XML"),
+                       tabdef + QStringLiteral("SIOPE_DESPESA_2017.XML")});
 
     for (int ano : {kAno, kAno + 1}) {
         const QString nome = QStringLiteral("ARQ%1/TAVU%1.FDB").arg(ano);

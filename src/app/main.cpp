@@ -4,6 +4,7 @@
 #include "desktop/Desktop.h"
 #include "config/Locais.h"
 #include "platform/ui/QtTranslations.h"
+#include "generation/DestinoSaida.h"
 #include "generation/Valores.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,9 @@ QStringList tirarPasta(QStringList argumentos)
 
 int main(int argc, char *argv[])
 {
+    // Every file written, by a command or a window, is checked against the
+    // installation's files.
+    geracao::protegerInstalacao();
     // No command: the desktop module (it needs a display; the commands do not).
     if (desktop::semComando(argc, argv))
         return desktop::iniciar(argc, argv);

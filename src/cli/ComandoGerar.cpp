@@ -10,6 +10,7 @@
 #include "generation/GeracaoBimestral.h"
 #include "generation/ParteDespesaPadrao.h"
 #include "generation/Referencias.h"
+#include "platform/os/PendingFiles.h"
 #include "platform/os/StopSignals.h"
 #include "platform/ui/ConsoleMessages.h"
 #include "platform/ui/Ports.h"
@@ -51,8 +52,9 @@ bool nomearEmpresa(Tdm &dm, geracao::Escolhas &escolhas, QTextStream &err)
     return true;
 }
 
-// The reports of the parts the run exported, as PDF files in `pasta`.
-void gravarPdfs(const geracao::ContextoGeracao &ctx, const QDir &pasta, QTextStream &out)
+// The reports of the parts the run exported, as PDF files in `pasta`, put
+// in place with the run's other files; the paths written.
+QStringList prepararPdfs(const geracao::ContextoGeracao &ctx, const QDir &pasta, os::PendingFiles &pendentes)
 {
     using relatorios::Relatorio;
     QList<Relatorio> lista;
@@ -60,8 +62,12 @@ void gravarPdfs(const geracao::ContextoGeracao &ctx, const QDir &pasta, QTextStr
         lista << Relatorio::RelLog << Relatorio::RelRec;
     if (ctx.escolhas.despesas)
         lista << Relatorio::RelLogDesp << Relatorio::RelDesp;
-    for (Relatorio r : lista)
-        gravarRelatorioPdf(r, ctx.pastaDados, ctx.ano(), pasta.filePath(relatorios::arquivoPdf(r)), out);
+    QStringList caminhos;
+    for (Relatorio r : lista) {
+        caminhos << pasta.filePath(relatorios::arquivoPdf(r));
+        prepararRelatorioPdf(r, ctx.pastaDados, ctx.ano(), caminhos.last(), pendentes);
+    }
+    return caminhos;
 }
 
 // A run stopped by SIGINT or SIGTERM: says so; the status is 128 + the signal.
@@ -166,13 +172,19 @@ int comandoGerar(const QStringList &argumentos)
             return Falhou;
         geracao::GeracaoBimestral geracao(dm, acompanhamento);
         geracao.definirParteDespesa(geracao::criarParteDespesa());
+        QStringList pdfs;
+        if (!pastaPdf.isEmpty())
+            geracao.antesDeConfirmar([&](os::PendingFiles &pendentes, const geracao::ContextoGeracao &ctx) {
+                pdfs = prepararPdfs(ctx, QDir(pastaPdf), pendentes);
+            });
         const auto resultado = geracao.btnGeraArqClick(escolhas);
         if (resultado == geracao::GeracaoBimestral::Resultado::Gerado)
             out << QStringLiteral("Arquivo gerado: ") << QDir::toNativeSeparators(escolhas.caminho) << Qt::endl;
         const bool terminou = resultado == geracao::GeracaoBimestral::Resultado::Gerado
                               || resultado == geracao::GeracaoBimestral::Resultado::NadaExportado;
-        if (terminou && !pastaPdf.isEmpty())
-            gravarPdfs(geracao.contexto(), pastaPdf, out);
+        if (terminou)
+            for (const QString &pdf : std::as_const(pdfs))
+                out << QStringLiteral("Relatório gravado: ") << QDir::toNativeSeparators(pdf) << Qt::endl;
         return resultado == geracao::GeracaoBimestral::Resultado::Gerado ? Gerado
                : terminou                                                 ? NadaExportado
                                                                           : interrompido(err).value_or(Falhou);

@@ -1,6 +1,8 @@
 #include "cli/RelatoriosPdf.h"
 
 #include "generation/ConfiguracaoSiope.h"
+#include "platform/os/Output.h"
+#include "platform/os/PendingFiles.h"
 #include "platform/report/Render.h"
 
 #include <QDir>
@@ -63,4 +65,14 @@ geracao::ParteGeracao parteDoRelatorio(relatorios::Relatorio relatorio)
     return relatorio == relatorios::Relatorio::RelLog || relatorio == relatorios::Relatorio::RelRec
                ? geracao::ParteGeracao::Receita
                : geracao::ParteGeracao::Despesa;
+}
+
+void prepararRelatorioPdf(relatorios::Relatorio relatorio, const QString &pastaDados, const QString &ano,
+                          const QString &caminho, os::PendingFiles &pendentes)
+{
+    const report::Report r = relatorios::montar(relatorio, pastaDados, ano, geracao::lerNomeSalvo(pastaDados));
+    const QByteArray pdf = report::pdfBytes(r);
+    if (pdf.isEmpty())
+        throw os::WriteError(caminho, QStringLiteral("o relatório não pôde ser desenhado"));
+    os::writeFile(pendentes.file(caminho, os::pdfFile()), pdf);
 }

@@ -8,6 +8,10 @@
 #include <QTextStream>
 #include <memory>
 
+namespace os {
+class PendingFiles;
+}
+
 // The application object of a command: the commands that draw reports as
 // PDF need a QGuiApplication (fonts); without a platform chosen in
 // QT_QPA_PLATFORM they draw on "offscreen", which needs no display. The
@@ -21,3 +25,9 @@ void gravarRelatorioPdf(relatorios::Relatorio relatorio, const QString &pastaDad
 
 // The part whose packets a report reads.
 geracao::ParteGeracao parteDoRelatorio(relatorios::Relatorio relatorio);
+
+// The same report written as one of `pendentes`: it replaces `caminho` when
+// they are committed, with the run's other files. Throws os::WriteError
+// (`caminho` refused by the output door, or not written whole).
+void prepararRelatorioPdf(relatorios::Relatorio relatorio, const QString &pastaDados, const QString &ano,
+                          const QString &caminho, os::PendingFiles &pendentes);

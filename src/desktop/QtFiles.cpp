@@ -33,9 +33,11 @@ void QtFiles::lembrar(const QString &filter, const QString &escolhido)
 
 QString QtFiles::saveFileName(const QString &title, const QString &filter, const QString &suggested)
 {
-    // The name is taken as typed: the caller decides on the extension.
-    const QString escolhido = QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
-                                                           inicio(filter, suggested), filtroQt(filter));
+    // The port adds the extension and asks before replacing, in Portuguese,
+    // about the name as it will be written: the dialog asks nothing.
+    const QString escolhido =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, inicio(filter, suggested),
+                                     filtroQt(filter), nullptr, QFileDialog::DontConfirmOverwrite);
     lembrar(filter, escolhido);
     return escolhido;
 }

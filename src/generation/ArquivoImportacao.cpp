@@ -3,7 +3,8 @@
 #include "platform/firebird/Windows1252.h"
 #include "platform/os/FileWrite.h"
 
-#include <QFile>
+#include <QFileInfo>
+
 
 namespace geracao {
 
@@ -39,10 +40,11 @@ ArquivoImportacao::ArquivoImportacao(QString caminho, QString trabalho)
 void ArquivoImportacao::recriar()
 {
     m_linhas = 0;
-    QFile arquivo(m_trabalho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Falha();
-    arquivo.close();
+    try {
+        os::writeFile(m_trabalho, {});
+    } catch (const os::WriteError &e) {
+        throw os::WriteError(m_caminho, e.reason());
+    }
 }
 
 void ArquivoImportacao::escreverLinha(QStringList campos)
@@ -55,18 +57,18 @@ void ArquivoImportacao::escreverLinha(QStringList campos)
                                 + QStringLiteral(" da linha do código \"") + campos.value(CAMPO_CODIGO)
                                 + QStringLiteral("\" contém \";\" ou uma quebra de linha e não pode ser "
                                                  "gravado no arquivo de importação."));
-    // Opened for each line, as another program may take the file between
-    // two lines; every failure is reported, none is skipped.
-    QFile arquivo(m_trabalho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw Falha();
+    // Every write checked (a full disk is an error, never a shorter file);
+    // the whole file is synced before it takes its name.
     QByteArray linha = fb::toWindows1252(campos.join(QLatin1Char(';')));
     linha.append("\r\n");
-    if (arquivo.write(linha) != linha.size() || !arquivo.flush())
-        throw os::WriteError(m_caminho, arquivo.errorString());
-    arquivo.close();
-    if (arquivo.error() != QFileDevice::NoError)
-        throw os::WriteError(m_caminho, arquivo.errorString());
+    // The file made by recriar() taken away meanwhile (by another program).
+    if (!QFileInfo(m_trabalho).isFile())
+        throw Falha();
+    try {
+        os::appendFile(m_trabalho, linha);
+    } catch (const os::WriteError &e) {
+        throw os::WriteError(m_caminho, e.reason());
+    }
     ++m_linhas;
 }
 

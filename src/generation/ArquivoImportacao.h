@@ -42,10 +42,11 @@ public:
     explicit ArquivoImportacao(QString caminho, QString trabalho = {});
 
     const QString &caminho() const { return m_caminho; }
-    // Creates the file being written, empty; throws Falha.
+    // Creates the file being written, empty; throws os::WriteError.
     void recriar();
-    // Appends one line; throws Falha (the file cannot be opened),
-    // os::WriteError (a write failed: full disk) or CampoInvalido.
+    // Appends one line; throws Falha (the file was taken away since
+    // recriar()), os::WriteError (naming caminho(): a write failed, e.g. a
+    // full disk) or CampoInvalido.
     void escreverLinha(QStringList campos);
     int linhasEscritas() const { return m_linhas; }
 

@@ -8,7 +8,6 @@
 #include <QFile>
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
-#include <stdexcept>
 
 namespace geracao {
 
@@ -51,7 +50,7 @@ void gravarConfiguracaoSiope(const QString &pastaDados, const Escolhas &escolhas
     const QByteArray local = QFile::encodeName(caminho);
     CSimpleIniA ini(false, false, false);
     if (QFile::exists(caminho) && ini.LoadFile(local.constData()) < 0)
-        throw std::runtime_error("Unable to read " + caminho.toStdString());
+        throw os::WriteError(caminho, QStringLiteral("o arquivo existente não pôde ser lido"));
     ini.SetValue(SECAO, "EMPRESA", ansi(escolhas.empresa).c_str());
     ini.SetValue(SECAO, "NOME", ansi(escolhas.nomeEmpresa).c_str());
     ini.SetValue(SECAO, "REFERENCIA", ansi(escolhas.mesReferencia).c_str());
@@ -60,7 +59,7 @@ void gravarConfiguracaoSiope(const QString &pastaDados, const Escolhas &escolhas
     ini.SetSpaces(false);
     std::string texto;
     if (ini.Save(texto, false) < 0)
-        throw std::runtime_error("Unable to write to " + caminho.toStdString());
+        throw os::WriteError(caminho, QStringLiteral("o conteúdo não pôde ser montado"));
     QByteArray bytes = QByteArray::fromStdString(texto);
     bytes.replace("\r\n", "\n");
     bytes.replace("\n", "\r\n");

@@ -5,35 +5,15 @@
 #include "generation/ConjuntosImportacao.h"
 #include "generation/HistoricoGeracoes.h"
 #include "generation/ListaCodigos.h"
+#include "platform/os/Output.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
-
 namespace geracao {
 
 namespace {
-
-// The path with every symbolic link of it (or of its folder, for a file
-// that does not exist yet) resolved.
-QString resolvido(const QString &caminho)
-{
-    const QFileInfo info(caminho);
-    const QString proprio = info.canonicalFilePath();
-    if (!proprio.isEmpty())
-        return proprio;
-    const QString pasta = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return pasta.isEmpty() ? info.absoluteFilePath() : QDir(pasta).filePath(info.fileName());
-}
-
-bool mesmoArquivoNoDisco(const QString &a, const QString &b)
-{
-    struct stat sa = {}, sb = {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
-           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
 
 bool linhaDeImportacao(const QByteArray &linha)
 {
@@ -42,6 +22,30 @@ bool linhaDeImportacao(const QByteArray &linha)
             return false;
     const qsizetype campos = linha.count(';') + 1;
     return campos == 8 || campos == 10;
+}
+
+// Every file of `pasta` (not of its subfolders), whatever its name.
+QStringList arquivosDaPasta(const QString &pasta)
+{
+    QStringList arquivos;
+    const QDir dir(pasta);
+    for (const QString &nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        arquivos << dir.filePath(nome);
+    return arquivos;
+}
+
+// The databases of every year beside the year's data folder: the
+// "ARQ<ano>" folders of the installation, each with its "TAVU<ano>.FDB".
+QStringList basesDeTodosOsAnos(const QString &pastaDados)
+{
+    QStringList bases;
+    QDir raiz(QDir::cleanPath(pastaDados));
+    if (!raiz.cdUp())
+        return bases;
+    for (const QString &pasta : raiz.entryList({QStringLiteral("ARQ*")}, QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QString &base : QDir(raiz.filePath(pasta)).entryList({QStringLiteral("*.FDB")}, QDir::Files))
+            bases << raiz.filePath(pasta + QLatin1Char('/') + base);
+    return bases;
 }
 
 } // namespace
@@ -61,6 +65,7 @@ QStringList arquivosDaInstalacao(const QString &pastaDados, const QString &pasta
              << tabdef.filePath(QStringLiteral("TCE_PCASP.FDB")) << tabdef.filePath(ARQ_LISTA_RECEITA)
              << tabdef.filePath(ARQ_LISTA_DESPESA);
     arquivos << arquivosDoRegistro(pastaDados); // run identification and history
+    arquivos << arquivosDaPasta(pastaTabdef) << basesDeTodosOsAnos(pastaDados);
     try {
         const QString seguinte = c.anoSeguinte();
         arquivos << QDir(config::caminhoArquivo(config::CaminhoBase(c, QStringLiteral("DS"))))
@@ -71,20 +76,43 @@ QStringList arquivosDaInstalacao(const QString &pastaDados, const QString &pasta
     return arquivos;
 }
 
+QStringList arquivosDaInstalacao()
+{
+    // Only names are wanted: no folder of the installation is created here.
+    const config::SemCriarPastas semCriar;
+    QStringList arquivos;
+    try {
+        arquivos << config::arquivoTavuIni()
+                 << config::localizarArquivo(config::pastaPrograma(), QStringLiteral("TAVU.INI"));
+        arquivos << arquivosDaInstalacao(config::caminhoArquivo(config::CaminhoBase(QStringLiteral("D"))),
+                                         config::caminhoArquivo(config::CaminhoBase(QStringLiteral("TD"))));
+    } catch (const std::exception &) {
+        // Settings that cannot be read name no database: the settings files
+        // found are still protected.
+    }
+    return arquivos;
+}
+
+void protegerInstalacao()
+{
+    os::setProtectedFiles([] { return arquivosDaInstalacao(); });
+}
+
+os::FileKind arquivoImportacao()
+{
+    return {QStringLiteral("arquivo de importação do SIOPE gravado por este programa"), &pareceArquivoImportacao};
+}
+
 QString motivoDestinoRecusado(const QString &saida, const QStringList &protegidos)
 {
-    const QString alvo = resolvido(saida);
-    for (const QString &protegido : protegidos) {
-        if (resolvido(protegido).compare(alvo, Qt::CaseInsensitive) == 0 || mesmoArquivoNoDisco(saida, protegido))
-        {
-            const bool mesmoNome = QDir::cleanPath(saida) == QDir::cleanPath(protegido);
-            return QStringLiteral("O arquivo de saída \"") + QDir::toNativeSeparators(saida)
-                   + (mesmoNome ? QStringLiteral("\" é um arquivo")
-                                : QStringLiteral("\" é o arquivo \"") + QDir::toNativeSeparators(protegido)
-                                      + QStringLiteral("\""))
-                   + QStringLiteral(" da instalação e não pode ser substituído.\r"
-                                    "Escolha outro nome para o arquivo de importação.");
-        }
+    if (const QString protegido = os::sameFileAs(saida, protegidos); !protegido.isEmpty()) {
+        const bool mesmoNome = QDir::cleanPath(saida) == QDir::cleanPath(protegido);
+        return QStringLiteral("O arquivo de saída \"") + QDir::toNativeSeparators(saida)
+               + (mesmoNome ? QStringLiteral("\" é um arquivo")
+                            : QStringLiteral("\" é o arquivo \"") + QDir::toNativeSeparators(protegido)
+                                  + QStringLiteral("\""))
+               + QStringLiteral(" da instalação e não pode ser substituído.\r"
+                                "Escolha outro nome para o arquivo de importação.");
     }
     const QFileInfo info(saida);
     if (info.exists() && !pareceArquivoImportacao(saida))

@@ -164,12 +164,15 @@ void GeracaoBimestral::executar()
     // other readers; what writes to it waits.
     const config::TravaInstalacao trava(pastaDados, config::TravaInstalacao::Modo::Geracao);
     ctx.pastaTabdef = pastaLocal(QStringLiteral("TD"));
+    // A run killed while putting its files in place: finished now, before
+    // anything reads them.
+    os::PendingFiles::recover(arquivoDiario(pastaDados));
     verificarDestino(pastaDados);
     // Nothing of the previous run's files changes until this one succeeds:
     // the packets, the lists and SIOPETAVU.INI are written in a pending
     // folder and the import file under a pending name, all put in place
     // together at the end.
-    os::PendingFiles pendentes;
+    os::PendingFiles pendentes(arquivoDiario(pastaDados));
     ctx.pastaDados = pendentes.folder(pastaDados, {QStringLiteral("SIOPETAVU.INI")});
 
     // 7. Period. It depends on the reference alone and is known before the
@@ -228,12 +231,20 @@ void GeracaoBimestral::executar()
     ctx.arquivo = nullptr;
     ctx.verificarInterrupcao();
     registrarGeracao(pendentes, ctx, pastaDados); // identification and history, put in place with the rest
+    if (m_antesDeConfirmar)
+        m_antesDeConfirmar(pendentes, ctx);
+    ctx.verificarInterrupcao();
     pendentes.commit();
     ctx.pastaDados = pastaDados;
     ctx.mensagens.inform(ctx.GEROU_ARQUIVO ? QStringLiteral("Arquivos Gerados Com Sucesso!")
                                            : QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
     if (ctx.escolhas.imprimir)
         imprimirRelatorios();
+}
+
+QString GeracaoBimestral::arquivoDiario(const QString &pastaDados)
+{
+    return QDir(pastaDados).filePath(QStringLiteral(".pending.journal"));
 }
 
 void GeracaoBimestral::validar()

@@ -2,9 +2,14 @@
 
 #include "generation/ContextoGeracao.h"
 
+#include <functional>
 #include <memory>
 
 class Tdm;
+
+namespace os {
+class PendingFiles;
+}
 
 namespace geracao {
 
@@ -36,6 +41,17 @@ public:
     Resultado btnGeraArqClick(const Escolhas &escolhas);
     bool emExecucao() const { return m_emExecucao; }
 
+    // Called when the run's files are written and before they are put in
+    // place, with the run's pending files (ctx.pastaDados is still the
+    // pending data folder): what it adds there becomes visible together
+    // with them, or not at all (the reports of "gerar --pdf").
+    using AntesDeConfirmar = std::function<void(os::PendingFiles &, const ContextoGeracao &)>;
+    void antesDeConfirmar(AntesDeConfirmar acao) { m_antesDeConfirmar = std::move(acao); }
+
+    // The run's journal in the data folder: the renames of a commit, for
+    // the next run to finish what a killed one left.
+    static QString arquivoDiario(const QString &pastaDados);
+
     // The run variables of the last run.
     const ContextoGeracao &contexto() const { return *m_ctx; }
 
@@ -55,6 +71,7 @@ private:
     std::unique_ptr<ParteDespesa> m_despesa;
     std::unique_ptr<ListaCodigos> m_listaReceita;
     bool m_emExecucao = false;
+    AntesDeConfirmar m_antesDeConfirmar;
 };
 
 } // namespace geracao

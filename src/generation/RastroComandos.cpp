@@ -3,7 +3,10 @@
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Decimal.h"
 
+#include "platform/os/Output.h"
+
 #include <QDate>
+#include <QFile>
 #include <QDateTime>
 #include <QLocale>
 
@@ -28,27 +31,38 @@ QString valorEmTexto(const QVariant &v)
     }
 }
 
+const QByteArray INICIO = QByteArrayLiteral("-- Geração iniciada em ");
+
 } // namespace
+
+os::FileKind RastroComandos::tipo()
+{
+    return {QStringLiteral("rastro de comandos"), [](const QString &caminho) {
+                QFile f(caminho);
+                return f.open(QIODevice::ReadOnly) && f.read(INICIO.size()) == INICIO;
+            }};
+}
 
 QString RastroComandos::caminho(const QString &escolhido)
 {
     return escolhido.isEmpty() ? qEnvironmentVariable("SIOPE_RASTRO") : escolhido;
 }
 
-RastroComandos::RastroComandos(const QString &arquivo)
+RastroComandos::RastroComandos(const QString &arquivo) : m_arquivo(arquivo)
 {
     if (arquivo.isEmpty())
         return;
-    m_arquivo.setFileName(arquivo);
-    if (!m_arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        m_erro = m_arquivo.errorString();
+    try {
+        os::checkOutput(arquivo, tipo());
+        os::appendFile(arquivo, INICIO
+                                    + QDateTime::currentDateTime()
+                                          .toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                                          .toUtf8()
+                                    + "\n\n");
+    } catch (const os::WriteError &e) {
+        m_erro = e.reason();
         return;
     }
-    m_arquivo.write((QStringLiteral("-- Geração iniciada em ")
-                     + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
-                     + QStringLiteral("\n\n"))
-                        .toUtf8());
-    m_arquivo.flush();
     m_ativo = true;
     fb::setStatementTrace([this](const fb::TracedStatement &c) {
         const QLocale br(QLocale::Portuguese, QLocale::Brazil);
@@ -64,9 +78,16 @@ RastroComandos::RastroComandos(const QString &arquivo)
             t += QStringLiteral("--   :") + nome + QStringLiteral(" = ") + valorEmTexto(c.params.value(nome)) + u'\n';
         if (!c.error.isEmpty())
             t += QStringLiteral("--   erro: ") + QString(c.error).replace(u'\n', QStringLiteral("\n--   ")) + u'\n';
-        m_arquivo.write((t + u'\n').toUtf8());
-        // Written at once: a run that ends the program still leaves its trace.
-        m_arquivo.flush();
+        // Written at once: a run that ends the program still leaves its
+        // trace. A trace that cannot be written (full disk) stops, the run
+        // goes on.
+        if (!m_erro.isEmpty())
+            return;
+        try {
+            os::appendFile(m_arquivo, (t + u'\n').toUtf8());
+        } catch (const os::WriteError &e) {
+            m_erro = e.reason();
+        }
     });
 }
 

@@ -110,7 +110,8 @@ ds::Table montarArquivo(const Destino &d)
 
 int gravarArquivo(const Destino &d, const QString &caminho)
 {
-    ds::packet::save(ds::Table(definicoes(d.formato)), caminho);
+    // One write, whole or not at all: the previous export stays until the
+    // new one is on disk.
     const ds::Table arquivo = montarArquivo(d);
     ds::packet::save(arquivo, caminho);
     return arquivo.rowCount();

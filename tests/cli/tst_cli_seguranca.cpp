@@ -3,6 +3,7 @@
 // an installation folder with accents, a diagnostic on an empty server
 // folder, SIGTERM to the desktop module.
 #include "amostra/InstalacaoAmostra.h"
+#include "platform/firebird/Connection.h"
 #include "support/Amostra.h"
 #include "support/ArquivosTeste.h"
 #include "support/TempFolder.h"
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 #include <sys/mount.h>
 
 namespace {
@@ -83,6 +85,37 @@ QStringList pendentes(const QString &pasta)
     return achados;
 }
 
+// The rows of a few tables of each database of the installation: a
+// database replaced or damaged no longer opens, or counts otherwise.
+QStringList contagens(const QString &dir)
+{
+    QStringList c;
+    const QList<QPair<QString, QString>> bases{
+        {QStringLiteral("/ARQ2017/TAVU2017.FDB"), QStringLiteral("SELECT COUNT(*) AS N FROM RECTAB")},
+        {QStringLiteral("/ARQ2017/TAVU2017.FDB"), QStringLiteral("SELECT COUNT(*) AS N FROM DESPES")},
+        {QStringLiteral("/ARQ2018/TAVU2018.FDB"), QStringLiteral("SELECT COUNT(*) AS N FROM RECTAB")},
+        {QStringLiteral("/TABDEF/TCE_PCASP.FDB"), QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATIONS")}};
+    for (const auto &[base, sql] : bases) {
+        try {
+            fb::Connection conexao;
+            conexao.open(testsupport::parametrosSuite(dir + base));
+            c << base + QLatin1Char(' ') + conexao.query(sql).value(0, QStringLiteral("N")).toString();
+        } catch (const std::exception &e) {
+            c << base + QStringLiteral(" não abre: ") + QString::fromLocal8Bit(e.what());
+        }
+    }
+    return c;
+}
+
+// Every file of the installation but the databases (counted apart) and the
+// report packet that "relatorio" writes for itself.
+QMap<QString, QByteArray> retratoDaInstalacao(const QString &dir)
+{
+    QMap<QString, QByteArray> r = retratoDaPasta(dir);
+    r.remove(QStringLiteral("ARQ2017/IMPORTAR_RECEITA_SIOPE_RELATORIO.XML"));
+    return r;
+}
+
 QString hostLocal()
 {
     char nome[256] = {};
@@ -105,7 +138,114 @@ class TstCliSeguranca : public QObject
         return testsupport::criarAmostra(pasta, opcoes);
     }
 
+    testsupport::TempFolder m_protegida;
+    QString m_instalacao; // one run done: packets, lists and SIOPETAVU.INI exist
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        m_instalacao = testsupport::criarAmostra(m_protegida);
+        const Saida s = rodar(gerar(m_instalacao, 6, m_protegida.file(QStringLiteral("siope.csv"))));
+        QVERIFY2(s.status == 0, qPrintable(s.texto));
+    }
+
+    // Every writer of the program, given a file of the installation (by its
+    // name, in other letter case, through a link, a hard link) or a folder:
+    // refused with a Portuguese message naming the file, and nothing of the
+    // installation changed (its databases open and count the same rows).
+    void escritoresRecusam_data()
+    {
+        QTest::addColumn<QStringList>("argumentos"); // "{alvo}": the target
+        QTest::addColumn<QString>("alvo");           // relative to the installation ("../": the test folder)
+        QTest::addColumn<QString>("motivo");
+        const QString dir = m_instalacao;
+        const QString pdfs = m_protegida.file(QStringLiteral("pdfs"));
+        const QList<QPair<QString, QStringList>> escritores{
+            {QStringLiteral("relatorio receita"), {"relatorio", "receita", "--pdf", "{alvo}"}},
+            {QStringLiteral("relatorio despesa"), {"relatorio", "despesa", "--pdf", "{alvo}"}},
+            {QStringLiteral("gerar --saida"), {"gerar", "--bimestre", "6", "--nao", "--saida", "{alvo}"}},
+            {QStringLiteral("gerar --rastro"),
+             {"gerar", "--bimestre", "6", "--nao", "--saida", m_protegida.file(QStringLiteral("outro.csv")), "--rastro",
+              "{alvo}"}},
+            {QStringLiteral("gerar --pdf"), // its first report's name: a link to the target
+             {"gerar", "--bimestre", "6", "--nao", "--saida", m_protegida.file(QStringLiteral("outro.csv")), "--pdf",
+              pdfs}},
+            // A name without ".xml" gets it: the target through a link.
+            {QStringLiteral("relacionamentos exportar"),
+             {"relacionamentos", "exportar", "--tipo", "despesa", pdfs + QStringLiteral("/relacionamentos.xml")}},
+        };
+        const QString instalacao = QStringLiteral("da instalação e não pode ser substituído");
+        const QList<QPair<QString, QString>> alvos{
+            {QStringLiteral("TAVU.INI"), instalacao},
+            {QStringLiteral("ARQ2017/TAVU2017.FDB"), instalacao},
+            {QStringLiteral("ARQ2018/TAVU2018.FDB"), instalacao},
+            {QStringLiteral("TABDEF/TCE_PCASP.FDB"), instalacao},
+            {QStringLiteral("TABDEF/SIOPE_DESPESA_2017.XML"), instalacao},
+            {QStringLiteral("ARQ2017/IMPORTAR_DESPESA_SIOPE.XML"), instalacao},
+            {QStringLiteral("ARQ2017/SIOPETAVU.INI"), instalacao},
+            {QStringLiteral("arq2017/tavu2017.fdb"), instalacao},
+            {QStringLiteral("../ligacao.pdf"), instalacao},
+            {QStringLiteral("../vinculo.pdf"), instalacao},
+            {QStringLiteral("ARQ2017"), QStringLiteral("pasta")},
+        };
+        for (const auto &[nome, argumentos] : escritores)
+            for (const auto &[alvo, motivo] : alvos)
+                QTest::addRow("%s / %s", qPrintable(nome), qPrintable(alvo))
+                    << (QStringList{QStringLiteral("--pasta"), dir} + argumentos) << alvo << motivo;
+    }
+    void escritoresRecusam()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, alvo);
+        QFETCH(QString, motivo);
+        const QString dir = m_instalacao;
+        const QString ligacao = m_protegida.file(QStringLiteral("ligacao.pdf"));
+        const QString vinculo = m_protegida.file(QStringLiteral("vinculo.pdf"));
+        const QString pdfs = m_protegida.file(QStringLiteral("pdfs"));
+        // A case-insensitive file system would give "arq2017" the same folder.
+        if (!QFileInfo::exists(dir + QStringLiteral("/arq2017"))) {
+            QVERIFY(QFile::link(dir + QStringLiteral("/ARQ2017"), dir + QStringLiteral("/arq2017")));
+            QVERIFY(QFile::link(dir + QStringLiteral("/TAVU.INI"), ligacao));
+            QVERIFY(::link(QFile::encodeName(dir + QStringLiteral("/ARQ2017/TAVU2017.FDB")).constData(),
+                           QFile::encodeName(vinculo).constData())
+                    == 0);
+        }
+        const QString caminho = QDir::cleanPath(dir + u'/' + alvo);
+        QDir(pdfs).removeRecursively();
+        QVERIFY(QDir().mkpath(pdfs));
+        QVERIFY(QFile::link(caminho, pdfs + QStringLiteral("/receitas-nao-importadas.pdf")));
+        QVERIFY(QFile::link(caminho, pdfs + QStringLiteral("/relacionamentos.xml")));
+        argumentos.replaceInStrings(QStringLiteral("{alvo}"), caminho);
+
+        const auto antes = retratoDaInstalacao(dir);
+        const QStringList linhasAntes = contagens(dir);
+        const Saida s = rodar(argumentos);
+        QVERIFY2(s.status != 0, qPrintable(s.texto));
+        QVERIFY2(s.texto.contains(motivo), qPrintable(s.texto));
+        QVERIFY2(s.texto.contains(QStringLiteral("Não foi possível gravar")) || s.texto.contains(QStringLiteral("--saida"))
+                     || s.texto.contains(QStringLiteral("O arquivo de saída")),
+                 qPrintable(s.texto));
+        for (const char *ingles : {"cannot", "not found", "Unable", "No such", "denied"})
+            QVERIFY2(!s.texto.contains(QLatin1String(ingles)), qPrintable(s.texto));
+        QCOMPARE(retratoDaInstalacao(dir), antes);
+        QCOMPARE(contagens(dir), linhasAntes);
+        QVERIFY(!contagens(dir).join(u'\n').contains(QStringLiteral("não abre")));
+    }
+
+    // The sample installation written over the installation the program is
+    // set up for: refused before any file is touched.
+    void amostraSobreAInstalacao()
+    {
+        const auto antes = retratoDaInstalacao(m_instalacao);
+        const QStringList linhasAntes = contagens(m_instalacao);
+        const Saida s = rodar({QStringLiteral("--pasta"), m_instalacao, QStringLiteral("amostra"), m_instalacao,
+                               QStringLiteral("--substituir")});
+        QVERIFY2(s.status != 0, qPrintable(s.texto));
+        QVERIFY2(s.texto.contains(QStringLiteral("da instalação e não pode ser substituído")), qPrintable(s.texto));
+        QCOMPARE(retratoDaInstalacao(m_instalacao), antes);
+        QCOMPARE(contagens(m_instalacao), linhasAntes);
+    }
+
     // Local mode: the engine holds the year's database for the first
     // process; the second is told who holds the installation, not that the
     // database does not exist.
@@ -186,16 +326,21 @@ private Q_SLOTS:
     }
 
     // A full disk: the run stops with a message naming the reason, the
-    // previous import file, packets, lists and SIOPETAVU.INI stay whole.
+    // previous import file, packets, lists, SIOPETAVU.INI and reports stay
+    // whole; an export keeps the previous exchange file.
     void discoCheio_data()
     {
-        QTest::addColumn<int>("livre"); // KB left free
-        QTest::newRow("cheio") << 0;   // SIOPETAVU.INI cannot be written
-        QTest::newRow("12 KB") << 12;  // a packet cannot
-        QTest::newRow("24 KB") << 24;  // a later packet cannot
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<int>("livre"); // KB left free; -1: half of what the command writes
+        QTest::newRow("cheio") << "gerar" << 0;   // SIOPETAVU.INI cannot be written
+        QTest::newRow("12 KB") << "gerar" << 12;  // a packet cannot
+        QTest::newRow("24 KB") << "gerar" << 24;  // a later packet cannot
+        QTest::newRow("relatórios em PDF") << "gerar --pdf" << -1;
+        QTest::newRow("exportação") << "exportar" << -1;
     }
     void discoCheio()
     {
+        QFETCH(QString, comando);
         QFETCH(int, livre);
         testsupport::TempFolder pasta;
         const QString ponto = pasta.file(QStringLiteral("disco"));
@@ -214,8 +359,30 @@ private Q_SLOTS:
         QCOMPARE(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), modelo, dir}), 0);
         amostra::escreverTavuIni(dir); // its own places, on the small file system
         const QString saida = ponto + QStringLiteral("/siope.csv");
-        QCOMPARE(rodar(gerar(dir, 6, saida)).status, 0);
+        const QString pdfs = ponto + QStringLiteral("/pdfs");
+        const QString exportado = ponto + QStringLiteral("/despesa.xml");
+        auto argumentos = [&](int bimestre) {
+            if (comando == QLatin1String("exportar"))
+                return QStringList{QStringLiteral("--pasta"), dir, QStringLiteral("relacionamentos"),
+                                   QStringLiteral("exportar"), QStringLiteral("--tipo"), QStringLiteral("despesa"),
+                                   exportado};
+            QStringList a = gerar(dir, bimestre, saida);
+            if (comando == QLatin1String("gerar --pdf"))
+                a << QStringLiteral("--pdf") << pdfs;
+            return a;
+        };
+        QCOMPARE(rodar(argumentos(6)).status, 0);
         const auto antes = retratoDaPasta(ponto);
+        if (livre < 0) {
+            // What the command wrote: the exchange file, or the import
+            // file, the data folder's files and the reports.
+            qint64 escrito = QFileInfo(exportado).size();
+            if (comando != QLatin1String("exportar"))
+                for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+                    if (!it.key().contains(QLatin1String("TABDEF")) && !it.key().endsWith(QLatin1String("TAVU.INI")))
+                        escrito += QFileInfo(ponto + u'/' + it.key()).size();
+            livre = int(escrito / 2 / 1024);
+        }
 
         // Fill what is left.
         QFile enchimento(ponto + QStringLiteral("/enchimento"));
@@ -229,16 +396,14 @@ private Q_SLOTS:
         enchimento.close();
         QVERIFY(enchimento.resize(enchimento.size() - livre * 1024));
 
-        const Saida s = rodar(gerar(dir, 5, saida));
+        const Saida s = rodar(argumentos(5));
         QFile::remove(ponto + QStringLiteral("/enchimento"));
-        QCOMPARE(s.status, 1);
-        QVERIFY2(!s.texto.contains(QStringLiteral("Arquivos Gerados Com Sucesso!")), qPrintable(s.texto));
+        QVERIFY2(s.status != 0, qPrintable(s.texto));
+        QVERIFY2(!s.texto.contains(QStringLiteral("Sucesso!")), qPrintable(s.texto));
+        QVERIFY2(!s.texto.contains(QStringLiteral("Relatório gravado")), qPrintable(s.texto));
         QVERIFY2(s.texto.contains(QStringLiteral("Não foi possível gravar o arquivo")), qPrintable(s.texto));
-        // The system's wording of ENOSPC, in English or in Portuguese.
-        QVERIFY2(s.texto.contains(QStringLiteral("No space left on device"))
-                     || s.texto.contains(QStringLiteral("Não há espaço disponível"))
-                     || s.texto.contains(QStringLiteral("Não há mais espaço no dispositivo")),
-                 qPrintable(s.texto));
+        // In Portuguese whatever the locale.
+        QVERIFY2(s.texto.contains(QStringLiteral("não há espaço livre no disco")), qPrintable(s.texto));
         QCOMPARE(retratoDaPasta(ponto), antes);
         QCOMPARE(pendentes(ponto), QStringList());
     }

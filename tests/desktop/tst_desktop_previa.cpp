@@ -1,8 +1,11 @@
 // The print preview window, driven as the user drives it.
 #include "desktop/PreviaRelatorio.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/Output.h"
 #include "platform/report/TableSource.h"
 #include "platform/ui/Ports.h"
 #include "platform/ui/ScriptedMessages.h"
+#include "support/ArquivosTeste.h"
 #include "support/TempFolder.h"
 #include "support/TextoPdf.h"
 
@@ -94,8 +97,22 @@ private Q_SLOTS:
         // A folder that cannot be written: the user is told, nothing else.
         m_mensagens.clear();
         QVERIFY(!previa.salvarPdf(QStringLiteral("/pasta/que/nao/existe/r.pdf")));
-        QCOMPARE(m_mensagens.texts(),
-                 QStringList{QStringLiteral("Não foi possível gravar o arquivo \"/pasta/que/nao/existe/r.pdf\".")});
+        QCOMPARE(m_mensagens.texts(), QStringList{QStringLiteral("Não foi possível gravar o arquivo "
+                                                                 "\"/pasta/que/nao/existe/r.pdf\": a pasta não existe.")});
+
+        // A file of the installation (here through a link): refused, kept.
+        const QString ini = pasta.file(QStringLiteral("TAVU.INI"));
+        os::writeFile(ini, "[TAVU]\r\n");
+        QVERIFY(QFile::link(ini, pasta.file(QStringLiteral("atalho.pdf"))));
+        os::setProtectedFiles([ini] { return QStringList{ini}; });
+        m_mensagens.clear();
+        const bool salvou = previa.salvarPdf(pasta.file(QStringLiteral("atalho.pdf")));
+        os::setProtectedFiles({});
+        QVERIFY(!salvou);
+        QCOMPARE(m_mensagens.texts(), QStringList{QStringLiteral("Não foi possível gravar o arquivo \"")
+                                                  + pasta.file(QStringLiteral("atalho.pdf")) + QStringLiteral("\": é o arquivo \"")
+                                                  + ini + QStringLiteral("\" da instalação e não pode ser substituído.")});
+        QCOMPARE(testsupport::conteudo(ini), QByteArray("[TAVU]\r\n"));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "generation/ListaCodigos.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/firebird/Windows1252.h"
+#include "platform/os/FileWrite.h"
 #include "support/ArquivosTeste.h"
 
 #include <QDir>
@@ -76,6 +77,10 @@ private Q_SLOTS:
         QTest::newRow("outra caixa de letras") << "arq2017/tavu2017.fdb" << "ARQ2017/TAVU2017.FDB" << instalacao;
         QTest::newRow("ligação simbólica") << "../ligacao/TAVU2017.FDB" << "ARQ2017/TAVU2017.FDB" << instalacao;
         QTest::newRow("cópia de uma base") << "../saida/copia.csv" << "../saida/copia.csv" << estranho;
+        // Short, printable, no line break at its end: only the end tells.
+        QTest::newRow("texto sem fim de linha") << "../saida/nota.csv" << "../saida/nota.csv" << estranho;
+        QTest::newRow("base de outro exercício") << "ARQ2016/TAVU2016.FDB" << "ARQ2016/TAVU2016.FDB" << instalacao;
+        QTest::newRow("outro arquivo da TABDEF") << "TABDEF/LEIAME.TXT" << "TABDEF/LEIAME.TXT" << instalacao;
     }
     void destinoRecusado()
     {
@@ -89,6 +94,10 @@ private Q_SLOTS:
         QVERIFY(QFile::link(a.dir + QStringLiteral("/ARQ2017"), a.dir + QStringLiteral("/arq2017")));
         QVERIFY(QFile::link(a.dir + QStringLiteral("/ARQ2017"), a.pasta.path() + QStringLiteral("/ligacao")));
         QVERIFY(QFile::copy(a.dir + QStringLiteral("/ARQ2017/TAVU2017.FDB"), a.saidaDir() + QStringLiteral("/copia.csv")));
+        os::writeFile(a.saidaDir() + QStringLiteral("/nota.csv"), "1;2;3;4;5;6;7;8");
+        QVERIFY(QDir().mkpath(a.dir + QStringLiteral("/ARQ2016")));
+        QVERIFY(QFile::copy(a.dir + QStringLiteral("/ARQ2018/TAVU2018.FDB"), a.dir + QStringLiteral("/ARQ2016/TAVU2016.FDB")));
+        os::writeFile(a.dir + QStringLiteral("/TABDEF/LEIAME.TXT"), "1;2;3;4;5;6;7;8\r\n");
         const QString caminhoOriginal = QDir(a.dir).absoluteFilePath(original);
         const QByteArray antes = conteudo(caminhoOriginal);
         const auto retratoAntes = testsupport::retratoDaPasta(a.dir);

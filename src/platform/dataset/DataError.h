@@ -27,7 +27,9 @@ class SaveError : public DataError
 {
 public:
     SaveError(const QString &path, const QString &reason)
-        : DataError(path + QStringLiteral(": cannot be written: ") + reason), m_path(path), m_reason(reason)
+        : DataError(QStringLiteral("Não foi possível gravar o arquivo \"") + path + QStringLiteral("\": ") + reason
+                    + QLatin1Char('.')),
+          m_path(path), m_reason(reason)
     {
     }
     const QString &path() const noexcept { return m_path; }

@@ -3,13 +3,33 @@
 #include "platform/dataset/PacketReader.h"
 #include "platform/dataset/PacketWriter.h"
 
+#include "platform/os/Output.h"
+
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
 namespace ds::packet {
+
+namespace {
+
+// In Portuguese whatever the locale: the system's own words for the common
+// cases, Qt's otherwise.
+QString whyUnreadable(const QFile &file)
+{
+    const QFileInfo info(file.fileName());
+    if (!info.exists())
+        return QStringLiteral("o arquivo não existe");
+    if (info.isDir())
+        return QStringLiteral("é uma pasta");
+    if (!info.isReadable())
+        return QStringLiteral("sem permissão de leitura");
+    return file.errorString();
+}
+
+} // namespace
 
 QByteArray toXml(const Table &table)
 {
@@ -29,27 +49,44 @@ Table fromXml(const QByteArray &xml, const QString &source)
     return table;
 }
 
+os::FileKind packetWithFields(const QList<FieldDef> &fields)
+{
+    QStringList names;
+    for (const FieldDef &f : fields)
+        names << f.name.toUpper();
+    return {QStringLiteral("pacote de dados com os campos ") + names.join(QStringLiteral(", ")),
+            [names](const QString &path) {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly))
+                    return false;
+                try {
+                    QStringList found;
+                    for (const FieldDef &f : parseXml(file.readAll(), path).fields)
+                        found << f.name.toUpper();
+                    return found == names;
+                } catch (const DataError &) {
+                    return false;
+                }
+            }};
+}
+
 void save(const Table &table, const QString &path)
 {
-    QSaveFile file(path);
-    // Unbuffered (the writer has a buffer of its own): a write that fails
-    // in QSaveFile's buffer at close is not seen by commit(), and a full
-    // disk would leave a truncated packet reported as saved.
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (ok)
-        ok = writeXml(table, file) && file.commit();
-    if (!ok)
-        throw SaveError(path, file.errorString());
+    try {
+        os::writeOutput(path, toXml(table), packetWithFields(table.fields()));
+    } catch (const os::WriteError &e) {
+        throw SaveError(path, e.reason());
+    }
 }
 
 void load(Table &table, const QString &path, const QStringList &required)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DataError(path + QStringLiteral(": cannot be read: ") + file.errorString());
+        throw DataError(path + QStringLiteral(": o arquivo não pôde ser lido (") + whyUnreadable(file) + QStringLiteral(")."));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFile::NoError)
-        throw DataError(path + QStringLiteral(": cannot be read: ") + file.errorString());
+        throw DataError(path + QStringLiteral(": o arquivo não pôde ser lido (") + whyUnreadable(file) + QStringLiteral(")."));
     file.close();
 
     Parsed parsed = parseXml(bytes, path);

@@ -2,6 +2,8 @@
 
 #include "platform/dataset/Table.h"
 
+#include "platform/os/Output.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -23,7 +25,14 @@ QByteArray toXml(const Table &table);
 // Throws DataError naming `source` and the problem.
 Table fromXml(const QByteArray &xml, const QString &source = {});
 
-// Written to a temporary file and renamed over `path`: never truncated.
+// A packet whose fields have these names, in this order: what save()
+// may replace.
+os::FileKind packetWithFields(const QList<FieldDef> &fields);
+
+// Through the output door (os::writeOutput): refused over a file of the
+// installation, a folder or a file that is not a packet of the same fields;
+// written to a temporary file and renamed over `path`, never truncated.
+// Throws SaveError.
 void save(const Table &table, const QString &path);
 // Loads into `table` (fields and rows replaced). On any error `table` is
 // left exactly as it was; `required` lists fields the caller needs.

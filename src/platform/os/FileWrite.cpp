@@ -1,19 +1,23 @@
 #include "platform/os/FileWrite.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace os {
 
 namespace {
 
-QString reason(int error)
+std::function<int(const QString &)> &syncFault()
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    static std::function<int(const QString &)> fault;
+    return fault;
 }
 
 // An open descriptor, closed (and the close checked) by finish().
@@ -27,8 +31,14 @@ public:
             m_fd = ::open(local.constData(), flags | O_CLOEXEC, 0666);
         while (m_fd < 0 && errno == EINTR);
         if (m_fd < 0)
-            throw WriteError(path, reason(errno));
+            throw WriteError(path, systemReason(errno));
     }
+    // Takes over an open descriptor.
+    struct Adopt
+    {
+        int fd;
+    };
+    Descriptor(const QString &path, Adopt open) : m_path(path), m_fd(open.fd) {}
     ~Descriptor()
     {
         if (m_fd >= 0)
@@ -36,6 +46,8 @@ public:
     }
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
+
+    int fd() const { return m_fd; }
 
     void write(const QByteArray &bytes)
     {
@@ -46,22 +58,37 @@ public:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
-                throw WriteError(m_path, reason(n < 0 ? errno : ENOSPC));
+                throw WriteError(m_path, systemReason(n < 0 ? errno : ENOSPC));
             p += n;
             left -= n;
         }
     }
     void sync()
     {
+        if (const auto &fault = syncFault())
+            if (const int error = fault(m_path))
+                throw WriteError(m_path, systemReason(error));
         if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
-            throw WriteError(m_path, reason(errno));
+            throw WriteError(m_path, systemReason(errno));
+    }
+    // What reached the file: a size other than the one written is a
+    // write that was lost on the way.
+    void checkSize(qint64 expected)
+    {
+        struct stat st = {};
+        if (::fstat(m_fd, &st) != 0)
+            throw WriteError(m_path, systemReason(errno));
+        if (st.st_size != expected)
+            throw WriteError(m_path, QStringLiteral("o arquivo ficou com %1 bytes em vez de %2")
+                                         .arg(qint64(st.st_size))
+                                         .arg(expected));
     }
     void finish()
     {
         const int fd = m_fd;
         m_fd = -1;
         if (::close(fd) != 0 && errno != EINTR)
-            throw WriteError(m_path, reason(errno));
+            throw WriteError(m_path, systemReason(errno));
     }
 
 private:
@@ -69,19 +96,91 @@ private:
     int m_fd = -1;
 };
 
+// The mode a new file gets (0666 less the umask), or the replaced file's.
+mode_t modeFor(const QByteArray &target)
+{
+    struct stat st = {};
+    if (::stat(target.constData(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 } // namespace
 
 WriteError::WriteError(QString path, QString reason)
-    : std::runtime_error(QString(path + QStringLiteral(": ") + reason).toStdString()), m_path(std::move(path)),
-      m_reason(std::move(reason))
+    : std::runtime_error(QString(QStringLiteral("Não foi possível gravar o arquivo \"") + QDir::toNativeSeparators(path)
+                                 + QStringLiteral("\": ") + reason + QLatin1Char('.'))
+                             .toStdString()),
+      m_path(std::move(path)), m_reason(std::move(reason))
 {
+}
+
+QString WriteError::message() const
+{
+    return QString::fromStdString(what());
+}
+
+QString systemReason(int error)
+{
+    switch (error) {
+    case ENOSPC: return QStringLiteral("não há espaço livre no disco");
+    case EDQUOT: return QStringLiteral("a cota de disco do usuário acabou");
+    case EFBIG: return QStringLiteral("o arquivo passou do tamanho que o disco aceita");
+    case EACCES:
+    case EPERM: return QStringLiteral("sem permissão de gravação");
+    case ENOENT: return QStringLiteral("a pasta não existe");
+    case ENOTDIR: return QStringLiteral("uma parte do caminho não é uma pasta");
+    case EISDIR: return QStringLiteral("é uma pasta");
+    case EROFS: return QStringLiteral("o disco só permite leitura");
+    case EIO: return QStringLiteral("erro de leitura ou gravação no disco");
+    case ENAMETOOLONG: return QStringLiteral("o nome é longo demais");
+    case EEXIST: return QStringLiteral("o arquivo já existe");
+    case ETXTBSY:
+    case EBUSY: return QStringLiteral("o arquivo está em uso");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("arquivos abertos demais");
+    case ELOOP: return QStringLiteral("o caminho tem atalhos (links) em círculo");
+    case EXDEV: return QStringLiteral("a origem e o destino estão em discos diferentes");
+    default: return QStringLiteral("erro do sistema número %1").arg(error);
+    }
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    Descriptor d(path, O_WRONLY | O_CREAT | O_TRUNC);
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray pattern = QFile::encodeName(info.dir().filePath(QLatin1Char('.') + info.fileName()))
+                         + QByteArrayLiteral(".gravando.XXXXXX");
+    int fd;
+    do
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throw WriteError(path, systemReason(errno));
+    const QString temporary = QFile::decodeName(pattern);
+    try {
+        Descriptor d(path, Descriptor::Adopt{fd});
+        if (::fchmod(fd, modeFor(target)) != 0)
+            throw WriteError(path, systemReason(errno));
+        d.write(bytes);
+        d.sync();
+        d.checkSize(bytes.size());
+        d.finish();
+        if (std::rename(pattern.constData(), target.constData()) != 0)
+            throw WriteError(path, systemReason(errno));
+    } catch (...) {
+        ::unlink(pattern.constData());
+        throw;
+    }
+    syncFolder(info.absolutePath());
+}
+
+void appendFile(const QString &path, const QByteArray &bytes)
+{
+    Descriptor d(path, O_WRONLY | O_CREAT | O_APPEND);
     d.write(bytes);
-    d.sync();
     d.finish();
 }
 
@@ -98,5 +197,12 @@ void syncFolder(const QString &folder)
     d.sync();
     d.finish();
 }
+
+namespace testing {
+void setSyncFault(std::function<int(const QString &path)> fault)
+{
+    syncFault() = std::move(fault);
+}
+} // namespace testing
 
 } // namespace os

@@ -3,6 +3,9 @@
 #include "platform/report/Fonts.h"
 #include "platform/report/Money.h"
 
+#include "platform/os/Output.h"
+
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -188,22 +191,35 @@ QImage Renderer::image(int page, int dpi) const
     return img;
 }
 
-bool savePdf(const Report &report, const QString &path, QString *error, const QLocale &locale)
+QByteArray pdfBytes(const Report &report, const QLocale &locale)
 {
     const Renderer renderer(report, locale);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     bool ok = false;
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("siope-gerador"));
         writer.setTitle(report.name);
         writer.setResolution(600);
         ok = renderer.print(writer);
     }
-    if (ok && QFileInfo(path).size() > 0)
+    return ok ? buffer.data() : QByteArray();
+}
+
+bool savePdf(const Report &report, const QString &path, QString *error, const QLocale &locale)
+{
+    try {
+        const QByteArray pdf = pdfBytes(report, locale);
+        if (pdf.isEmpty())
+            throw os::WriteError(path, QStringLiteral("o relatório não pôde ser desenhado"));
+        os::writeOutput(path, pdf, os::pdfFile());
         return true;
-    if (error)
-        *error = QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path);
-    return false;
+    } catch (const os::WriteError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
 }
 
 } // namespace report

@@ -3,6 +3,7 @@
 #include "platform/report/Layout.h"
 #include "platform/report/Report.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -52,8 +53,13 @@ private:
     mutable std::map<QString, std::pair<QFont, QFontMetricsF>> m_fonts;
 };
 
-// Writes the report as a PDF file; false with `error` set when the file
-// cannot be written.
+// The report as the bytes of a PDF file; empty when it cannot be drawn.
+QByteArray pdfBytes(const Report &report, const QLocale &locale = QLocale());
+
+// Writes the report as a PDF file through the output door (os::writeOutput:
+// never over a file of the installation, a folder or a file that is not a
+// PDF; whole or not at all); false with `error` set to the Portuguese
+// message naming the file and the reason.
 bool savePdf(const Report &report, const QString &path, QString *error = nullptr,
              const QLocale &locale = QLocale());
 

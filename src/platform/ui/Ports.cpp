@@ -3,6 +3,10 @@
 #include "platform/ui/ConsoleMessages.h"
 #include "platform/ui/NoWait.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 namespace ui {
 
 void MessagePort::inform(const QString &text, const QString &caption)
@@ -54,10 +58,33 @@ void installPorts(const Ports &p)
     current() = p;
 }
 
+QString extensionOf(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    const QString first = parts.value(1).trimmed().section(QRegularExpression(QStringLiteral("[; ]")), 0, 0);
+    if (!first.startsWith(QLatin1String("*.")))
+        return {};
+    const QString extension = first.mid(2);
+    return extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')) ? QString() : extension;
+}
+
 QString saveFileName(const QString &title, const QString &filter, const QString &suggested)
 {
     FilePort *files = ports().files;
-    return files ? files->saveFileName(title, filter, suggested) : QString();
+    QString name = files ? files->saveFileName(title, filter, suggested) : QString();
+    if (name.isEmpty())
+        return name;
+    // A name typed without an extension gets the filter's.
+    if (const QString extension = extensionOf(filter); !extension.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        name += QLatin1Char('.') + extension;
+    if (QFileInfo::exists(name)) {
+        MessagePort *messages = ports().messages;
+        const QString question = QStringLiteral("O arquivo \"") + QDir::toNativeSeparators(name)
+                                 + QStringLiteral("\" já existe.\rDeseja substituí-lo?");
+        if (!messages || !messages->askYesNo(question, QStringLiteral("Confirmar"), Button::No))
+            return {};
+    }
+    return name;
 }
 
 QString openFileName(const QString &title, const QString &filter)

@@ -135,8 +135,13 @@ Ports &ports();
 void installPorts(const Ports &p);
 
 // The file choices through the installed port; with none, a cancel (an
-// empty name).
+// empty name). A name chosen for saving without an extension gets the
+// filter's first one; when that file exists, the message port asks whether
+// to replace it (a "Não" is a cancel).
 QString saveFileName(const QString &title, const QString &filter, const QString &suggested = {});
+// The first extension of a filter "Description|*.ext;..." ("ext"), or an
+// empty text when it has none ("*.*", "*").
+QString extensionOf(const QString &filter);
 QString openFileName(const QString &title, const QString &filter);
 
 } // namespace ui

@@ -401,9 +401,10 @@ void TstDatasetPacket::saveFailureNamesTheFile()
     const QString path = m_folder.file(QStringLiteral("NAO_EXISTE/ARQUIVO.XML"));
     Table t({{QStringLiteral("CODIGO"), FieldType::Text, 20}});
     const QString message = errorOf([&] { packet::save(t, path); });
-    QVERIFY2(message.startsWith(path + QStringLiteral(": cannot be written")), qPrintable(message));
+    QCOMPARE(message, QStringLiteral("Não foi possível gravar o arquivo \"") + path + QStringLiteral("\": a pasta não existe."));
     const QString missing = m_folder.file(QStringLiteral("NENHUM.XML"));
-    QVERIFY(errorOf([&] { packet::load(t, missing); }).startsWith(missing + QStringLiteral(": cannot be read")));
+    QCOMPARE(errorOf([&] { packet::load(t, missing); }),
+             missing + QStringLiteral(": o arquivo não pôde ser lido (o arquivo não existe)."));
 }
 
 QTEST_APPLESS_MAIN(TstDatasetPacket)

@@ -1,7 +1,9 @@
 // The file services a run relies on: pending files that replace their
-// targets only on commit, checked writes, the counted folder lock.
+// targets only on commit (also when the program is killed in the middle of
+// it), checked and synced writes, the output door, the counted folder lock.
 #include "platform/os/FileWrite.h"
 #include "platform/os/FolderLock.h"
+#include "platform/os/Output.h"
 #include "platform/os/PendingFiles.h"
 #include "support/ArquivosTeste.h"
 #include "support/TempFolder.h"
@@ -10,7 +12,31 @@
 #include <QFile>
 #include <QTest>
 
+#include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using testsupport::conteudo;
+
+namespace {
+
+// Every sync of a path holding `trecho` fails with EIO while it lives.
+class SyncQueFalha
+{
+public:
+    explicit SyncQueFalha(const QString &trecho)
+    {
+        os::testing::setSyncFault([trecho](const QString &caminho) { return caminho.contains(trecho) ? EIO : 0; });
+    }
+    ~SyncQueFalha() { os::testing::setSyncFault({}); }
+};
+
+QStringList nomes(const QString &pasta)
+{
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
 
 class TstOsArquivos : public QObject
 {
@@ -68,12 +94,156 @@ private Q_SLOTS:
     void escritaQueFalha()
     {
         try {
-            os::writeFile(QStringLiteral("/dev/full"), QByteArray(100000, 'x'));
+            os::appendFile(QStringLiteral("/dev/full"), QByteArray(100000, 'x'));
             QFAIL("a write to /dev/full did not fail");
         } catch (const os::WriteError &e) {
             QCOMPARE(e.path(), QStringLiteral("/dev/full"));
-            QVERIFY2(e.reason().contains(QStringLiteral("No space left")) || e.reason().contains(QStringLiteral("espaço")),
-                     qPrintable(e.reason()));
+            QCOMPARE(e.message(), QStringLiteral("Não foi possível gravar o arquivo \"/dev/full\": não há espaço "
+                                                 "livre no disco."));
+        }
+    }
+
+    // The new content takes the file's name only after it was synced: a
+    // sync that fails leaves the previous file and no temporary one. (A
+    // rename before the sync would leave the new content in place.)
+    void syncAntesDoNome_data()
+    {
+        QTest::addColumn<bool>("pendente");
+        QTest::newRow("arquivo gravado") << false;
+        QTest::newRow("pendentes confirmados") << true;
+    }
+    void syncAntesDoNome()
+    {
+        QFETCH(bool, pendente);
+        testsupport::TempFolder pasta;
+        const QString alvo = pasta.file(QStringLiteral("saida.csv"));
+        os::writeFile(alvo, "antigo\r\n");
+        try {
+            if (pendente) {
+                os::PendingFiles pendentes(pasta.file(QStringLiteral("diario")));
+                os::writeFile(pendentes.file(alvo), "novo\r\n");
+                const SyncQueFalha falha(QStringLiteral(".pending"));
+                pendentes.commit();
+            } else {
+                const SyncQueFalha falha(QStringLiteral("saida.csv"));
+                os::writeFile(alvo, "novo\r\n");
+            }
+            QFAIL("the failed sync was not reported");
+        } catch (const os::WriteError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("erro de leitura ou gravação no disco")), qPrintable(e.message()));
+        }
+        QCOMPARE(conteudo(alvo), QByteArray("antigo\r\n"));
+        QCOMPARE(nomes(pasta.path()), QStringList{QStringLiteral("saida.csv")});
+    }
+
+    // A commit killed after its journal is on disk is finished by the next
+    // start (recover), whichever rename it stopped before; killed before
+    // the journal, nothing changed. The program is killed for real: a child
+    // process that _exit()s at that step.
+    void commitMorto_data()
+    {
+        QTest::addColumn<int>("passo"); // renames done when killed; -1: before the journal
+        QTest::newRow("antes do diário") << -1;
+        QTest::newRow("antes da primeira troca") << 0;
+        QTest::newRow("entre as trocas") << 1;
+        QTest::newRow("depois da última troca") << 3;
+    }
+    void commitMorto()
+    {
+        QFETCH(int, passo);
+        testsupport::TempFolder pasta;
+        const QString alvo = pasta.file(QStringLiteral("saida.csv"));
+        const QString dados = pasta.file(QStringLiteral("dados/"));
+        const QString diario = pasta.file(QStringLiteral("dados/.diario"));
+        QVERIFY(QDir().mkpath(dados));
+        os::writeFile(alvo, "antigo");
+        os::writeFile(dados + QStringLiteral("A.XML"), "antigo");
+        os::writeFile(dados + QStringLiteral("B.INI"), "antigo");
+
+        const pid_t filho = ::fork();
+        QVERIFY(filho >= 0);
+        if (filho == 0) {
+            os::testing::setSyncFault([passo](const QString &caminho) {
+                if (passo < 0 && caminho.contains(QLatin1String(".diario")))
+                    ::_exit(9);
+                return 0;
+            });
+            os::testing::setCommitStep([passo](int feitas) {
+                if (feitas == passo)
+                    ::_exit(9);
+            });
+            os::PendingFiles pendentes(diario);
+            os::writeFile(pendentes.file(alvo), "novo");
+            const QString p = pendentes.folder(dados);
+            os::writeFile(p + QStringLiteral("A.XML"), "novo");
+            os::writeFile(p + QStringLiteral("B.INI"), "novo");
+            pendentes.commit();
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(filho, &status, 0), filho);
+        QCOMPARE(WEXITSTATUS(status), 9);
+        QCOMPARE(QFile::exists(diario), passo >= 0);
+
+        QCOMPARE(os::PendingFiles::recover(diario), passo >= 0);
+        const QByteArray esperado = passo >= 0 ? "novo" : "antigo";
+        QCOMPARE(conteudo(alvo), esperado);
+        QCOMPARE(conteudo(dados + QStringLiteral("A.XML")), esperado);
+        QCOMPARE(conteudo(dados + QStringLiteral("B.INI")), esperado);
+        QVERIFY(!QFile::exists(diario));
+        QVERIFY(!os::PendingFiles::recover(diario));
+    }
+
+    // The output door refuses every kind of forbidden target, each with its
+    // reason in Portuguese, and changes nothing; it lets a file of its own
+    // kind (or an empty one, or none) be replaced.
+    void portaDeSaida_data()
+    {
+        QTest::addColumn<QString>("alvo");     // in the test folder
+        QTest::addColumn<QString>("motivo");   // empty: written
+        const QString instalacao = QStringLiteral("é um arquivo da instalação e não pode ser substituído");
+        QTest::newRow("arquivo da instalação") << "inst/TAVU.INI" << instalacao;
+        QTest::newRow("outra caixa de letras") << "inst/tavu.ini" << "é o arquivo \"{p}/inst/TAVU.INI\" da instalação e não pode ser substituído";
+        QTest::newRow("atalho para ele") << "atalho.pdf" << "é o arquivo \"{p}/inst/TAVU.INI\" da instalação e não pode ser substituído";
+        QTest::newRow("pasta com atalho") << "link-inst/BASE.FDB" << "é o arquivo \"{p}/inst/BASE.FDB\" da instalação e não pode ser substituído";
+        QTest::newRow("vínculo físico") << "vinculo.pdf" << "é o arquivo \"{p}/inst/BASE.FDB\" da instalação e não pode ser substituído";
+        QTest::newRow("pasta") << "inst" << "é uma pasta; informe o nome de um arquivo";
+        QTest::newRow("texto sem fim de linha") << "nota.txt" << "já existe e não é um relatório em PDF; não será substituído";
+        QTest::newRow("outro PDF") << "antigo.pdf" << "";
+        QTest::newRow("vazio") << "vazio.pdf" << "";
+        QTest::newRow("novo") << "novo.pdf" << "";
+    }
+    void portaDeSaida()
+    {
+        QFETCH(QString, alvo);
+        QFETCH(QString, motivo);
+        testsupport::TempFolder pasta;
+        const QString p = pasta.path();
+        QVERIFY(QDir().mkpath(p + QStringLiteral("/inst")));
+        os::writeFile(p + QStringLiteral("/inst/TAVU.INI"), "[TAVU]\r\nAno=2017\r\n");
+        os::writeFile(p + QStringLiteral("/inst/BASE.FDB"), "base");
+        os::writeFile(p + QStringLiteral("/nota.txt"), "uma nota sem fim de linha");
+        os::writeFile(p + QStringLiteral("/antigo.pdf"), "%PDF-1.4 antigo");
+        os::writeFile(p + QStringLiteral("/vazio.pdf"), {});
+        QVERIFY(QFile::link(p + QStringLiteral("/inst/TAVU.INI"), p + QStringLiteral("/atalho.pdf")));
+        QVERIFY(QFile::link(p + QStringLiteral("/inst"), p + QStringLiteral("/link-inst")));
+        QVERIFY(::link(QFile::encodeName(p + QStringLiteral("/inst/BASE.FDB")).constData(),
+                       QFile::encodeName(p + QStringLiteral("/vinculo.pdf")).constData())
+                == 0);
+        os::setProtectedFiles([p] { return QStringList{p + QStringLiteral("/inst/TAVU.INI"), p + QStringLiteral("/inst/BASE.FDB")}; });
+        const auto antes = testsupport::retratoDaPasta(p);
+
+        const QString caminho = p + QLatin1Char('/') + alvo;
+        try {
+            os::writeOutput(caminho, "%PDF-1.4 novo", os::pdfFile());
+            os::setProtectedFiles({});
+            QVERIFY2(motivo.isEmpty(), "refused target written");
+            QCOMPARE(conteudo(caminho), QByteArray("%PDF-1.4 novo"));
+        } catch (const os::WriteError &e) {
+            os::setProtectedFiles({});
+            QCOMPARE(e.message(), QStringLiteral("Não foi possível gravar o arquivo \"") + caminho + QStringLiteral("\": ")
+                                      + QString(motivo).replace(QStringLiteral("{p}"), p) + QLatin1Char('.'));
+            QCOMPARE(testsupport::retratoDaPasta(p), antes);
         }
     }
 

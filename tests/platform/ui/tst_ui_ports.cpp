@@ -1,6 +1,9 @@
 #include "platform/ui/ConsoleMessages.h"
+#include "platform/ui/ScriptedFiles.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "platform/ui/ScriptedWindows.h"
+
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -23,6 +26,8 @@ private Q_SLOTS:
     void consolePrintsLines();
     void endProgramThrows();
     void scriptedWindowsRunTheUser();
+    void saveChoiceGetsExtensionAndAsksBeforeReplacing_data();
+    void saveChoiceGetsExtensionAndAsksBeforeReplacing();
 };
 
 void TstUiPorts::scriptedAnswersInOrderThenDefault()
@@ -117,6 +122,55 @@ void TstUiPorts::endProgramThrows()
         QFAIL("endProgram returned");
     } catch (const ProgramEnd &e) {
         QCOMPARE(e.status(), 3);
+    }
+}
+
+// A name typed without an extension gets the filter's (a PDF saved as
+// "relatorio" is no PDF to the system); an existing file is replaced only
+// after a "Sim" to a Portuguese question naming it.
+void TstUiPorts::saveChoiceGetsExtensionAndAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QList<Button>>("answers");
+    QTest::addColumn<QString>("chosen"); // empty: cancelled
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("sem extensão") << "novo" << "Arquivo PDF|*.pdf" << QList<Button>{} << "novo.pdf" << false;
+    QTest::newRow("com extensão") << "novo.PDF" << "Arquivo PDF|*.pdf" << QList<Button>{} << "novo.PDF" << false;
+    QTest::newRow("filtro sem extensão") << "novo" << "Todos|*.*" << QList<Button>{} << "novo" << false;
+    QTest::newRow("existente, Sim") << "existe" << "Arquivo PDF|*.pdf" << QList<Button>{Button::Yes} << "existe.pdf"
+                                    << true;
+    QTest::newRow("existente, Não") << "existe.pdf" << "Arquivo PDF|*.pdf" << QList<Button>{Button::No} << ""
+                                    << true;
+    QTest::newRow("cancelado") << "" << "Arquivo PDF|*.pdf" << QList<Button>{} << "" << false;
+}
+
+void TstUiPorts::saveChoiceGetsExtensionAndAsksBeforeReplacing()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QList<Button>, answers);
+    QFETCH(QString, chosen);
+    QFETCH(bool, asked);
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(QStringLiteral("existe.pdf")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    ScriptedMessages m;
+    for (Button b : answers)
+        m.answer(b);
+    ScriptedFiles f;
+    f.answer(typed.isEmpty() ? QString() : dir.filePath(typed));
+    const Ports before = ports();
+    installPorts({&m, nullptr, nullptr, &f});
+    const QString result = saveFileName(QStringLiteral("Salvar"), filter);
+    installPorts(before);
+    QCOMPARE(result, chosen.isEmpty() ? QString() : dir.filePath(chosen));
+    QCOMPARE(m.boxes().size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(m.last().text, QStringLiteral("O arquivo \"") + dir.filePath(QStringLiteral("existe.pdf"))
+                                    + QStringLiteral("\" já existe.\rDeseja substituí-lo?"));
+        QCOMPARE(m.last().defaultButton, Button::No);
     }
 }
 

@@ -202,6 +202,10 @@ void GeracaoBimestral::executar()
         m_despesa->antecipar(ctx);
         m_despesa->verificarElementos(ctx);
     }
+    // The 6th bimester reads the next year's database whatever is exported:
+    // open now, so that its reading is reserved as well.
+    if (ctx.comAnoSeguinte())
+        m_dm.ConexaoSeg.ensureOpen();
     const std::unique_ptr<fb::ReadReservation> reservaSeguinte = dados::reservarLeitura(m_dm.ConexaoSeg);
     if (ctx.escolhas.despesas)
         m_despesa->antecipar(ctx); // the next year's database is open now

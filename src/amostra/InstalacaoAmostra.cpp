@@ -320,7 +320,7 @@ void criarInstalacao(const QString &pasta, const Opcoes &opcoes, std::function<v
                 {QStringLiteral("41699010000")});
     feitos.arquivo(despesa);
     gravarLista(QStringLiteral("listas/SIOPE_DESPESA_2017.txt"), despesa, completarListaDespesa,
-                {QStringLiteral("333903200"), QStringLiteral("333909300")});
+                {QStringLiteral("333903200"), QStringLiteral("3339093")});
 
     // Last: an installation is found by its TAVU.INI.
     passo(QStringLiteral("Gravando TAVU.INI"));

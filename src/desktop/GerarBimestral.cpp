@@ -149,7 +149,7 @@ void TfrmGerarBimestral::montar()
     btnPendencias = new QPushButton(QStringLiteral("&Verificar Pendências"), this);
     btnPendencias->setObjectName(QStringLiteral("btnPendencias"));
     btnPendencias->setMinimumHeight(34);
-    btnComparar = new QPushButton(QStringLiteral("Comparar com o Bimestre Anterior"), this);
+    btnComparar = new QPushButton(QStringLiteral("Co&mparar com o Bimestre Anterior"), this);
     btnComparar->setObjectName(QStringLiteral("btnComparar"));
     btnComparar->setMinimumHeight(34);
     btnComparar->setEnabled(false);

@@ -166,7 +166,11 @@ void TrataErroInterBase(const fb::EngineError &erro)
 {
     for (int c : CodigosConcorrencia) {
         if (c == erro.code()) {
-            caixas::aviso(textoGravacaoConcorrente(erro.message()));
+            const QString texto = textoGravacaoConcorrente(erro.message());
+            // The code alone says a save met another one, whatever its text.
+            caixas::aviso(texto.isEmpty() ? QStringLiteral("Outra estação está gravando estes mesmos dados neste "
+                                                           "momento.\rNada foi gravado: tente de novo em instantes.")
+                                          : texto);
             return;
         }
     }

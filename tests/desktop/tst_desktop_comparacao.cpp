@@ -51,7 +51,7 @@ void TesteComparacao::compararDepoisDeGerar()
     ui::ports().files = &arquivos;
     TfrmGerarBimestral w(apoio.conectar());
     w.show();
-    QCOMPARE(w.btnComparar->text(), QStringLiteral("Comparar com o Bimestre Anterior"));
+    QCOMPARE(w.btnComparar->text(), QStringLiteral("Co&mparar com o Bimestre Anterior"));
     QVERIFY(!w.btnComparar->isEnabled()); // offered after a run
 
     // The 2nd bimester has nothing before it in the history: said in a box.

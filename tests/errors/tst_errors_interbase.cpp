@@ -25,6 +25,8 @@ private Q_SLOTS:
     void contatoDeSuporte();
     void errosReais_data();
     void errosReais();
+    void gravacaoConcorrente_data();
+    void gravacaoConcorrente();
 };
 
 void TstErrosInterBase::tabelaDeCodigos_data()
@@ -63,7 +65,6 @@ void TstErrosInterBase::tabelaDeCodigos_data()
     // Between two rows of the table, and the engine's everyday codes.
     QTest::newRow("335544752 nada") << 335544752 << QString();
     QTest::newRow("335544569 nada") << 335544569 << QString();
-    QTest::newRow("335544336 nada") << 335544336 << QString();
     QTest::newRow("zero nada") << 0 << QString();
     QTest::newRow("negativo nada") << -335544665 << QString();
 }
@@ -135,16 +136,6 @@ void TstErrosInterBase::errosReais_data()
     QTest::newRow("tabela inexistente") << ProduzErro([](Instalacao &i) {
         i.executar(QStringLiteral("DELETE FROM NAO_EXISTE"));
     }) << QString();
-    QTest::newRow("conflito de atualização sem espera") << ProduzErro([](Instalacao &i) {
-        fb::ConnectionParams semEspera = i.parametros();
-        semEspera.waitOnLocks = false;
-        fb::Connection a, b;
-        a.open(semEspera);
-        b.open(semEspera);
-        a.startTransaction();
-        a.execute(QStringLiteral("UPDATE PAI SET NOME = 'A' WHERE ID = 1"));
-        b.execute(QStringLiteral("UPDATE PAI SET NOME = 'B' WHERE ID = 1"));
-    }) << QString();
 }
 
 void TstErrosInterBase::errosReais()
@@ -161,6 +152,44 @@ void TstErrosInterBase::errosReais()
         errors::TrataErroInterBase(e);
     }
     conferir(portas.mensagens, esperado.isEmpty() ? QList<Caixa>{} : QList<Caixa>{informacao(esperado)});
+}
+
+// A save that met another one: one warning in Portuguese, whatever text the
+// engine gave (an empty box would say nothing).
+void TstErrosInterBase::gravacaoConcorrente_data()
+{
+    QTest::addColumn<ProduzErro>("produz");
+
+    for (int codigo : {335544336, 335544345, 335544510})
+        QTest::newRow(qPrintable(QStringLiteral("%1 com outro texto").arg(codigo))) << ProduzErro([codigo](Instalacao &) {
+            throw fb::EngineError(codigo, QStringLiteral("msg do motor"));
+        });
+    QTest::newRow("conflito de atualização sem espera") << ProduzErro([](Instalacao &i) {
+        fb::ConnectionParams semEspera = i.parametros();
+        semEspera.waitOnLocks = false;
+        fb::Connection a, b;
+        a.open(semEspera);
+        b.open(semEspera);
+        a.startTransaction();
+        a.execute(QStringLiteral("UPDATE PAI SET NOME = 'A' WHERE ID = 1"));
+        b.execute(QStringLiteral("UPDATE PAI SET NOME = 'B' WHERE ID = 1"));
+    });
+}
+
+void TstErrosInterBase::gravacaoConcorrente()
+{
+    QFETCH(ProduzErro, produz);
+    Instalacao instalacao;
+
+    PortasGravadas portas;
+    try {
+        produz(instalacao);
+        QFAIL("o banco aceitou o que devia recusar");
+    } catch (const fb::EngineError &e) {
+        errors::TrataErroInterBase(e);
+    }
+    conferir(portas.mensagens, {aviso(QStringLiteral("Outra estação está gravando estes mesmos dados neste momento.\r"
+                                                     "Nada foi gravado: tente de novo em instantes."))});
 }
 
 QTEST_GUILESS_MAIN(TstErrosInterBase)

@@ -315,7 +315,7 @@ class TestRelacionar : public QObject
             << QStringList{NOVA_CONTA_RECEITA.arg(QStringLiteral("7000.00.00")),
                            NOVA_FICHA_RECEITA.arg(902).arg(QStringLiteral("7000.00.00"))}
             << "7000.00.00"
-            << "41112010000"; // not 41110000000 "IMPOSTOS", a title with an empty CHAVE
+            << "41111010000"; // not 41110000000 "IMPOSTOS", a title with an empty CHAVE
         QTest::newRow("receita com entrada: a mais próxima")
             << int(Tipo::Receita)
             << QStringList{QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 7")}

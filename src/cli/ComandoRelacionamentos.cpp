@@ -110,8 +110,9 @@ int comandoRelacionamentos(const QStringList &argumentos)
         err << QStringLiteral("--gravar vale só para importar.") << Qt::endl;
         return Falhou;
     }
-    if (!pedido.exportar && !QFileInfo(pedido.arquivo).isFile()) {
-        err << QStringLiteral("O arquivo \"") << pedido.arquivo << QStringLiteral("\" não existe.")
+    if (const QFileInfo lido(pedido.arquivo); !pedido.exportar && !lido.isFile()) {
+        err << QStringLiteral("Não foi possível ler o arquivo \"") << pedido.arquivo
+            << (lido.isDir() ? QStringLiteral("\": é uma pasta.") : QStringLiteral("\": o arquivo não existe."))
             << Qt::endl;
         return Falhou;
     }

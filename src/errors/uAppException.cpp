@@ -331,6 +331,10 @@ void TfrmAppException::AppException(QObject *Sender, std::exception_ptr E)
             TrataErroInterBase(e);
         else
             outroErro(textoComoDoDriver(e.message()));
+    } catch (const ds::ReadError &e) {
+        // A file the program reads: its message names the file and the
+        // reason already; no rule of the table applies to it.
+        caixas::informacao(e.message());
     } catch (const ds::DataError &e) {
         erroDeDataset(e.message());
     } catch (const config::ErroConversao &e) {

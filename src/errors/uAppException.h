@@ -19,6 +19,7 @@ namespace errors {
 // the program goes on.
 //
 //   fb::EngineError        -> TrataErroInterBase (its code table)
+//   ds::ReadError          -> its own text (the file and the reason)
 //   ds::DataError          -> the dataset rules ("Field 'X' not found", "Key violation", ...)
 //   config::ErroConversao  -> the conversion message
 //   ui::Abort              -> nothing (its message was already shown)

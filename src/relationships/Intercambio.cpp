@@ -122,18 +122,21 @@ ds::Table lerArquivo(Formato formato, const QString &caminho)
     ds::Table arquivo;
     try {
         ds::packet::load(arquivo, caminho, camposArquivo(formato));
-    } catch (const ds::DataError &e) {
-        // The loader's words name a "Field not found", which the error
-        // handler would take for an out-of-date database.
-        const QStringList campos = camposArquivo(formato);
-        if (e.message().contains(QLatin1String("not found")))
+    } catch (const ds::ReadError &e) {
+        // A file that cannot be read says so as the loader words it; one
+        // that is not a packet, or a packet of another kind, is told as
+        // what it should have been.
+        if (e.kind() == ds::ReadError::Kind::MissingField)
             throw ds::DataError(QStringLiteral("O arquivo \"") + caminho +
                                 QStringLiteral("\" não é um arquivo de relacionamento: ele deve ter "
                                                "os campos ") +
-                                campos.join(QStringLiteral(" e ")) + QLatin1Char('.'));
-        throw ds::DataError(QStringLiteral("O arquivo \"") + caminho +
-                            QStringLiteral("\" não é um arquivo de relacionamento válido (pacote de "
-                                           "dados XML)."));
+                                camposArquivo(formato).join(QStringLiteral(" e ")) + QLatin1Char('.'));
+        if (e.kind() == ds::ReadError::Kind::NotAPacket)
+            throw ds::DataError(QStringLiteral("O arquivo \"") + caminho +
+                                QStringLiteral("\" não é um arquivo de relacionamento válido (pacote de "
+                                               "dados XML): ") +
+                                e.reason() + QLatin1Char('.'));
+        throw;
     }
     if (formato == Formato::Campos)
         conferirInteiros(arquivo, caminho);

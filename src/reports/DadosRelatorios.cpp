@@ -32,10 +32,23 @@ QList<ds::FieldDef> camposRelatorioReceita()
             valor("VALOR3")};
 }
 
-ds::Table carregar(const QString &arquivo, const QStringList &ordem)
+// The fields every report of a run prints besides its order; a packet
+// without one is refused naming the file and the field.
+QStringList campos(const QStringList &ordem, std::initializer_list<const char *> outros)
+{
+    QStringList nomes = ordem;
+    for (const char *nome : outros)
+        nomes << QString::fromLatin1(nome);
+    for (const char *nome : {"DESCRICAO", "VALOR1", "VALOR2", "VALOR3"})
+        if (!nomes.contains(QLatin1String(nome)))
+            nomes << QString::fromLatin1(nome);
+    return nomes;
+}
+
+ds::Table carregar(const QString &arquivo, const QStringList &ordem, std::initializer_list<const char *> outros)
 {
     ds::Table tabela;
-    ds::packet::load(tabela, arquivo);
+    ds::packet::load(tabela, arquivo, campos(ordem, outros));
     tabela.setOrder(ordem);
     return tabela;
 }
@@ -45,7 +58,8 @@ ds::Table carregar(const QString &arquivo, const QStringList &ordem)
 ds::Table IMPRIME_RECEITA(const QString &pastaDados)
 {
     const QDir pasta(pastaDados);
-    const ds::Table importar = carregar(pasta.filePath(geracao::ARQ_IMPORTAR_RECEITA), {CODIGO});
+    const ds::Table importar = carregar(pasta.filePath(geracao::ARQ_IMPORTAR_RECEITA), {CODIGO},
+                                      {"PREFIXO", "EMPRESA", "PLANILHA"});
 
     ds::Table cdsAux1(camposRelatorioReceita(), QStringLiteral("cdsAux1"));
     cdsAux1.setOrder({CODIGO});
@@ -62,22 +76,22 @@ ds::Table IMPRIME_RECEITA(const QString &pastaDados)
     }
     const QString relatorio = pasta.filePath(geracao::ARQ_RELATORIO_RECEITA);
     ds::packet::save(cdsAux1, relatorio);
-    return carregar(relatorio, {CODIGO});
+    return carregar(relatorio, {CODIGO}, {"GRUPO", "NOME_GRUPO"});
 }
 
 ds::Table IMPRIME_DESPESA(const QString &pastaDados)
 {
-    return carregar(QDir(pastaDados).filePath(geracao::ARQ_IMPORTAR_DESPESA), ORDEM_DESPESA);
+    return carregar(QDir(pastaDados).filePath(geracao::ARQ_IMPORTAR_DESPESA), ORDEM_DESPESA, {"NOME_PLANILHA"});
 }
 
 ds::Table carregarLog(const QString &pastaDados)
 {
-    return carregar(QDir(pastaDados).filePath(geracao::ARQ_REC_NAO_CSV), {CODIGO});
+    return carregar(QDir(pastaDados).filePath(geracao::ARQ_REC_NAO_CSV), {CODIGO}, {"GRUPO", "NOME_GRUPO"});
 }
 
 ds::Table carregarDespLog(const QString &pastaDados)
 {
-    return carregar(QDir(pastaDados).filePath(geracao::ARQ_DEP_NAO_CSV), ORDEM_DESPESA);
+    return carregar(QDir(pastaDados).filePath(geracao::ARQ_DEP_NAO_CSV), ORDEM_DESPESA, {"GRUPO", "NOME_GRUPO"});
 }
 
 } // namespace relatorios

@@ -5,6 +5,7 @@
 #include "support/Amostra.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -224,23 +225,63 @@ class TestComandoRelacionamentos : public QObject
         QCOMPARE(c->query(QStringLiteral("SELECT SIOPE_ID FROM DESDIS WHERE FICHA = 109")).rows.at(0).at(0).toInt(), 14);
     }
 
+    // A file that is not a relationship file of the kind asked is refused
+    // before a row changes, in Portuguese, naming the file and the reason.
+    void malformado_data()
+    {
+        QTest::addColumn<QByteArray>("conteudo"); // "<pasta>" and "<ausente>" for no file
+        QTest::addColumn<QString>("motivo");
+        const QByteArray pacote = "<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                  "<FIELD attrname=\"CONTA_SIOPE\" fieldtype=\"string\" WIDTH=\"30\"/>"
+                                  "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"30\"/>"
+                                  "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW CONTA_SIOPE=\"41112\" CODIGO=\"1\"/>"
+                                  "</ROWDATA></DATAPACKET>";
+        const QString invalido = QStringLiteral("\" não é um arquivo de relacionamento válido (pacote de dados XML): ");
+        QTest::newRow("sem um campo")
+            << QByteArray("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                          "<FIELD attrname=\"CONTA_SIOPE\" fieldtype=\"string\" WIDTH=\"30\"/>"
+                          "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW CONTA_SIOPE=\"41112\"/></ROWDATA></DATAPACKET>")
+            << QStringLiteral("\" não é um arquivo de relacionamento: ele deve ter os campos CONTA_SIOPE e CODIGO.");
+        QTest::newRow("XML truncado") << pacote.left(pacote.size() - 40)
+                                      << invalido + QStringLiteral("o arquivo termina antes do fim do XML (linha 1, coluna");
+        QTest::newRow("sem METADATA") << QByteArray("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"/>")
+                                      << invalido + QStringLiteral("falta a descrição dos campos (METADATA).");
+        QTest::newRow("outro XML") << QByteArray("<?xml version=\"1.0\"?><html><body/></html>")
+                                   << invalido + QStringLiteral("o elemento principal é <html>, e não <DATAPACKET>.");
+        QTest::newRow("PDF") << QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n")
+                             << invalido + QStringLiteral("o texto não é XML bem formado (linha 1, coluna");
+        QTest::newRow("vazio") << QByteArray() << invalido + QStringLiteral("o arquivo termina antes do fim do XML");
+        QTest::newRow("valor errado") << QByteArray(pacote).replace("fieldtype=\"string\" WIDTH=\"30\"/>"
+                                                                   "</FIELDS>",
+                                                                   "fieldtype=\"i4\"/></FIELDS>")
+                                                              .replace("CODIGO=\"1\"", "CODIGO=\"x\"")
+                                      << invalido + QStringLiteral("linha 1, campo 'CODIGO': valor inválido 'x'.");
+        QTest::newRow("pasta") << QByteArray("<pasta>") << QStringLiteral("\": é uma pasta.");
+        QTest::newRow("ausente") << QByteArray("<ausente>") << QStringLiteral("\": o arquivo não existe.");
+    }
     void malformado()
     {
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, motivo);
         testsupport::TempFolder pasta;
         const QString dir = testsupport::criarAmostra(pasta);
         const QString arquivo = pasta.path() + QStringLiteral("/ruim.xml");
-        QFile f(arquivo);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-                "<FIELD attrname=\"CONTA_SIOPE\" fieldtype=\"string\" WIDTH=\"30\"/>"
-                "</FIELDS><PARAMS/></METADATA><ROWDATA><ROW CONTA_SIOPE=\"41112\"/></ROWDATA></DATAPACKET>");
-        f.close();
+        if (conteudo == "<pasta>") {
+            QVERIFY(QDir(pasta.path()).mkdir(QStringLiteral("ruim.xml")));
+        } else if (conteudo != "<ausente>") {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(conteudo);
+        }
         executar(dir, 2017, QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL"));
         const QStringList antes = receitas(dir, 2017);
         const Saida s = rodar(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"), QStringLiteral("receita"),
                                     arquivo, QStringLiteral("--gravar")});
         QCOMPARE(s.status, 1);
-        QVERIFY2(s.texto.contains(QStringLiteral("não é um arquivo de relacionamento")), qPrintable(s.texto));
+        QVERIFY2(s.texto.contains(QStringLiteral("\"") + arquivo + motivo), qPrintable(s.texto));
+        for (const char *ingles : {"not found", "cannot", "invalid", "error", "unexpected", "expected", "premature",
+                                   "unknown", "No such", "denied", "directory"})
+            QVERIFY2(!s.texto.contains(QLatin1String(ingles), Qt::CaseInsensitive), qPrintable(s.texto));
         QCOMPARE(receitas(dir, 2017), antes);
     }
 

@@ -145,6 +145,14 @@ void TstErrosAppException::umaCaixaPorErro_data()
     QTest::newRow("2.1 campo não encontrado")
         << dados("cdsGERAR: Field 'CODRE' not found")
         << QList<Caixa>{informacao("O Campo \"CODRE\" não foi encontrado na tabela cdsGERAR!! \r" + Atualize + "\r" + Como + "\r\r" + conselhoA(), Estrutura)};
+    // A packet file that cannot be used speaks for itself, whatever its
+    // path holds that a rule would match.
+    QTest::newRow("pacote sem um campo")
+        << std::make_exception_ptr(ds::ReadError(ds::ReadError::Kind::MissingField,
+                                                 QStringLiteral("/dados/Field not found/Key violation.XML"),
+                                                 QStringLiteral("falta o campo \"CODIGO\"")))
+        << QList<Caixa>{informacao(QStringLiteral("O arquivo \"/dados/Field not found/Key violation.XML\" não pode "
+                                                  "ser usado: falta o campo \"CODIGO\"."))};
     QTest::newRow("2.1 sem nome de tabela")
         << dados("Field 'CODRE' not found")
         << QList<Caixa>{informacao("O Campo \"CODRE\" não foi encontrado na tabela !! \r" + Atualize + "\r" + Como + "\r\r" + conselhoA(), Estrutura)};

@@ -3,6 +3,7 @@
 // amount, group totals, page N of M, long groups, and the revenue edge cases.
 #include "AmbienteGeracao.h"
 #include "generation/ConjuntosImportacao.h"
+#include "platform/dataset/DataError.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/report/Money.h"
 #include "platform/report/Render.h"
@@ -13,6 +14,7 @@
 #include "support/TextoPdf.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 using relatorios::Relatorio;
@@ -469,10 +471,58 @@ private Q_SLOTS:
         }
     }
 
-    void arquivoQueFalta()
+    // A packet of the run that is missing, damaged or of another kind is
+    // refused in Portuguese, naming the file and what is wrong with it.
+    void arquivoRecusado_data()
     {
-        testsupport::TempFolder vazia;
-        QVERIFY_THROWS_EXCEPTION(ds::DataError, relatorios::IMPRIME_DESPESA(vazia.path()));
+        QTest::addColumn<int>("dados");           // 0 receita, 1 despesa, 2 e 3 os logs de receita e despesa
+        QTest::addColumn<QByteArray>("conteudo"); // vazio: nenhum arquivo
+        QTest::addColumn<QString>("motivo");
+        const QByteArray soCodigo = "<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                                    "<FIELD attrname=\"CODIGO\" fieldtype=\"string\" WIDTH=\"20\"/></FIELDS>"
+                                    "<PARAMS/></METADATA><ROWDATA><ROW CODIGO=\"1\"/></ROWDATA></DATAPACKET>";
+        QTest::newRow("despesa ausente") << 1 << QByteArray() << QStringLiteral("\": o arquivo não existe.");
+        QTest::newRow("receita truncada") << 0 << soCodigo.left(90)
+                                          << QStringLiteral("\" não é um pacote de dados XML válido: o arquivo termina "
+                                                            "antes do fim do XML (linha 1, coluna");
+        QTest::newRow("receita sem PREFIXO") << 0 << soCodigo
+                                             << QStringLiteral("\" não pode ser usado: falta o campo \"PREFIXO\".");
+        QTest::newRow("despesa sem PLANILHA") << 1 << soCodigo
+                                              << QStringLiteral("\" não pode ser usado: falta o campo \"PLANILHA\".");
+        QTest::newRow("log de receita sem GRUPO") << 2 << soCodigo
+                                                  << QStringLiteral("\" não pode ser usado: falta o campo \"GRUPO\".");
+        QTest::newRow("log de despesa sem PLANILHA")
+            << 3 << soCodigo << QStringLiteral("\" não pode ser usado: falta o campo \"PLANILHA\".");
+    }
+    void arquivoRecusado()
+    {
+        QFETCH(int, dados);
+        QFETCH(QByteArray, conteudo);
+        QFETCH(QString, motivo);
+        testsupport::TempFolder pasta;
+        const QString arquivo = QDir(pasta.path()).filePath(
+            QStringList{geracao::ARQ_IMPORTAR_RECEITA, geracao::ARQ_IMPORTAR_DESPESA, geracao::ARQ_REC_NAO_CSV,
+                        geracao::ARQ_DEP_NAO_CSV}
+                .at(dados));
+        if (!conteudo.isEmpty()) {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(conteudo);
+        }
+        QString mensagem;
+        try {
+            switch (dados) {
+            case 0: relatorios::IMPRIME_RECEITA(pasta.path()); break;
+            case 1: relatorios::IMPRIME_DESPESA(pasta.path()); break;
+            case 2: relatorios::carregarLog(pasta.path()); break;
+            default: relatorios::carregarDespLog(pasta.path()); break;
+            }
+        } catch (const ds::DataError &e) {
+            mensagem = e.message();
+        }
+        QVERIFY2(mensagem.contains(QStringLiteral("\"") + arquivo + motivo), qPrintable(mensagem));
+        for (const char *ingles : {"not found", "cannot", "invalid", "error", "expected", "premature"})
+            QVERIFY2(!mensagem.contains(QLatin1String(ingles), Qt::CaseInsensitive), qPrintable(mensagem));
     }
 };
 

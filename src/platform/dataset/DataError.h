@@ -6,9 +6,11 @@
 
 namespace ds {
 
-// An error of the dataset layer. Texts are the platform's English ones
-// where a caller's translation matches them ("Field 'X' not found",
-// "Key violation", "Cannot perform this operation on a closed dataset").
+// An error of the dataset layer. Texts of a table's misuse are the
+// platform's English ones a caller's translation matches ("Field 'X' not
+// found", "Key violation", "Cannot perform this operation on a closed
+// dataset"); a packet file that cannot be read raises ReadError, in
+// Portuguese, for it reaches the user as it is.
 class DataError : public std::exception
 {
 public:
@@ -36,6 +38,27 @@ public:
     const QString &reason() const noexcept { return m_reason; }
 
 private:
+    QString m_path;
+    QString m_reason;
+};
+
+// A packet file that could not be read: its file, what went wrong and the
+// reason in Portuguese, for a caller that words its own message by kind.
+class ReadError : public DataError
+{
+public:
+    enum class Kind : quint8 {
+        Unreadable,   // the file could not be opened or read
+        NotAPacket,   // not XML, or XML that is not a data packet
+        MissingField, // a field the caller needs is not in the packet
+    };
+    ReadError(Kind kind, const QString &path, const QString &reason);
+    Kind kind() const noexcept { return m_kind; }
+    const QString &path() const noexcept { return m_path; }
+    const QString &reason() const noexcept { return m_reason; }
+
+private:
+    Kind m_kind;
     QString m_path;
     QString m_reason;
 };

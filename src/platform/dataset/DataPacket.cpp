@@ -15,8 +15,8 @@ namespace ds::packet {
 
 namespace {
 
-// In Portuguese whatever the locale: the system's own words for the common
-// cases, Qt's otherwise.
+// In Portuguese whatever the locale: Qt's text is English, or the
+// system's words in the system's language.
 QString whyUnreadable(const QFile &file)
 {
     const QFileInfo info(file.fileName());
@@ -26,7 +26,8 @@ QString whyUnreadable(const QFile &file)
         return QStringLiteral("é uma pasta");
     if (!info.isReadable())
         return QStringLiteral("sem permissão de leitura");
-    return file.errorString();
+    return file.error() == QFileDevice::OpenError ? QStringLiteral("o arquivo não pôde ser aberto")
+                                                   : QStringLiteral("erro de leitura no disco");
 }
 
 } // namespace
@@ -83,10 +84,10 @@ void load(Table &table, const QString &path, const QStringList &required)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DataError(path + QStringLiteral(": o arquivo não pôde ser lido (") + whyUnreadable(file) + QStringLiteral(")."));
+        throw ReadError(ReadError::Kind::Unreadable, path, whyUnreadable(file));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFile::NoError)
-        throw DataError(path + QStringLiteral(": o arquivo não pôde ser lido (") + whyUnreadable(file) + QStringLiteral(")."));
+        throw ReadError(ReadError::Kind::Unreadable, path, whyUnreadable(file));
     file.close();
 
     Parsed parsed = parseXml(bytes, path);
@@ -99,7 +100,8 @@ void load(Table &table, const QString &path, const QStringList &required)
     for (const QStringList &names : {required, table.order(), table.uniqueKey()})
         for (const QString &name : names)
             if (!has(name))
-                throw DataError(path + QStringLiteral(": Field '%1' not found").arg(name));
+                throw ReadError(ReadError::Kind::MissingField, path,
+                                QStringLiteral("falta o campo \"%1\"").arg(name));
     table.loadRows(std::move(parsed.fields), std::move(parsed.rows), std::move(parsed.states),
                    std::move(parsed.originals));
     table.setParams(parsed.params);

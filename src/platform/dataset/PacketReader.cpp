@@ -36,9 +36,9 @@ public:
             xml.readNext();
         checkXml();
         if (!xml.isStartElement())
-            fail(QStringLiteral("not a data packet (no root element)"));
+            fail(QStringLiteral("não há nenhum elemento XML"));
         if (xml.name().compare(QLatin1String("DATAPACKET"), Qt::CaseInsensitive) != 0)
-            fail(QStringLiteral("not a data packet (root element '%1', expected DATAPACKET)").arg(xml.name()));
+            fail(QStringLiteral("o elemento principal é <%1>, e não <DATAPACKET>").arg(xml.name()));
         bool metadata = false;
         while (xml.readNextStartElement()) {
             if (is(xml.name(), "METADATA")) {
@@ -46,7 +46,7 @@ public:
                 metadata = true;
             } else if (is(xml.name(), "ROWDATA")) {
                 if (!metadata)
-                    fail(QStringLiteral("ROWDATA before METADATA"));
+                    fail(QStringLiteral("as linhas (ROWDATA) vêm antes da descrição dos campos (METADATA)"));
                 readRows();
             } else {
                 xml.skipCurrentElement();
@@ -54,7 +54,7 @@ public:
         }
         checkXml();
         if (!metadata)
-            fail(QStringLiteral("data packet without METADATA"));
+            fail(QStringLiteral("falta a descrição dos campos (METADATA)"));
         pairChangedRows();
         return std::move(m_result);
     }
@@ -75,16 +75,28 @@ private:
 
     [[noreturn]] void fail(const QString &problem) const
     {
-        throw DataError((m_source.isEmpty() ? QString() : m_source + QStringLiteral(": ")) + problem);
+        throw ReadError(ReadError::Kind::NotAPacket, m_source, problem);
     }
 
+    // Worded by the reader's error kind: its own text is English, or
+    // whatever a loaded Qt translation holds.
     void checkXml() const
     {
-        if (m_xml->hasError())
-            fail(QStringLiteral("invalid XML data packet: %1 (line %2, column %3)")
-                     .arg(m_xml->errorString())
-                     .arg(m_xml->lineNumber())
-                     .arg(m_xml->columnNumber()));
+        if (!m_xml->hasError())
+            return;
+        QString problem;
+        switch (m_xml->error()) {
+        case QXmlStreamReader::PrematureEndOfDocumentError:
+            problem = QStringLiteral("o arquivo termina antes do fim do XML");
+            break;
+        case QXmlStreamReader::NotWellFormedError:
+            problem = QStringLiteral("o texto não é XML bem formado");
+            break;
+        default:
+            problem = QStringLiteral("o XML tem um elemento fora do lugar");
+            break;
+        }
+        fail(problem + QStringLiteral(" (linha %1, coluna %2)").arg(m_xml->lineNumber()).arg(m_xml->columnNumber()));
     }
 
     // UTF-8 when the bytes are valid UTF-8, else Windows-1252 (the suite's
@@ -129,7 +141,7 @@ private:
         }
         checkXml();
         if (!fields)
-            fail(QStringLiteral("data packet without FIELDS"));
+            fail(QStringLiteral("falta a lista de campos (FIELDS)"));
         for (int i = 0; i < m_result.fields.size(); ++i)
             m_names.insert(m_result.fields[i].name.toUpper(), i);
     }
@@ -152,10 +164,10 @@ private:
         }
         m_xml->skipCurrentElement();
         if (name.isEmpty())
-            fail(QStringLiteral("a FIELD without attrname"));
+            fail(QStringLiteral("um campo (FIELD) não tem nome (attrname)"));
         for (const FieldDef &f : m_result.fields)
             if (f.name.compare(name, Qt::CaseInsensitive) == 0)
-                fail(QStringLiteral("field '%1' declared twice").arg(name));
+                fail(QStringLiteral("o campo '%1' aparece duas vezes").arg(name));
         FieldDef def;
         def.name = name;
         Memo memo = Memo::No;
@@ -186,7 +198,7 @@ private:
                                                         : Memo::No;
             def.type = memo == Memo::No ? FieldType::Blob : FieldType::Text;
         } else {
-            fail(QStringLiteral("field '%1' has the unknown type '%2'").arg(name, type));
+            fail(QStringLiteral("o campo '%1' tem o tipo desconhecido '%2'").arg(name, type));
         }
         m_result.fields.append(def);
         m_memo.append(memo);
@@ -232,10 +244,10 @@ private:
                         bool ok = false;
                         row.bits = a.value().toInt(&ok);
                         if (!ok)
-                            fail(QStringLiteral("row %1 has the invalid RowState '%2'").arg(number).arg(a.value()));
+                            fail(QStringLiteral("linha %1: estado da linha (RowState) inválido '%2'").arg(number).arg(a.value()));
                         continue;
                     }
-                    fail(QStringLiteral("row %1 has the attribute '%2', which is not a declared field")
+                    fail(QStringLiteral("linha %1: o atributo '%2' não é um dos campos declarados")
                              .arg(number)
                              .arg(a.name()));
                 }
@@ -252,8 +264,7 @@ private:
     {
         if (text.isEmpty())
             return {};
-        // The one reading error a user meets with a packet of real data
-        // (an amount typed by hand, another writer's number): in Portuguese.
+        // An amount typed by hand, another writer's number.
         auto bad = [&]() {
             fail(QStringLiteral("linha %1, campo '%2': valor inválido '%3'").arg(row).arg(field.name, text.toString()));
         };
@@ -407,7 +418,7 @@ private:
                             original = j;
                 }
                 if (original < 0)
-                    fail(QStringLiteral("row %1 is a changed row without its original").arg(i + 1));
+                    fail(QStringLiteral("linha %1: linha alterada sem a linha original").arg(i + 1));
                 used[original] = true;
                 const int at = slotOf[original];
                 m_result.originals[at] = std::move(m_result.rows[at]);

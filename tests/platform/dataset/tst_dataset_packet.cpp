@@ -93,6 +93,16 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 const QByteArray kHeader = "<?xml version=\"1.0\" standalone=\"yes\"?>\n";
 
+// A fragment of the English texts of Qt, the system or the layer itself.
+bool hasEnglish(const QString &message)
+{
+    for (const char *word : {"not found", "cannot", "invalid", "error", "unexpected", "expected", "premature",
+                             "unknown", "declared", "without", "row "})
+        if (message.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace
 
 class TstDatasetPacket : public QObject
@@ -303,17 +313,33 @@ void TstDatasetPacket::malformed_data()
         return kHeader + "<DATAPACKET Version=\"2.0\"><METADATA>" + metadata + "<PARAMS/></METADATA><ROWDATA>" + rows
                + "</ROWDATA></DATAPACKET>";
     };
-    QTest::newRow("not XML") << QByteArray("CODIGO;VALOR\n1;2\n") << QStringList() << "invalid XML data packet";
+    QTest::newRow("not XML") << QByteArray("CODIGO;VALOR\n1;2\n") << QStringList()
+                             << "não é um pacote de dados XML válido: o texto não é XML bem formado (linha 1, coluna";
+    QTest::newRow("empty") << QByteArray() << QStringList()
+                           << "não é um pacote de dados XML válido: o arquivo termina antes do fim do XML";
     QTest::newRow("truncated") << packet(fields, "<ROW CODIGO=\"1\"/>").left(150) << QStringList()
-                               << "invalid XML data packet";
+                               << "não é um pacote de dados XML válido: o arquivo termina antes do fim do XML (linha";
+    QTest::newRow("unclosed tag") << QByteArray(kHeader + "<DATAPACKET><METADATA></DATAPACKET>") << QStringList()
+                                  << "não é um pacote de dados XML válido: o texto não é XML bem formado";
     QTest::newRow("wrong root") << QByteArray(kHeader + "<TABELA><ROW/></TABELA>") << QStringList()
-                                << "not a data packet (root element 'TABELA', expected DATAPACKET)";
-    QTest::newRow("no FIELDS") << packet("", "") << QStringList() << "data packet without FIELDS";
+                                << "o elemento principal é <TABELA>, e não <DATAPACKET>";
+    QTest::newRow("no METADATA") << QByteArray(kHeader + "<DATAPACKET Version=\"2.0\"></DATAPACKET>") << QStringList()
+                                 << "falta a descrição dos campos (METADATA)";
+    QTest::newRow("rows first") << QByteArray(kHeader + "<DATAPACKET><ROWDATA/><METADATA/></DATAPACKET>")
+                                << QStringList() << "as linhas (ROWDATA) vêm antes da descrição dos campos (METADATA)";
+    QTest::newRow("no FIELDS") << packet("", "") << QStringList() << "falta a lista de campos (FIELDS)";
+    QTest::newRow("unnamed field") << packet("<FIELDS><FIELD fieldtype=\"i4\"/></FIELDS>", "") << QStringList()
+                                   << "um campo (FIELD) não tem nome (attrname)";
+    QTest::newRow("field twice")
+        << packet("<FIELDS><FIELD attrname=\"X\" fieldtype=\"i4\"/><FIELD attrname=\"x\" fieldtype=\"i4\"/></FIELDS>", "")
+        << QStringList() << "o campo 'x' aparece duas vezes";
     QTest::newRow("unknown type")
         << packet("<FIELDS><FIELD attrname=\"X\" fieldtype=\"nested\"/></FIELDS>", "") << QStringList()
-        << "field 'X' has the unknown type 'nested'";
+        << "o campo 'X' tem o tipo desconhecido 'nested'";
     QTest::newRow("undeclared attribute") << packet(fields, "<ROW CODIGO=\"1\" CODIGOX=\"2\"/>") << QStringList()
-                                          << "row 1 has the attribute 'CODIGOX', which is not a declared field";
+                                          << "linha 1: o atributo 'CODIGOX' não é um dos campos declarados";
+    QTest::newRow("bad RowState") << packet(fields, "<ROW RowState=\"x\" CODIGO=\"1\"/>") << QStringList()
+                                  << "linha 1: estado da linha (RowState) inválido 'x'";
     QTest::newRow("bad number") << packet(fields, "<ROW CODIGO=\"1\"/><ROW N=\"dois\"/>") << QStringList()
                                 << "linha 2, campo 'N': valor inválido 'dois'";
     // Amounts that read as numbers but would sum and print as 0,00.
@@ -325,9 +351,10 @@ void TstDatasetPacket::malformed_data()
     QTest::newRow("unreadable amount") << packet(valor, "<ROW VALOR1=\"abc\"/>") << QStringList()
                                        << "linha 1, campo 'VALOR1': valor inválido 'abc'";
     QTest::newRow("changed row alone") << packet(fields, "<ROW RowState=\"8\" CODIGO=\"1\"/>") << QStringList()
-                                       << "row 1 is a changed row without its original";
+                                       << "linha 1: linha alterada sem a linha original";
     QTest::newRow("missing required field") << packet(fields, "<ROW CODIGO=\"1\"/>")
-                                            << QStringList({"CODIGO", "CHAVE"}) << "Field 'CHAVE' not found";
+                                            << QStringList({"CODIGO", "CHAVE"})
+                                            << "não pode ser usado: falta o campo \"CHAVE\".";
 }
 
 void TstDatasetPacket::malformed()
@@ -347,8 +374,9 @@ void TstDatasetPacket::malformed()
     const Table before = t;
 
     const QString message = errorOf([&] { packet::load(t, path, required); });
-    QVERIFY2(message.startsWith(path + QStringLiteral(": ")), qPrintable(message));
+    QVERIFY2(message.startsWith(QStringLiteral("O arquivo \"") + path + QStringLiteral("\" ")), qPrintable(message));
     QVERIFY2(message.contains(problem), qPrintable(message));
+    QVERIFY2(!hasEnglish(message), qPrintable(message));
     compareTables(t, before);
     QCOMPARE(t.rowState(0), RowState::Modified);
     QCOMPARE(t.order(), before.order());
@@ -375,7 +403,8 @@ void TstDatasetPacket::loadKeepsNameOrderAndFilter()
     // an order on a field the file lacks is refused, naming the file
     Table other({{QStringLiteral("PLANILHA"), FieldType::Text, 6}});
     other.setOrder({QStringLiteral("PLANILHA")});
-    QCOMPARE(errorOf([&] { packet::load(other, path); }), path + QStringLiteral(": Field 'PLANILHA' not found"));
+    QCOMPARE(errorOf([&] { packet::load(other, path); }),
+             QStringLiteral("O arquivo \"") + path + QStringLiteral("\" não pode ser usado: falta o campo \"PLANILHA\"."));
 }
 
 void TstDatasetPacket::saveReplacesTheFileWhole()
@@ -404,7 +433,9 @@ void TstDatasetPacket::saveFailureNamesTheFile()
     QCOMPARE(message, QStringLiteral("Não foi possível gravar o arquivo \"") + path + QStringLiteral("\": a pasta não existe."));
     const QString missing = m_folder.file(QStringLiteral("NENHUM.XML"));
     QCOMPARE(errorOf([&] { packet::load(t, missing); }),
-             missing + QStringLiteral(": o arquivo não pôde ser lido (o arquivo não existe)."));
+             QStringLiteral("Não foi possível ler o arquivo \"") + missing + QStringLiteral("\": o arquivo não existe."));
+    QCOMPARE(errorOf([&] { packet::load(t, m_folder.path()); }),
+             QStringLiteral("Não foi possível ler o arquivo \"") + m_folder.path() + QStringLiteral("\": é uma pasta."));
 }
 
 QTEST_APPLESS_MAIN(TstDatasetPacket)

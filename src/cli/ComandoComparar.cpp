@@ -139,13 +139,9 @@ int comandoComparar(const QStringList &argumentos)
     const std::optional<int> bimestre = lerBimestre(p);
     if (!bimestre)
         return Falhou;
-    const QString formato = p.value(QStringLiteral("formato"));
-    if (!formato.isEmpty() && formato != QLatin1String("csv") &&
-        formato != QLatin1String("tabela")) {
-        err << QStringLiteral("Formato desconhecido: ") << formato
-            << QStringLiteral(" (use tabela ou csv).") << Qt::endl;
+    const std::optional<bool> csv = lerFormatoCsv(p, QStringLiteral("tabela"));
+    if (!csv)
         return Falhou;
-    }
 
     ui::ConsoleMessages mensagens;
     ui::installPorts({&mensagens, nullptr, nullptr});
@@ -162,7 +158,7 @@ int comandoComparar(const QStringList &argumentos)
         }
         const ds::Table linhas = geracao::tabelaLinhas(c, p.isSet(QStringLiteral("alteradas")));
         const ds::Table totais = geracao::tabelaTotais(c);
-        if (formato == QLatin1String("csv"))
+        if (*csv)
             escreverCsv(out, linhas, totais);
         else
             escreverTexto(out, c, linhas, totais);

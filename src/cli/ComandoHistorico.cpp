@@ -97,20 +97,15 @@ int comandoHistorico(const QStringList &argumentos)
     });
     if (const std::optional<int> fim = lerOpcoes(p, QStringLiteral("historico"), argumentos))
         return *fim;
-    QTextStream err(stderr);
     std::optional<int> bimestre;
     if (p.isSet(QStringLiteral("bimestre"))) {
         bimestre = lerBimestre(p);
         if (!bimestre)
             return 1;
     }
-    const QString formato = p.value(QStringLiteral("formato"));
-    if (!formato.isEmpty() && formato != QLatin1String("csv") &&
-        formato != QLatin1String("texto")) {
-        err << QStringLiteral("Formato desconhecido: ") << formato
-            << QStringLiteral(" (use texto ou csv).") << Qt::endl;
+    const std::optional<bool> csv = lerFormatoCsv(p, QStringLiteral("texto"));
+    if (!csv)
         return 1;
-    }
 
     ui::ConsoleMessages mensagens;
     ui::installPorts({&mensagens, nullptr, nullptr});
@@ -121,7 +116,7 @@ int comandoHistorico(const QStringList &argumentos)
         if (bimestre)
             geracoes.removeIf(
                 [&](const geracao::GeracaoGuardada &g) { return g.id.bimestre != *bimestre; });
-        if (formato == QLatin1String("csv"))
+        if (*csv)
             escreverCsv(out, geracoes);
         else if (geracoes.isEmpty())
             out << QStringLiteral("Nenhuma geração guardada em ")

@@ -101,17 +101,12 @@ int comandoPendencias(const QStringList &argumentos)
     if (const std::optional<int> fim = lerOpcoes(p, QStringLiteral("pendencias"), argumentos))
         return *fim;
 
-    QTextStream err(stderr);
     const std::optional<int> bimestre = lerBimestre(p);
     if (!bimestre)
         return Falhou;
-    const QString formato = p.value(QStringLiteral("formato"));
-    if (!formato.isEmpty() && formato != QLatin1String("csv") &&
-        formato != QLatin1String("tabela")) {
-        err << QStringLiteral("Formato desconhecido: ") << formato
-            << QStringLiteral(" (use tabela ou csv).") << Qt::endl;
+    const std::optional<bool> csv = lerFormatoCsv(p, QStringLiteral("tabela"));
+    if (!csv)
         return Falhou;
-    }
 
     ui::ConsoleMessages mensagens;
     ui::installPorts({&mensagens, nullptr, nullptr});
@@ -125,7 +120,7 @@ int comandoPendencias(const QStringList &argumentos)
         Tdm dm;
         const QList<geracao::Pendencia> pendencias = geracao::verificarPendencias(dm, escolhas);
         const bool impede = geracao::algumaImpede(pendencias);
-        if (formato == QLatin1String("csv")) {
+        if (*csv) {
             escreverCsv(out, pendencias);
         } else {
             if (!pendencias.isEmpty())

@@ -36,3 +36,15 @@ std::optional<int> lerBimestre(const QCommandLineParser &opcoes)
     }
     return bimestre;
 }
+
+std::optional<bool> lerFormatoCsv(const QCommandLineParser &opcoes, const QString &padrao)
+{
+    const QString formato = opcoes.value(QStringLiteral("formato"));
+    if (formato.isEmpty() || formato == padrao)
+        return false;
+    if (formato == QLatin1String("csv"))
+        return true;
+    QTextStream(stderr) << QStringLiteral("Formato desconhecido: ") << formato << QStringLiteral(" (use ") << padrao
+                        << QStringLiteral(" ou csv).") << Qt::endl;
+    return std::nullopt;
+}

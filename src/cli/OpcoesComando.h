@@ -16,3 +16,8 @@ std::optional<int> lerOpcoes(QCommandLineParser &opcoes, const QString &comando,
 // The value of --bimestre, 1 to 6; says "Informe --bimestre de 1 a 6." on
 // standard error and gives nothing when it is missing or out of range.
 std::optional<int> lerBimestre(const QCommandLineParser &opcoes);
+
+// Whether --formato asks for csv; `padrao` is the other format's name
+// ("tabela", "texto"). Says "Formato desconhecido: X (use PADRAO ou csv)."
+// on standard error and gives nothing for any other value.
+std::optional<bool> lerFormatoCsv(const QCommandLineParser &opcoes, const QString &padrao);

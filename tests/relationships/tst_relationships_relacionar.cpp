@@ -327,12 +327,12 @@ class TestRelacionar : public QObject
                    "UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CATEC = '3.3.90.39.05'")}
             << "3.3.90.39.05"
             << "333903905";
-        QTest::newRow("despesa: a entrada mais próxima é título")
+        QTest::newRow("despesa: elemento fora da lista, o mais próximo que não é título")
             << int(Tipo::Despesa)
             << QStringList{QStringLiteral(
                    "UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CATEC = '3.3.90.93.00'")}
             << "3.3.90.93.00"
-            << "333903000"; // not 333900000 "Aplicações Diretas", a title
+            << "333909100"; // element 93 is not in the list; never 333900000 "Aplicações Diretas", a title
     }
     void automatico()
     {

@@ -64,7 +64,8 @@ int trocar(const Pedido &pedido, const Destino &d, const std::function<bool()> &
     if (!feito.ignorados.isEmpty())
         out << QStringLiteral("Registros não aplicados (") << QString::number(feito.ignorados.size())
             << QStringLiteral("):") << Qt::endl
-            << relacionamento::textoIgnorados(feito.ignorados).replace(QStringLiteral("\r\n"), QStringLiteral("\n  ")).prepend(QStringLiteral("  "))
+            << QStringLiteral("  ")
+            << relacionamento::textoIgnorados(feito.ignorados).split(QStringLiteral("\r\n")).join(QStringLiteral("\n  "))
             << Qt::endl;
     return gravarAlteracoes(out, feito.alteradas.size(), pedido.gravar, gravar);
 }

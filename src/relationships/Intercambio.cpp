@@ -150,6 +150,7 @@ Importacao aplicarArquivo(const Destino &d, const ds::Table &arquivo)
     const QString campoCodigo = codigoNoArquivo(d.formato);
     Importacao feito;
     QHash<QString, QList<int>> mesmoCodigo; // row ids of each code, in the grid's order
+    bool mesmoCodigoLido = false;
     for (int r = 0; r < arquivo.rowCount(); ++r) {
         QString codigo = arquivo.text(r, campoCodigo);
         QString relacao = arquivo.text(r, campoRelacao);
@@ -191,13 +192,15 @@ Importacao aplicarArquivo(const Destino &d, const ds::Table &arquivo)
             }
         }
         if (!d.porPrefixo && d.formato == Formato::Codigos && t.fieldIndex(FICHA) >= 0) {
-            // Only the first row of a code receives it: the others are named.
-            if (mesmoCodigo.isEmpty())
+            // Only the first row of a code receives it: the others still
+            // without a relationship are named, once per code.
+            if (!mesmoCodigoLido)
                 for (int i = 0; i < t.rowCount(); ++i)
                     mesmoCodigo[t.text(i, d.campoCodigo)].append(t.rowId(i));
+            mesmoCodigoLido = true;
             const QString primeira = t.text(t.position(linhas.first()), FICHA);
-            for (int id : mesmoCodigo.value(codigo))
-                if (id != linhas.first())
+            for (int id : mesmoCodigo.take(codigo))
+                if (id != linhas.first() && t.text(t.position(id), d.campoRelacao).isEmpty())
                     ignorar(QStringLiteral("a ficha ") + t.text(t.position(id), FICHA) +
                         QStringLiteral(" tem o mesmo código e ficou sem este relacionamento (só a "
                                        "primeira, a ficha ") +

@@ -14,6 +14,17 @@ using namespace testeerros;
 using ProduzErro = std::function<void(Instalacao &)>;
 Q_DECLARE_METATYPE(ProduzErro)
 
+// What `produz` makes the engine refuse, through TrataErroInterBase.
+void tratarRecusa(Instalacao &instalacao, const ProduzErro &produz)
+{
+    try {
+        produz(instalacao);
+        QFAIL("o banco aceitou o que devia recusar");
+    } catch (const fb::EngineError &e) {
+        errors::TrataErroInterBase(e);
+    }
+}
+
 class TstErrosInterBase : public QObject
 {
     Q_OBJECT
@@ -145,12 +156,7 @@ void TstErrosInterBase::errosReais()
     Instalacao instalacao;
 
     PortasGravadas portas;
-    try {
-        produz(instalacao);
-        QFAIL("o banco aceitou o que devia recusar");
-    } catch (const fb::EngineError &e) {
-        errors::TrataErroInterBase(e);
-    }
+    tratarRecusa(instalacao, produz);
     conferir(portas.mensagens, esperado.isEmpty() ? QList<Caixa>{} : QList<Caixa>{informacao(esperado)});
 }
 
@@ -182,12 +188,7 @@ void TstErrosInterBase::gravacaoConcorrente()
     Instalacao instalacao;
 
     PortasGravadas portas;
-    try {
-        produz(instalacao);
-        QFAIL("o banco aceitou o que devia recusar");
-    } catch (const fb::EngineError &e) {
-        errors::TrataErroInterBase(e);
-    }
+    tratarRecusa(instalacao, produz);
     conferir(portas.mensagens, {aviso(QStringLiteral("Outra estação está gravando estes mesmos dados neste momento.\r"
                                                      "Nada foi gravado: tente de novo em instantes."))});
 }

@@ -22,7 +22,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -269,13 +268,11 @@ bool TfrmGerarBimestral::eventFilter(QObject *watched, QEvent *event)
 
 void TfrmGerarBimestral::btnAbrirClick()
 {
-    QString escolhido = ui::saveFileName(QStringLiteral("Salvando Arquivo Texto"),
-                                         QStringLiteral("Arquivo CSV|*.csv"), edCaminho->text());
+    // The port gives a name typed without an extension the filter's ".csv".
+    const QString escolhido = ui::saveFileName(QStringLiteral("Salvando Arquivo Texto"),
+                                               QStringLiteral("Arquivo CSV|*.csv"), edCaminho->text());
     if (escolhido.isEmpty())
         return;
-    // A name typed without an extension gets the text file's.
-    if (QFileInfo(escolhido).suffix().isEmpty())
-        escolhido += QStringLiteral(".csv");
     edCaminho->setText(QDir::toNativeSeparators(escolhido));
 }
 

@@ -72,11 +72,6 @@ TfrmPendencias::TfrmPendencias(Verificar verificar, QWidget *parent)
     lstPendencias->installEventFilter(this);
 }
 
-QString TfrmPendencias::textoDaCorrecao(const geracao::Correcao &c)
-{
-    return QStringLiteral("Corrija no menu ") + c.menu;
-}
-
 void TfrmPendencias::atualizar()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -109,7 +104,7 @@ void TfrmPendencias::atualizar()
         negrito.setBold(true);
         grupo->setFont(0, negrito);
         // In the window, the menu entry only: the command line is the terminal's.
-        const QString comoCorrigir = textoDaCorrecao(c);
+        const QString comoCorrigir = c.textoNoMenu();
         auto *como = new QTreeWidgetItem(grupo, {comoCorrigir});
         como->setToolTip(0, comoCorrigir);
         como->setData(0, PapelTipo, int(tipo));
@@ -140,7 +135,7 @@ void TfrmPendencias::corrigir(QTreeWidgetItem *item)
     const geracao::Correcao c = geracao::correcaoDe(tipo);
     ui::WindowPort *janelas = ui::ports().windows;
     if (!c.janela || !janelas) {
-        ui::ports().messages->inform(textoDaCorrecao(c));
+        ui::ports().messages->inform(c.textoNoMenu());
         return;
     }
     if (item->data(0, PapelLinha).isValid())

@@ -27,9 +27,6 @@ class TfrmPendencias : public QDialog
     // A double-click on a group or on one of its problems.
     void corrigir(QTreeWidgetItem *item);
 
-    // "Corrija no menu ...": the window names the menu entry only.
-    static QString textoDaCorrecao(const geracao::Correcao &c);
-
     QLabel *lblResumo;
     QTreeWidget *lstPendencias;
 

@@ -174,9 +174,14 @@ QString resumoPendencias(const QList<geracao::Pendencia> &pendencias)
            QStringLiteral(". Nada foi gravado.");
 }
 
+QString Correcao::textoNoMenu() const
+{
+    return QStringLiteral("Corrija no menu ") + menu;
+}
+
 QString Correcao::texto() const
 {
-    return QStringLiteral("Corrija no menu ") + menu + QStringLiteral(" ou com: ") + comando;
+    return textoNoMenu() + QStringLiteral(" ou com: ") + comando;
 }
 
 QList<TipoPendencia> tiposPendencia()

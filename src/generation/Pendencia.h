@@ -55,6 +55,8 @@ struct Correcao {
 
     // "Corrija no menu ... ou com: ..."
     QString texto() const;
+    // The same for a window: only the menu entry.
+    QString textoNoMenu() const;
 };
 Correcao correcaoDe(TipoPendencia tipo);
 // "Menu" → "entry" of the desktop module that opens `janela`.

@@ -353,7 +353,8 @@ void TfrmGerarBimestral::btnPendenciasClick()
         return;
     }
     desktop::tratarEvento(btnPendencias, [this] {
-        TfrmPendencias janela([this] { return geracao::verificarPendencias(m_dm, escolhas()); }, this);
+        // The choices as they stand: the check reads them apart from the window.
+        TfrmPendencias janela([this, e = escolhas()] { return geracao::verificarPendencias(m_dm, e); }, this);
         janela.atualizar();
         janela.exec();
     });

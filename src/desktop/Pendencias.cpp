@@ -1,7 +1,7 @@
 #include "desktop/Pendencias.h"
 
 #include "desktop/Eventos.h"
-#include "platform/ui/Ports.h"
+#include "platform/ui/WaitScope.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -74,15 +74,13 @@ TfrmPendencias::TfrmPendencias(Verificar verificar, QWidget *parent)
 
 void TfrmPendencias::atualizar()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QList<geracao::Pendencia> pendencias;
-    try {
-        pendencias = m_verificar();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
+    {
+        // The check reads for seconds on a large installation: the windows
+        // keep painting meanwhile.
+        ui::WaitScope espera;
+        pendencias = espera.run(m_verificar);
     }
-    QApplication::restoreOverrideCursor();
 
     lstPendencias->clear();
     for (const geracao::TipoPendencia tipo : geracao::tiposPendencia()) {

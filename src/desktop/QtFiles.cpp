@@ -1,5 +1,7 @@
 #include "desktop/QtFiles.h"
 
+#include "desktop/NaThreadDasJanelas.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -33,21 +35,26 @@ void QtFiles::lembrar(const QString &filter, const QString &escolhido)
 
 QString QtFiles::saveFileName(const QString &title, const QString &filter, const QString &suggested)
 {
-    // The port adds the extension and asks before replacing, in Portuguese,
-    // about the name as it will be written: the dialog asks nothing.
-    const QString escolhido =
-        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, inicio(filter, suggested),
-                                     filtroQt(filter), nullptr, QFileDialog::DontConfirmOverwrite);
-    lembrar(filter, escolhido);
-    return escolhido;
+    return naThreadDasJanelas([&] {
+        // The port adds the extension and asks before replacing, in
+        // Portuguese, about the name as it will be written: the dialog asks
+        // nothing.
+        const QString escolhido =
+            QFileDialog::getSaveFileName(QApplication::activeWindow(), title, inicio(filter, suggested),
+                                         filtroQt(filter), nullptr, QFileDialog::DontConfirmOverwrite);
+        lembrar(filter, escolhido);
+        return escolhido;
+    });
 }
 
 QString QtFiles::openFileName(const QString &title, const QString &filter)
 {
-    const QString escolhido =
-        QFileDialog::getOpenFileName(QApplication::activeWindow(), title, inicio(filter), filtroQt(filter));
-    lembrar(filter, escolhido);
-    return escolhido;
+    return naThreadDasJanelas([&] {
+        const QString escolhido =
+            QFileDialog::getOpenFileName(QApplication::activeWindow(), title, inicio(filter), filtroQt(filter));
+        lembrar(filter, escolhido);
+        return escolhido;
+    });
 }
 
 } // namespace desktop

@@ -8,7 +8,8 @@ namespace desktop {
 
 // The file choice of the desktop: Qt's open and save dialogs over the
 // active window. Each kind of file (its filter) opens where the last one of
-// its kind was chosen; the first time, in the home folder.
+// its kind was chosen; the first time, in the home folder. Called from long
+// work running on another thread, the dialog opens on the windows' thread.
 class QtFiles : public ui::FilePort
 {
 public:

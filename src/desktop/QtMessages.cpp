@@ -1,5 +1,6 @@
 #include "desktop/QtMessages.h"
 
+#include "desktop/NaThreadDasJanelas.h"
 #include "desktop/CursorNormal.h"
 
 #include <QApplication>
@@ -75,6 +76,11 @@ int executar(QMessageBox &caixa)
 
 int QtMessages::choose(const ui::Choice &choice)
 {
+    return naThreadDasJanelas([&] { return escolher(choice); });
+}
+
+int QtMessages::escolher(const ui::Choice &choice)
+{
     QMessageBox caixa(icone(choice.icon), choice.caption, textoExibido(choice.text), QMessageBox::NoButton,
                       m_dono.data());
     caixa.setTextFormat(Qt::PlainText);
@@ -91,6 +97,11 @@ int QtMessages::choose(const ui::Choice &choice)
 }
 
 ui::Button QtMessages::show(const ui::MessageBox &box)
+{
+    return naThreadDasJanelas([&] { return mostrar(box); });
+}
+
+ui::Button QtMessages::mostrar(const ui::MessageBox &box)
 {
     QWidget *dono = box.ownedByWindow ? m_dono.data() : nullptr;
     QMessageBox caixa(icone(box.icon), box.caption, textoExibido(box.text), QMessageBox::NoButton, dono);

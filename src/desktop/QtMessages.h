@@ -13,6 +13,8 @@ namespace desktop {
 class QtMessages : public ui::MessagePort
 {
 public:
+    // Also from long work running on another thread: the box opens on the
+    // windows' thread.
     ui::Button show(const ui::MessageBox &box) override;
     int choose(const ui::Choice &choice) override;
 
@@ -23,6 +25,9 @@ public:
     static QString textoExibido(const QString &texto);
 
 private:
+    ui::Button mostrar(const ui::MessageBox &box);
+    int escolher(const ui::Choice &choice);
+
     QPointer<QWidget> m_dono;
 };
 

@@ -1,11 +1,15 @@
 #include "desktop/QtWait.h"
 
 #include "desktop/AguardeVista.h"
+#include "desktop/NaThreadDasJanelas.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QLabel>
+#include <QThread>
 #include <QWidget>
+#include <memory>
 
 namespace desktop {
 
@@ -23,6 +27,76 @@ TfrmAguardeVista *QtWait::janela() const
 
 void QtWait::show(const QString &caption, const QString &message)
 {
+    naThreadDasJanelas([&] { mostrar(caption, message); });
+}
+
+void QtWait::hide()
+{
+    naThreadDasJanelas([&] { esconder(); });
+}
+
+namespace {
+
+// Keeps the windows open when the work began open while it runs: a close
+// asked by the system or by a stop signal is tried again after the work. A
+// window the work itself opens (a question) closes as usual.
+class FechamentoAdiado : public QObject
+{
+  public:
+    FechamentoAdiado()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                m_abertas.append(w);
+        qApp->installEventFilter(this);
+    }
+    ~FechamentoAdiado() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && m_abertas.contains(watched)) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QList<QObject *> m_abertas;
+};
+
+} // namespace
+
+void QtWait::run(const std::function<void()> &work)
+{
+    // Work that long work of another thread starts runs where it is.
+    if (QThread::currentThread() != qApp->thread()) {
+        work();
+        return;
+    }
+    std::exception_ptr falha;
+    const std::unique_ptr<QThread> trabalho(QThread::create([&] {
+        try {
+            work();
+        } catch (...) {
+            falha = std::current_exception();
+        }
+    }));
+    QEventLoop laco;
+    QObject::connect(trabalho.get(), &QThread::finished, &laco, &QEventLoop::quit);
+    {
+        const FechamentoAdiado adiado;
+        trabalho->start();
+        laco.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    trabalho->wait();
+    if (falha)
+        std::rethrow_exception(falha);
+}
+
+void QtWait::mostrar(const QString &caption, const QString &message)
+{
     ++m_nivel;
     if (!m_janela) {
         m_janela = new TfrmAguardeVista;
@@ -37,7 +111,7 @@ void QtWait::show(const QString &caption, const QString &message)
         m_janela->repaint();
 }
 
-void QtWait::hide()
+void QtWait::esconder()
 {
     if (m_nivel > 0)
         --m_nivel;

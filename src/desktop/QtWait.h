@@ -18,12 +18,18 @@ namespace desktop {
 // modal dialog) and comes back when the last of them closes. A dialog that
 // was open before the wait began is the one working: the window stays
 // over it.
+//
+// Long work inside the wait (run) goes to a thread of its own while the
+// windows keep painting and the system's messages are answered; the user's
+// keys and clicks wait for its end, and a window asked to close stays open
+// until then.
 class QtWait : public QObject, public ui::WaitPort
 {
 public:
     ~QtWait() override;
     void show(const QString &caption = {}, const QString &message = {}) override;
     void hide() override;
+    void run(const std::function<void()> &work) override;
 
     TfrmAguardeVista *janela() const;
 
@@ -31,6 +37,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void mostrar(const QString &caption, const QString &message);
+    void esconder();
     void ajustarVisibilidade();
 
     QPointer<TfrmAguardeVista> m_janela;

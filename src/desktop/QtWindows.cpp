@@ -1,5 +1,6 @@
 #include "desktop/QtWindows.h"
 
+#include "desktop/NaThreadDasJanelas.h"
 #include "desktop/JanelasParametros.h"
 #include "desktop/RelacionaSIOPEJanela.h"
 #include "desktop/RelacionarJanela.h"
@@ -37,6 +38,11 @@ void QtWindows::openModal(ui::FixWindow window)
 }
 
 void QtWindows::openModalAt(ui::FixWindow window, const ui::FixPlace &place)
+{
+    naThreadDasJanelas([&] { abrir(window, place); });
+}
+
+void QtWindows::abrir(ui::FixWindow window, const ui::FixPlace &place)
 {
     if (abrirJanelaDeParametros(window))
         return;

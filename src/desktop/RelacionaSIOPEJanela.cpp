@@ -78,7 +78,12 @@ TFRelacionaSIOPE::TFRelacionaSIOPE(Tdm &dm, QWidget *parent) : QWidget(parent), 
     montar();
 }
 
-TFRelacionaSIOPE::~TFRelacionaSIOPE() = default;
+TFRelacionaSIOPE::~TFRelacionaSIOPE()
+{
+    // Hidden while the data its grids read still exists: the base class
+    // would hide it after they are gone.
+    hide();
+}
 
 void TFRelacionaSIOPE::montar()
 {

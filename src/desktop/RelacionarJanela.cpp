@@ -145,7 +145,12 @@ TFRelacionar::TFRelacionar(Tdm &dm, Tipo tipo, QWidget *parent)
     connect(BitImprimir, &QPushButton::clicked, this, [this] { BitImprimirClick(); });
 }
 
-TFRelacionar::~TFRelacionar() = default;
+TFRelacionar::~TFRelacionar()
+{
+    // Hidden while the data its grids read still exists: the base class
+    // would hide it after they are gone.
+    hide();
+}
 
 QWidget *TFRelacionar::montarPagina(Tipo tipo, QTabWidget *&abas)
 {

@@ -116,7 +116,9 @@ int RelacionaSiope::abrir(bool somente366)
     m_dataFim = QDate(ano, 12, 31);
     m_provider.setParam(QStringLiteral("DATAINI"), m_dataIni);
     m_provider.setParam(QStringLiteral("DATAFIM"), m_dataFim);
-    carregar(m_cds, m_provider.open());
+    // The connection is open: the long read may run apart while the
+    // windows keep painting.
+    carregar(m_cds, espera.run([&] { return m_provider.open(); }));
     return m_cds.rowCount();
 }
 

@@ -104,7 +104,12 @@ void Conjunto::abrir()
 {
     ds::Provider provider(conexao());
     provider.setCommandText(sql());
-    provider.open(m_tabela);
+    // A long read: the program shows that it is working and keeps painting.
+    // The connection opens here, where its checks may ask the user.
+    conexao().ensureOpen();
+    ui::WaitScope espera;
+    ds::Provider::Rows lidas = espera.run([&] { return provider.read(); });
+    m_tabela.loadRows(std::move(lidas.fields), std::move(lidas.values));
     m_tabela.setOrder(m_tipo == Tipo::Despesa ? QStringList{} : QStringList{campoCodigo()});
 }
 
@@ -254,11 +259,7 @@ QString Relacionar::FormShow()
 {
     m_temSeguinte = config::TestaConexao(
         QStringLiteral("TAVU") + anoSeguinte() + QStringLiteral(".FDB"), QStringLiteral("DS"));
-    {
-        // A long read: the program shows that it is working.
-        ui::WaitScope espera;
-        m_atual->abrir();
-    }
+    m_atual->abrir();
     const QString status =
         QString::number(m_atual->tabela().rowCount()) + QStringLiteral(" Registros Encontrados...");
     carregarLista();
@@ -280,7 +281,6 @@ bool Relacionar::perguntarGravar(Exercicio exercicio)
 QString Relacionar::trocarAba(Exercicio sai, Exercicio entra)
 {
     perguntarGravar(sai);
-    ui::WaitScope espera;
     Conjunto &c = conjunto(entra);
     // Changes a save could not store are never dropped by a reload.
     if (!(m_falhou[int(entra)] && c.tabela().isOpen() && c.tabela().hasChanges()))

@@ -1,9 +1,11 @@
+#include "QuandoModal.h"
 #include "generation/ColunasRelatorio.h"
 #include "desktop/AguardeVista.h"
 #include "desktop/ModeloTabela.h"
 #include "desktop/QtMessages.h"
 #include "desktop/QtWait.h"
 #include "platform/ui/QtTranslations.h"
+#include "platform/ui/WaitScope.h"
 #include "platform/firebird/Decimal.h"
 
 #include <QAbstractButton>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 Q_DECLARE_METATYPE(ui::Button)
@@ -33,6 +36,7 @@ private Q_SLOTS:
     void textoExibido_data();
     void textoExibido();
     void esperaAninhada();
+    void trabalhoLongo();
     void barraDeProgresso_data();
     void barraDeProgresso();
     void valores_data();
@@ -175,6 +179,51 @@ void TestePortas::esperaAninhada()
     espera.hide();
     QVERIFY(TfrmAguardeVista::frmAguardeVista() == nullptr);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// Long work under the waiting window runs on a thread of its own. What it
+// asks through the ports (a question, the waiting window again) opens on
+// the windows' thread; a window open before it stays open until it ends;
+// its result and its exception reach the caller.
+void TestePortas::trabalhoLongo()
+{
+    desktop::QtMessages mensagens;
+    desktop::QtWait espera;
+    const ui::Ports anteriores = ui::ports();
+    ui::installPorts({&mensagens, nullptr, &espera});
+    QWidget aberta;
+    aberta.show();
+
+    bool fechouDurante = true, esperaDuranteAPergunta = true;
+    quandoModal<QMessageBox>([&](QMessageBox *caixa) {
+        fechouDurante = aberta.close();
+        esperaDuranteAPergunta = TfrmAguardeVista::frmAguardeVista()->isVisible();
+        caixa->button(QMessageBox::No)->click();
+    });
+    QThread *onde = nullptr;
+    ui::Button resposta = ui::Button::Ok;
+    {
+        const ui::WaitScope fora;
+        resposta = fora.run([&] {
+            onde = QThread::currentThread();
+            const ui::WaitScope dentro(QStringLiteral("Lendo"));
+            return ui::ports().messages->show({QStringLiteral("Atenção"), QStringLiteral("Continuar?"),
+                                               ui::Icon::Question, {ui::Button::Yes, ui::Button::No},
+                                               ui::Button::Yes});
+        });
+        QCOMPARE(TfrmAguardeVista::frmAguardeVista()->lblCaption->text(), QStringLiteral("Lendo"));
+    }
+    QVERIFY(onde && onde != QCoreApplication::instance()->thread());
+    QCOMPARE(resposta, ui::Button::No);
+    QVERIFY(!esperaDuranteAPergunta);
+    QVERIFY(!fechouDurante);
+    QVERIFY(aberta.isVisible());
+    QVERIFY(aberta.close());
+    QVERIFY(!TfrmAguardeVista::frmAguardeVista());
+
+    const ui::WaitScope falha;
+    QVERIFY_THROWS_EXCEPTION(ui::Abort, falha.run([] { throw ui::Abort(); }));
+    ui::installPorts(anteriores);
 }
 
 void TestePortas::barraDeProgresso_data()

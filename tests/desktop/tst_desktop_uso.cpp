@@ -22,6 +22,7 @@
 #include "desktop/RelacionaSIOPEJanela.h"
 #include "desktop/RelacionarJanela.h"
 #include "desktop/Vinculo.h"
+#include "platform/firebird/Connection.h"
 #include "reports/Relatorios.h"
 
 #include <QAbstractButton>
@@ -40,10 +41,12 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -89,6 +92,8 @@ private Q_SLOTS:
 
     void esperaSaiDaFrenteDaCaixa();
     void perguntaDaGeracaoNaoFicaCoberta();
+    void janelasRespondemDuranteALeitura_data();
+    void janelasRespondemDuranteALeitura();
 
     void janelas_data();
     void janelas();
@@ -206,6 +211,95 @@ void TesteUso::perguntaDaGeracaoNaoFicaCoberta()
              qPrintable(perguntas.first()));
     QVERIFY2(cobertas.isEmpty(), qPrintable(cobertas.join(QLatin1Char('|'))));
     QVERIFY(!TfrmAguardeVista::frmAguardeVista());
+}
+
+void TesteUso::janelasRespondemDuranteALeitura_data()
+{
+    QTest::addColumn<Fabrica>("fabrica");
+    QTest::addColumn<QString>("leitura"); // a piece of the long statement
+    QTest::addColumn<QString>("banco");   // a piece of its database's name
+    const auto relacionar = [](relacionamento::Tipo tipo) {
+        return Fabrica([tipo](Tdm &dm) -> QWidget * {
+            auto *janela = new TFRelacionar(dm, tipo);
+            janela->show();
+            return janela;
+        });
+    };
+    QTest::newRow("relacionamento da receita")
+        << relacionar(relacionamento::Tipo::Receita) << QStringLiteral("FROM RECDIS INNER JOIN RECTAB") << QString();
+    QTest::newRow("relacionamento da dedução")
+        << relacionar(relacionamento::Tipo::Deducao) << QStringLiteral("FROM RECORC_DEDUCOES") << QString();
+    QTest::newRow("relacionamento da despesa")
+        << relacionar(relacionamento::Tipo::Despesa) << QStringLiteral("FROM TABCATEC AS T INNER JOIN") << QString();
+    QTest::newRow("despesa do exercício seguinte") << Fabrica([](Tdm &dm) -> QWidget * {
+        auto *janela = new TFRelacionar(dm, relacionamento::Tipo::Despesa);
+        janela->show();
+        janela->pcDespesa->setCurrentIndex(1);
+        return janela;
+    }) << QStringLiteral("FROM TABCATEC AS T INNER JOIN") << QStringLiteral("TAVU2018");
+    QTest::newRow("campos das fichas") << Fabrica([](Tdm &dm) -> QWidget * {
+        auto *janela = new TFRelacionaSIOPE(dm);
+        janela->show();
+        return janela;
+    }) << QStringLiteral("FROM DESDIS D INNER JOIN TABCATEC") << QString();
+    QTest::newRow("pendências da geração") << Fabrica([](Tdm &dm) -> QWidget * {
+        auto *janela = new TfrmGerarBimestral(dm);
+        janela->show();
+        janela->cboReferencia->setCurrentIndex(5);
+        quandoModal<TfrmPendencias>([](TfrmPendencias *pendencias) { pendencias->reject(); });
+        janela->btnPendencias->click();
+        return janela;
+    }) << QStringLiteral("DESPESA_NIVEL(") << QString();
+}
+
+// A long read in a window: while its statement runs, the windows keep
+// painting (the program's own timers and messages run) under the waiting
+// window, and the window opens with what was read. The statement is made
+// slow by holding it a moment at its end.
+void TesteUso::janelasRespondemDuranteALeitura()
+{
+    QFETCH(Fabrica, fabrica);
+    QFETCH(QString, leitura);
+    QFETCH(QString, banco);
+    desktop::QtWait espera;
+    const ui::Ports anteriores = ui::ports();
+    ui::installPorts({&m_apoio->mensagens, &m_apoio->janelas, &espera});
+
+    const qsizetype caixasAntes = m_apoio->mensagens.boxes().size();
+    std::atomic<bool> lendo = false, lida = false;
+    fb::setStatementTrace([&](const fb::TracedStatement &c) {
+        if (lida || !c.sql.contains(leitura) || !c.database.contains(banco))
+            return;
+        lida = true;
+        lendo = true;
+        QThread::msleep(300);
+        lendo = false;
+    });
+    int passos = 0, passosSemEspera = 0;
+    QTimer relogio;
+    relogio.setInterval(10);
+    connect(&relogio, &QTimer::timeout, this, [&] {
+        if (!lendo)
+            return;
+        ++passos;
+        const TfrmAguardeVista *aguarde = TfrmAguardeVista::frmAguardeVista();
+        if (!aguarde || !aguarde->isVisible())
+            ++passosSemEspera;
+    });
+    relogio.start();
+    const std::unique_ptr<QWidget> janela(fabrica(dm()));
+    relogio.stop();
+    fb::setStatementTrace({});
+    ui::installPorts(anteriores);
+
+    QVERIFY(lida);
+    QVERIFY2(passos > 0, "a janela não respondeu durante a leitura");
+    QCOMPARE(passosSemEspera, 0);
+    QVERIFY(!TfrmAguardeVista::frmAguardeVista());
+    const QStringList caixas = m_apoio->mensagens.texts().mid(caixasAntes);
+    QVERIFY2(caixas.isEmpty(), qPrintable(caixas.join(QLatin1Char('|'))));
+    if (auto *relacionar = qobject_cast<TFRelacionar *>(janela.get()))
+        QVERIFY(relacionar->gradeVisivel()->model()->rowCount() > 0);
 }
 
 void TesteUso::janelas_data()

@@ -108,6 +108,12 @@ void Provider::clearParams()
 
 void Provider::open(Table &table) const
 {
+    Rows lidas = read();
+    table.loadRows(std::move(lidas.fields), std::move(lidas.values));
+}
+
+Provider::Rows Provider::read() const
+{
     m_connection.ensureOpen();
     std::unique_ptr<fb::Statement> statement = m_connection.prepare(m_sql);
     // Only the statement's own parameters are bound: the text may have been
@@ -116,13 +122,14 @@ void Provider::open(Table &table) const
         statement->setParam(name, m_params.value(name.toUpper()));
     fb::ResultSet result = statement->open();
 
-    QList<FieldDef> fields;
+    Rows lidas;
     for (const fb::Column &column : result.columns)
-        fields.append(fieldOf(column));
+        lidas.fields.append(fieldOf(column));
     for (QList<QVariant> &row : result.rows)
         for (QVariant &value : row)
             value = fromColumn(value);
-    table.loadRows(std::move(fields), std::move(result.rows));
+    lidas.values = std::move(result.rows);
+    return lidas;
 }
 
 Table Provider::open() const

@@ -32,6 +32,16 @@ public:
     void open(Table &table) const;
     Table open() const;
 
+    // What open() hands a table, read on the connection alone: long work
+    // may read on another thread while the table stays in use, then load
+    // it (Table::loadRows) where the table lives.
+    struct Rows
+    {
+        QList<FieldDef> fields;
+        QList<QList<QVariant>> values;
+    };
+    Rows read() const;
+
     // Applies every change of `table` to `tableName`, one row at a time,
     // locating rows by `keyFields` only (their values before the change) and
     // writing only `writableFields` (an insert writes the keys as well):

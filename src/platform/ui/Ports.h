@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
+#include <functional>
 
 namespace ui {
 
@@ -110,6 +111,10 @@ public:
     virtual ~WaitPort() = default;
     virtual void show(const QString &caption = {}, const QString &message = {}) = 0;
     virtual void hide() = 0;
+    // Long work while the window shows (see WaitScope::run): here it runs
+    // on the caller's thread; the desktop runs it on another one and keeps
+    // its windows painting meanwhile.
+    virtual void run(const std::function<void()> &work) { work(); }
 };
 
 // File choice: the open and save dialogs. `filter` is "Description|*.ext";

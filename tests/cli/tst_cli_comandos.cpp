@@ -1,5 +1,6 @@
 // The headless commands as a user runs them: the program itself in a
 // process, on a sample installation; exit status and what it prints.
+#include "ProgramaTeste.h"
 #include "support/Amostra.h"
 #include "support/TempFolder.h"
 #include "support/TextoPdf.h"
@@ -7,48 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+using programa::rodar;
+using programa::Saida;
 
 class TestComandos : public QObject
 {
     Q_OBJECT
-
-    struct Saida
-    {
-        int status;
-        QString texto; // standard output, then standard error
-        QString out;
-        QString err;
-    };
-
-    // `ambiente`: variables to set ("NOME=valor") or remove ("NOME").
-    static Saida rodar(const QStringList &argumentos,
-                       const QStringList &ambiente = {QStringLiteral("LC_NUMERIC=pt_BR.UTF-8")})
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // As on a server: no display, no platform chosen.
-        for (const char *variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(QString::fromLatin1(variavel));
-        env.remove(QStringLiteral("SIOPE_RASTRO"));
-        for (const QString &v : ambiente) {
-            const qsizetype igual = v.indexOf(u'=');
-            if (igual < 0)
-                env.remove(v);
-            else
-                env.insert(v.left(igual), v.mid(igual + 1));
-        }
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(SIOPE_PROGRAMA), argumentos);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(120000))
-            return {-1, QStringLiteral("não terminou"), {}, {}};
-        const QString out = QString::fromUtf8(p.readAllStandardOutput());
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        return {p.exitCode(), out + err, out, err};
-    }
 
     static QByteArray ler(const QString &arquivo)
     {
@@ -128,6 +96,7 @@ private Q_SLOTS:
     // none (C, POSIX or unset), the Brazilian comma.
     void separadorDecimal_data()
     {
+        // Over the tests' own environment: "NOME=valor" sets, "NOME" removes.
         QTest::addColumn<QStringList>("ambiente");
         QTest::addColumn<QString>("separador");
         QTest::addColumn<QString>("motivo");
@@ -152,17 +121,19 @@ private Q_SLOTS:
         QFETCH(QString, motivo);
         testsupport::TempFolder pasta;
         const QString dir = testsupport::criarAmostra(pasta);
+        const QProcessEnvironment env = programa::ambiente(ambiente);
 
-        const Saida v = rodar({QStringLiteral("--pasta"), dir, QStringLiteral("verificar")}, ambiente);
+        const Saida v = rodar({QStringLiteral("--pasta"), dir, QStringLiteral("verificar")}, env);
         QCOMPARE(v.status, 0);
         const QString linha = QStringLiteral("Separador decimal dos valores: \"") + separador + QStringLiteral("\" (");
         QVERIFY2(v.out.contains(linha + motivo), qPrintable(v.out));
 
         const QString saida = pasta.file(QStringLiteral("siope.csv"));
-        const Saida g = rodar({QStringLiteral("--pasta"), dir, QStringLiteral("gerar"), QStringLiteral("--bimestre"),
-                               QStringLiteral("2"), QStringLiteral("--saida"), saida, QStringLiteral("--sem-despesas"),
-                               QStringLiteral("--nao")},
-                              ambiente);
+        const Saida g =
+            rodar({QStringLiteral("--pasta"), dir, QStringLiteral("gerar"),
+                   QStringLiteral("--bimestre"), QStringLiteral("2"), QStringLiteral("--saida"),
+                   saida, QStringLiteral("--sem-despesas"), QStringLiteral("--nao")},
+                  env);
         QCOMPARE(g.status, 0);
         const QStringList linhas = QString::fromLatin1(ler(saida)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QVERIFY(linhas.size() > 5);
@@ -177,7 +148,7 @@ private Q_SLOTS:
         // Amounts shown on the terminal follow the same rule, with thousands.
         const Saida p = rodar({QStringLiteral("--pasta"), dir, QStringLiteral("pendencias"),
                                QStringLiteral("--bimestre"), QStringLiteral("6")},
-                              ambiente);
+                              env);
         const QString previsao = separador == QLatin1String(",") ? QStringLiteral("120.000,00")
                                                                  : QStringLiteral("120,000.00");
         QVERIFY2(p.out.contains(QStringLiteral("Previsão Atualizada 2017: ") + previsao), qPrintable(p.texto));
@@ -321,10 +292,10 @@ private Q_SLOTS:
                          QStringLiteral("--nao")};
         if (!porVariavel)
             args << QStringLiteral("--rastro") << arquivo;
-        QStringList ambiente{QStringLiteral("LC_NUMERIC=pt_BR.UTF-8")};
+        QStringList mudancas;
         if (porVariavel)
-            ambiente << QStringLiteral("SIOPE_RASTRO=") + arquivo;
-        const Saida s = rodar(args, ambiente);
+            mudancas << QStringLiteral("SIOPE_RASTRO=") + arquivo;
+        const Saida s = rodar(args, programa::ambiente(mudancas));
         QCOMPARE(s.status, sql.isEmpty() ? 0 : 1);
         QFile f(arquivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -369,7 +340,7 @@ private Q_SLOTS:
         const QString dir = testsupport::criarAmostra(pasta);
         const Saida s = rodar({QStringLiteral("--pasta"), dir, QStringLiteral("gerar"), QStringLiteral("--bimestre"),
                                QStringLiteral("1"), QStringLiteral("--saida"), pasta.file(QStringLiteral("x.csv"))},
-                              {QStringLiteral("LC_NUMERIC=pt_BR.UTF-8"), QStringLiteral("FIREBIRD_LOCK=/dev/null/x")});
+                              programa::ambiente({QStringLiteral("FIREBIRD_LOCK=/dev/null/x")}));
         QCOMPARE(s.status, 1);
         QVERIFY(s.texto.contains(QStringLiteral("Base de Dados do Sistema não encontrada !!! O Sistema será finalizado.")));
         QVERIFY2(s.texto.contains(QStringLiteral("Motivo: o motor do Firebird não pode usar a pasta de bloqueio /dev/null/x")),

@@ -1,39 +1,19 @@
 // "relatorio", "historico" and "comparar" as a user runs them: which run the
 // printed data come from, the kept runs, and the comparison's exit status,
 // CSV and PDF.
+#include "ProgramaTeste.h"
 #include "support/Amostra.h"
 #include "support/TempFolder.h"
 #include "support/TextoPdf.h"
 
-#include <QProcess>
 #include <QTest>
 
 namespace
 {
 
-struct Saida {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-// The program on the installation `dir`, as on a server (no display).
-Saida rodar(const QString &dir, const QStringList &argumentos)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *variavel : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SIOPE_RASTRO"})
-        env.remove(QString::fromLatin1(variavel));
-    env.insert(QStringLiteral("LC_NUMERIC"), QStringLiteral("pt_BR.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(SIOPE_PROGRAMA),
-            QStringList{QStringLiteral("--pasta"), dir} + argumentos);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using programa::naPasta;
+using programa::rodar;
+using programa::Saida;
 
 QStringList gerar(const QString &saida, int bimestre, const QStringList &opcoes = {})
 {
@@ -64,17 +44,17 @@ class TstCliHistorico : public QObject
         testsupport::TempFolder pasta;
         const QString dir = testsupport::criarAmostra(pasta);
         const QString saida = pasta.file(QStringLiteral("siope.csv"));
-        QCOMPARE(rodar(dir, gerar(saida, 3)).status, 0);
-        QCOMPARE(rodar(dir, gerar(saida, 2,
-                                  {QStringLiteral("--empresa"), QStringLiteral("2"),
-                                   QStringLiteral("--sem-receitas")}))
+        QCOMPARE(rodar(naPasta(dir, gerar(saida, 3))).status, 0);
+        QCOMPARE(rodar(naPasta(dir, gerar(saida, 2,
+                                          {QStringLiteral("--empresa"), QStringLiteral("2"),
+                                           QStringLiteral("--sem-receitas")})))
                      .status,
                  0);
 
         const QString receita = pasta.file(QStringLiteral("receita.pdf"));
-        const Saida r =
-            rodar(dir, {QStringLiteral("relatorio"), QStringLiteral("nao-importadas-receita"),
-                        QStringLiteral("--pdf"), receita});
+        const Saida r = rodar(
+            naPasta(dir, {QStringLiteral("relatorio"), QStringLiteral("nao-importadas-receita"),
+                          QStringLiteral("--pdf"), receita}));
         QVERIFY2(r.status == 0, qPrintable(r.out + r.err));
         const QStringList linhas = r.out.split(QLatin1Char('\n'));
         QVERIFY2(linhas.value(0).startsWith(QStringLiteral("Dados da geração: 3º bimestre")),
@@ -92,18 +72,19 @@ class TstCliHistorico : public QObject
         QVERIFY2(!paginas.first().contains(FUNDO), qPrintable(paginas.first()));
 
         const QString despesa = pasta.file(QStringLiteral("despesa.pdf"));
-        const Saida d =
-            rodar(dir, {QStringLiteral("relatorio"), QStringLiteral("nao-importadas-despesa"),
-                        QStringLiteral("--pdf"), despesa});
+        const Saida d = rodar(
+            naPasta(dir, {QStringLiteral("relatorio"), QStringLiteral("nao-importadas-despesa"),
+                          QStringLiteral("--pdf"), despesa}));
         QVERIFY2(d.status == 0, qPrintable(d.out + d.err));
         QVERIFY(d.out.startsWith(QStringLiteral("Dados da geração: 2º bimestre")));
         QVERIFY(d.out.contains(QStringLiteral("vêm de gerações diferentes")));
         QVERIFY(testsupport::paginasPdf(despesa).value(0).contains(FUNDO));
 
         // One more run of both parts: one run again, nothing to warn about.
-        QCOMPARE(rodar(dir, gerar(saida, 3)).status, 0);
-        const Saida mesma = rodar(dir, {QStringLiteral("relatorio"), QStringLiteral("receita"),
-                                        QStringLiteral("--pdf"), receita});
+        QCOMPARE(rodar(naPasta(dir, gerar(saida, 3))).status, 0);
+        const Saida mesma =
+            rodar(naPasta(dir, {QStringLiteral("relatorio"), QStringLiteral("receita"),
+                                QStringLiteral("--pdf"), receita}));
         QVERIFY(!mesma.out.contains(QStringLiteral("Atenção")));
     }
 
@@ -125,23 +106,24 @@ class TstCliHistorico : public QObject
                 "GEN_LANCAMENTO, 1, '2017-05-15', -PREVISAO / 2 FROM RECDIS WHERE FICHA = 1"));
         }
         const QString saida = pasta.file(QStringLiteral("siope.csv"));
-        QCOMPARE(rodar(dir, {QStringLiteral("historico")}).status, 0);
+        QCOMPARE(rodar(naPasta(dir, {QStringLiteral("historico")})).status, 0);
         for (int bimestre : {1, 2, 3})
-            QCOMPARE(rodar(dir, gerar(saida, bimestre)).status, 0);
+            QCOMPARE(rodar(naPasta(dir, gerar(saida, bimestre))).status, 0);
 
-        const Saida h = rodar(
-            dir, {QStringLiteral("historico"), QStringLiteral("--formato"), QStringLiteral("csv")});
+        const Saida h = rodar(naPasta(dir, {QStringLiteral("historico"),
+                                            QStringLiteral("--formato"), QStringLiteral("csv")}));
         QCOMPARE(h.status, 0);
         const QStringList csv = h.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(csv.size(), 7); // header, two parts of three runs
         for (int i = 1; i < csv.size(); ++i)
             QVERIFY2(csv.at(i).contains(QStringLiteral(";%1;").arg((i + 1) / 2)),
                      qPrintable(csv.at(i)));
-        QVERIFY(rodar(dir, {QStringLiteral("historico")})
+        QVERIFY(rodar(naPasta(dir, {QStringLiteral("historico")}))
                     .out.contains(QStringLiteral("3º bimestre  gerado em")));
 
-        const Saida semQueda = rodar(dir, {QStringLiteral("comparar"), QStringLiteral("--bimestre"),
-                                           QStringLiteral("2"), QStringLiteral("--estrito")});
+        const Saida semQueda =
+            rodar(naPasta(dir, {QStringLiteral("comparar"), QStringLiteral("--bimestre"),
+                                QStringLiteral("2"), QStringLiteral("--estrito")}));
         QCOMPARE(semQueda.status, 0);
         QVERIFY(
             semQueda.out.startsWith(QStringLiteral("Comparação do 2º bimestre com o 1º bimestre")));
@@ -149,10 +131,10 @@ class TstCliHistorico : public QObject
 
         const QStringList comparar{QStringLiteral("comparar"), QStringLiteral("--bimestre"),
                                    QStringLiteral("3")};
-        QCOMPARE(rodar(dir, comparar).status, 0);
-        const Saida estrito =
-            rodar(dir, comparar + QStringList{QStringLiteral("--estrito"),
-                                              QStringLiteral("--formato"), QStringLiteral("csv")});
+        QCOMPARE(rodar(naPasta(dir, comparar)).status, 0);
+        const Saida estrito = rodar(naPasta(dir, comparar + QStringList{QStringLiteral("--estrito"),
+                                                                        QStringLiteral("--formato"),
+                                                                        QStringLiteral("csv")}));
         QCOMPARE(estrito.status, 1);
         QStringList marcadas;
         for (const QString &linha : estrito.out.split(QStringLiteral("\r\n")))
@@ -164,7 +146,8 @@ class TstCliHistorico : public QObject
                  qPrintable(marcadas.first()));
 
         const QString pdf = pasta.file(QStringLiteral("comparacao.pdf"));
-        const Saida impressa = rodar(dir, comparar + QStringList{QStringLiteral("--pdf"), pdf});
+        const Saida impressa =
+            rodar(naPasta(dir, comparar + QStringList{QStringLiteral("--pdf"), pdf}));
         QCOMPARE(impressa.status, 0);
         const QStringList paginas = testsupport::paginasPdf(pdf);
         QVERIFY(!paginas.isEmpty());
@@ -174,13 +157,14 @@ class TstCliHistorico : public QObject
         QVERIFY(paginas.join(QLatin1Char('\n'))
                     .contains(QStringLiteral("Totais por planilha e por grupo de receita")));
 
-        const Saida primeiro = rodar(
-            dir, {QStringLiteral("comparar"), QStringLiteral("--bimestre"), QStringLiteral("1")});
+        const Saida primeiro = rodar(naPasta(
+            dir, {QStringLiteral("comparar"), QStringLiteral("--bimestre"), QStringLiteral("1")}));
         QCOMPARE(primeiro.status, 2);
         QVERIFY(primeiro.err.contains(QStringLiteral("O 1º bimestre não tem bimestre anterior")));
         // The same bimester again, identical: not kept twice, so no re-send to compare.
-        QCOMPARE(rodar(dir, gerar(saida, 3)).status, 0);
-        const Saida reenvio = rodar(dir, comparar + QStringList{QStringLiteral("--reenvio")});
+        QCOMPARE(rodar(naPasta(dir, gerar(saida, 3))).status, 0);
+        const Saida reenvio =
+            rodar(naPasta(dir, comparar + QStringList{QStringLiteral("--reenvio")}));
         QCOMPARE(reenvio.status, 2);
         QVERIFY(reenvio.err.contains(QStringLiteral("uma só geração do 3º bimestre")));
     }

@@ -2,6 +2,7 @@
 // that chooses its fund sources by hand: it stops until the choices are
 // stored, then its own-resource and linked-resource sheets hold exactly the
 // fichas of the chosen fund codes and groups.
+#include "ProgramaTeste.h"
 #include "generation/ConjuntosImportacao.h"
 #include "platform/dataset/DataPacket.h"
 #include "support/Amostra.h"
@@ -9,30 +10,13 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
-struct Saida
-{
-    int status;
-    QString texto; // stdout and stderr
-};
-
-Saida rodar(const QString &dir, const QStringList &argumentos)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_NUMERIC"), QStringLiteral("pt_BR.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(SIOPE_PROGRAMA), QStringList{QStringLiteral("--pasta"), dir} + argumentos);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
-        return {-1, QStringLiteral("não terminou")};
-    return {p.exitCode(), QString::fromUtf8(p.readAll())};
-}
+using programa::naPasta;
+using programa::rodar;
+using programa::Saida;
 
 qint64 centavos(const QVariant &v)
 {
@@ -79,9 +63,10 @@ class TesteParametrosComando : public QObject
     }
     QString gerar()
     {
-        const Saida s = rodar(m_dir, {QStringLiteral("gerar"), QStringLiteral("--bimestre"), QStringLiteral("6"),
-                                      QStringLiteral("--saida"), m_pasta->file(QStringLiteral("siope.csv")),
-                                      QStringLiteral("--nao")});
+        const Saida s = rodar(
+            naPasta(m_dir, {QStringLiteral("gerar"), QStringLiteral("--bimestre"),
+                            QStringLiteral("6"), QStringLiteral("--saida"),
+                            m_pasta->file(QStringLiteral("siope.csv")), QStringLiteral("--nao")}));
         return QString::number(s.status) + QLatin1Char('\n') + s.texto;
     }
 
@@ -98,7 +83,7 @@ private Q_SLOTS:
     void mostra()
     {
         sql(QStringLiteral("UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA IN (106, 162)"));
-        const Saida s = rodar(m_dir, {QStringLiteral("parametros")});
+        const Saida s = rodar(naPasta(m_dir, {QStringLiteral("parametros")}));
         QCOMPARE(s.status, 0);
         for (const char *linha : {"SIOPE_VINCULO \"280290\"", "  280 - SALÁRIO-EDUCAÇÃO E PROGRAMAS DO FNDE\n",
                                   "  290 - CONVÊNIOS DA EDUCAÇÃO\n", "  01 - TESOURO\n", "  04 - RECURSOS PRÓPRIOS",
@@ -109,7 +94,8 @@ private Q_SLOTS:
         QVERIFY(!s.texto.contains(QStringLiteral("Atenção")));
 
         // --listar adds what can be chosen, with names and current marks.
-        const Saida l = rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--listar")});
+        const Saida l =
+            rodar(naPasta(m_dir, {QStringLiteral("parametros"), QStringLiteral("--listar")}));
         QCOMPARE(l.status, 0);
         for (const char *linha : {"  01 - TESOURO [N - recurso próprio]\n",
                                   "  02 - TRANSFERÊNCIAS E CONVÊNIOS ESTADUAIS - VINCULADOS [S - vinculado]\n",
@@ -122,8 +108,9 @@ private Q_SLOTS:
     // a warning.
     void recursoProprioEmGrupoEscolhido()
     {
-        const Saida s = rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--recursos-proprios"),
-                                      QStringLiteral("01,04,02")});
+        const Saida s = rodar(
+            naPasta(m_dir, {QStringLiteral("parametros"), QStringLiteral("--recursos-proprios"),
+                            QStringLiteral("01,04,02")}));
         QCOMPARE(s.status, 0);
         QVERIFY2(s.texto.contains(QStringLiteral("Atenção: Há fontes marcadas como recurso próprio")), qPrintable(s.texto));
         QVERIFY(s.texto.contains(QStringLiteral("\n02 - TRANSFERÊNCIAS E CONVÊNIOS ESTADUAIS - VINCULADOS (grupo 290)\n")));
@@ -142,8 +129,9 @@ private Q_SLOTS:
 
         // Ficha 132 (line 1176, 240.000,00) moves from group 290 to 31.
         sql(QStringLiteral("UPDATE DESDIS SET VINGRUPO = '31', VINCODIGO = '001' WHERE FICHA = 132"));
-        const Saida s = rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--vinculos"),
-                                      QStringLiteral("280,290,31")});
+        const Saida s =
+            rodar(naPasta(m_dir, {QStringLiteral("parametros"), QStringLiteral("--vinculos"),
+                                  QStringLiteral("280,290,31")}));
         QCOMPARE(s.status, 0);
         QVERIFY2(s.texto.contains(QStringLiteral("SIOPE_VINCULO \"28029031 \"")), qPrintable(s.texto));
         QVERIFY(s.texto.contains(QStringLiteral("  31 - DOIS CARACTERES\n")));
@@ -168,18 +156,20 @@ private Q_SLOTS:
         QVERIFY2(r.startsWith(QStringLiteral("1\n")), qPrintable(r));
         QVERIFY2(r.contains(QStringLiteral("Existe Fichas de Educação Infantil no Exercicio Seguinte (2018)")), qPrintable(r));
 
-        const Saida lista = rodar(m_dir, {QStringLiteral("parametros")});
+        const Saida lista = rodar(naPasta(m_dir, {QStringLiteral("parametros")}));
         QVERIFY2(lista.texto.contains(QStringLiteral("do exercício 2017: 0\n")), qPrintable(lista.texto));
         QVERIFY(lista.texto.contains(QStringLiteral("do exercício 2018: 1\n")));
         QVERIFY(lista.texto.contains(QStringLiteral("\n105 ")));
 
         // The current year's 105 is classified already; the next year's is asked for.
-        const Saida errada = rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--exercicio"),
-                                           QStringLiteral("seguinte"), QStringLiteral("--recursos-proprios"),
-                                           QStringLiteral("01")});
+        const Saida errada =
+            rodar(naPasta(m_dir, {QStringLiteral("parametros"), QStringLiteral("--exercicio"),
+                                  QStringLiteral("seguinte"), QStringLiteral("--recursos-proprios"),
+                                  QStringLiteral("01")}));
         QCOMPARE(errada.status, 1);
-        QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--exercicio"), QStringLiteral("seguinte"),
-                               QStringLiteral("--creche"), QStringLiteral("105")})
+        QCOMPARE(rodar(naPasta(m_dir, {QStringLiteral("parametros"), QStringLiteral("--exercicio"),
+                                       QStringLiteral("seguinte"), QStringLiteral("--creche"),
+                                       QStringLiteral("105")}))
                      .status,
                  0);
         r = gerar();
@@ -193,10 +183,11 @@ private Q_SLOTS:
     {
         testsupport::TempFolder pasta;
         const QString sp = testsupport::criarAmostra(pasta);
-        const Saida s = rodar(sp, {QStringLiteral("parametros")});
+        const Saida s = rodar(naPasta(sp, {QStringLiteral("parametros")}));
         QCOMPARE(s.status, 0);
         QVERIFY2(s.texto.startsWith(QStringLiteral("A UF \"SP\" tem a condição de recurso próprio")), qPrintable(s.texto));
-        QVERIFY(!rodar(m_dir, {QStringLiteral("parametros")}).texto.contains(QStringLiteral("A UF")));
+        QVERIFY(!rodar(naPasta(m_dir, {QStringLiteral("parametros")}))
+                     .texto.contains(QStringLiteral("A UF")));
     }
 
     // A request with one unknown value stores nothing at all.
@@ -223,7 +214,8 @@ private Q_SLOTS:
         QFETCH(QStringList, argumentos);
         QFETCH(QString, mensagem);
         sql(QStringLiteral("UPDATE DESDIS SET EDCRECHE = 'N', EDPREESCOLA = 'S' WHERE FICHA = 105"));
-        const Saida s = rodar(m_dir, QStringList{QStringLiteral("parametros")} + argumentos);
+        const Saida s =
+            rodar(naPasta(m_dir, QStringList{QStringLiteral("parametros")} + argumentos));
         QCOMPARE(s.status, 1);
         QVERIFY2(s.texto.contains(mensagem), qPrintable(s.texto));
         QCOMPARE(umValor(QStringLiteral("SELECT SIOPE_VINCULO FROM CADCLI")), QStringLiteral("280290"));
@@ -236,19 +228,23 @@ private Q_SLOTS:
 
     void grava()
     {
-        const Saida s = rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--creche"), QStringLiteral("106"),
-                                      QStringLiteral("162"), QStringLiteral("--pre-escola=105")});
+        const Saida s = rodar(naPasta(
+            m_dir, {QStringLiteral("parametros"), QStringLiteral("--creche"), QStringLiteral("106"),
+                    QStringLiteral("162"), QStringLiteral("--pre-escola=105")}));
         QCOMPARE(s.status, 0);
         QCOMPARE(umValor(QStringLiteral("SELECT LIST(FICHA || EDCRECHE || EDPREESCOLA) FROM (SELECT * FROM DESDIS "
                                         "WHERE FICHA IN (105, 106, 162) ORDER BY FICHA)")),
                  QStringLiteral("105NS,106SN,162SN"));
         // Groups are stored in list order, whatever order they are given in.
-        QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--vinculos"), QStringLiteral("290"),
-                               QStringLiteral("220")})
+        QCOMPARE(rodar(naPasta(m_dir, {QStringLiteral("parametros"), QStringLiteral("--vinculos"),
+                                       QStringLiteral("290"), QStringLiteral("220")}))
                      .status,
                  0);
         QCOMPARE(umValor(QStringLiteral("SELECT SIOPE_VINCULO FROM CADCLI")), QStringLiteral("220290"));
-        QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--limpar-vinculos")}).status, 0);
+        QCOMPARE(rodar(naPasta(m_dir,
+                               {QStringLiteral("parametros"), QStringLiteral("--limpar-vinculos")}))
+                     .status,
+                 0);
         QCOMPARE(umValor(QStringLiteral("SELECT SIOPE_VINCULO FROM CADCLI")), QStringLiteral("<null>"));
     }
 
@@ -262,15 +258,20 @@ private Q_SLOTS:
         QVERIFY2(r.contains(QStringLiteral("Não Existem Recursos Próprios Selecionados, por favor selecione !")), qPrintable(r));
         QVERIFY(r.contains(QStringLiteral("\"Selecione os Recursos Próprios que Deseja utilizar\"")));
         QVERIFY(r.contains(QStringLiteral("\"siope-gerador parametros\"")));
-        QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--recursos-proprios"), QStringLiteral("04")})
-                     .status,
-                 0);
+        QCOMPARE(
+            rodar(naPasta(m_dir, {QStringLiteral("parametros"),
+                                  QStringLiteral("--recursos-proprios"), QStringLiteral("04")}))
+                .status,
+            0);
 
         r = gerar();
         QVERIFY2(r.startsWith(QStringLiteral("1\n")), qPrintable(r));
         QVERIFY2(r.contains(QStringLiteral("Não Existem Recursos Vinculados Selecionados, por favor selecione !")), qPrintable(r));
         QVERIFY(r.contains(QStringLiteral("\"Selecione os Vinculos que Deseja Utilizar\"")));
-        QCOMPARE(rodar(m_dir, {QStringLiteral("parametros"), QStringLiteral("--vinculos"), QStringLiteral("290")}).status, 0);
+        QCOMPARE(rodar(naPasta(m_dir, {QStringLiteral("parametros"), QStringLiteral("--vinculos"),
+                                       QStringLiteral("290")}))
+                     .status,
+                 0);
 
         r = gerar();
         QVERIFY2(r.startsWith(QStringLiteral("0\n")), qPrintable(r));

@@ -3,38 +3,21 @@
 // planted, all listed at once with the way to fix them; fixed through the
 // commands, the list is empty and the 6th-bimester run goes through. The
 // check-only run writes no file and changes no row.
+#include "ProgramaTeste.h"
 #include "support/Amostra.h"
 #include "support/TempFolder.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
 namespace
 {
 
-struct Saida {
-    int status;
-    QString texto; // stdout
-    QString erros; // stderr
-};
-
-Saida rodar(const QString &dir, const QStringList &argumentos)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_NUMERIC"), QStringLiteral("pt_BR.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(SIOPE_PROGRAMA),
-            QStringList{QStringLiteral("--pasta"), dir} + argumentos);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
-        return {-1, QStringLiteral("não terminou"), {}};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using programa::naPasta;
+using programa::rodar;
+using programa::Saida;
 
 // Every file of the installation but the databases (the engine writes its
 // own header pages even for a read), with its hash.
@@ -160,18 +143,20 @@ class TestePendenciasComando : public QObject
     // the list then holds only the warning and the 6th bimester generates.
     void lacunasCorrigidasComOsComandosSugeridos()
     {
-        const Saida limpa = rodar(m_dir, {QStringLiteral("pendencias"),
-                                          QStringLiteral("--bimestre"), QStringLiteral("6")});
-        QVERIFY2(limpa.status == 0, qPrintable(limpa.texto + limpa.erros));
+        const Saida limpa =
+            rodar(naPasta(m_dir, {QStringLiteral("pendencias"), QStringLiteral("--bimestre"),
+                                  QStringLiteral("6")}));
+        QVERIFY2(limpa.status == 0, qPrintable(limpa.texto));
 
         sql(QStringLiteral(
             "UPDATE TABCATEC SET CONTA_SIOPE = '333000000' WHERE CONTA_SIOPE = '333903000'"));
-        const Saida aviso = rodar(m_dir, {QStringLiteral("pendencias"),
-                                          QStringLiteral("--bimestre"), QStringLiteral("6")});
-        QVERIFY2(aviso.status == 0, qPrintable(aviso.texto + aviso.erros));
-        QVERIFY(aviso.texto.contains(QStringLiteral(
+        const Saida aviso =
+            rodar(naPasta(m_dir, {QStringLiteral("pendencias"), QStringLiteral("--bimestre"),
+                                  QStringLiteral("6")}));
+        QVERIFY2(aviso.status == 0, qPrintable(aviso.texto));
+        QVERIFY(aviso.out.contains(QStringLiteral(
             "Códigos de despesa que o SIOPE não importará (1) - aviso, não impede a geração")));
-        QVERIFY(aviso.texto.contains(QStringLiteral("a geração pode ser feita")));
+        QVERIFY(aviso.out.contains(QStringLiteral("a geração pode ser feita")));
 
         for (const QString &ano : {QStringLiteral("2017"), QStringLiteral("2018")}) {
             sql(QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 2"), ano);
@@ -184,12 +169,12 @@ class TestePendenciasComando : public QObject
 
         const QMap<QString, QByteArray> antes = arquivos(m_dir);
         const QString colunasAntes = colunasGravaveis();
-        const Saida csv =
-            rodar(m_dir, {QStringLiteral("pendencias"), QStringLiteral("--bimestre"),
-                          QStringLiteral("6"), QStringLiteral("--formato"), QStringLiteral("csv")});
+        const Saida csv = rodar(naPasta(
+            m_dir, {QStringLiteral("pendencias"), QStringLiteral("--bimestre"), QStringLiteral("6"),
+                    QStringLiteral("--formato"), QStringLiteral("csv")}));
         QCOMPARE(csv.status, 1);
         QCOMPARE(
-            problemas(csv.texto),
+            problemas(csv.out),
             (QStringList{
                 QStringLiteral("Fichas das subfunções 366, 367 e 368 sem campo do "
                                "SIOPE|2017|109|3.1.90.11.00"),
@@ -206,31 +191,34 @@ class TestePendenciasComando : public QObject
                 QStringLiteral("Deduções da receita sem código do SIOPE|2018|32|9510.21.01.05"),
                 QStringLiteral("Códigos de despesa que o SIOPE não importará|2017||333000000"),
             }));
-        QVERIFY(csv.texto.contains(QStringLiteral(
+        QVERIFY(csv.out.contains(QStringLiteral(
             "na lista do SIOPE é só um título — fica de fora: Dotação Atualizada 2017: ")));
-        const Saida tabela = rodar(m_dir, {QStringLiteral("pendencias"),
-                                           QStringLiteral("--bimestre"), QStringLiteral("6")});
+        const Saida tabela =
+            rodar(naPasta(m_dir, {QStringLiteral("pendencias"), QStringLiteral("--bimestre"),
+                                  QStringLiteral("6")}));
         QCOMPARE(tabela.status, 1);
-        QVERIFY2(tabela.texto.contains(QStringLiteral(
-                     "Fichas de receita sem código do SIOPE (2) - impede a geração\n  Corrija no menu "
-                     "\"Relacionamento das Tabelas\" → \"Relacionamento da Receita Adm "
-                     "Direta\" ou com: siope-gerador relacionar --tipo receita")),
-                 qPrintable(tabela.texto));
+        QVERIFY2(
+            tabela.out.contains(QStringLiteral(
+                "Fichas de receita sem código do SIOPE (2) - impede a geração\n  Corrija no menu "
+                "\"Relacionamento das Tabelas\" → \"Relacionamento da Receita Adm "
+                "Direta\" ou com: siope-gerador relacionar --tipo receita")),
+            qPrintable(tabela.texto));
         // Nothing written: no file changed or added, no column changed.
         QCOMPARE(arquivos(m_dir), antes);
         QCOMPARE(colunasGravaveis(), colunasAntes);
 
         // What the user fills in: the codes taken away, the first field the
         // ficha accepts, the groups.
-        const Saida campos = rodar(m_dir, {QStringLiteral("campos"), QStringLiteral("--ficha"), QStringLiteral("109")});
+        const Saida campos = rodar(naPasta(
+            m_dir, {QStringLiteral("campos"), QStringLiteral("--ficha"), QStringLiteral("109")}));
         QCOMPARE(campos.status, 0);
         const QRegularExpressionMatch primeiro =
-            QRegularExpression(QStringLiteral("\\n-[- ]+\\n(\\d+) ")).match(campos.texto);
+            QRegularExpression(QStringLiteral("\\n-[- ]+\\n(\\d+) ")).match(campos.out);
         QVERIFY2(primeiro.hasMatch(), qPrintable(campos.texto));
         const QMap<QString, QString> escolhas{{QStringLiteral("receita"), QStringLiteral("41112043100")},
                                               {QStringLiteral("deducao"), QStringLiteral("49510210105")},
                                               {QStringLiteral("despesa"), QStringLiteral("331901300")}};
-        const QStringList linhas = csv.texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1);
+        const QStringList linhas = csv.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1);
         int corrigidas = 0;
         for (const QString &linha : linhas) {
             const QStringList c = camposCsv(linha);
@@ -242,22 +230,23 @@ class TestePendenciasComando : public QObject
             comando.replace(QStringLiteral("CONTA"), escolhas.value(tipo));
             comando.replace(QStringLiteral("ID"), primeiro.captured(1));
             comando.replace(QStringLiteral("GRUPOS"), QStringLiteral("280,290"));
-            const Saida s = rodar(m_dir, comando.split(QLatin1Char(' ')).mid(1));
-            QVERIFY2(s.status == 0, qPrintable(comando + QLatin1Char('\n') + s.texto + s.erros));
+            const Saida s = rodar(naPasta(m_dir, comando.split(QLatin1Char(' ')).mid(1)));
+            QVERIFY2(s.status == 0, qPrintable(comando + QLatin1Char('\n') + s.texto));
             ++corrigidas;
         }
         QCOMPARE(corrigidas, 9);
 
-        const Saida depois = rodar(m_dir, {QStringLiteral("pendencias"),
-                                           QStringLiteral("--bimestre"), QStringLiteral("6")});
-        QVERIFY2(depois.status == 0, qPrintable(depois.texto + depois.erros));
-        QVERIFY(depois.texto.contains(QStringLiteral("a geração pode ser feita")));
+        const Saida depois =
+            rodar(naPasta(m_dir, {QStringLiteral("pendencias"), QStringLiteral("--bimestre"),
+                                  QStringLiteral("6")}));
+        QVERIFY2(depois.status == 0, qPrintable(depois.texto));
+        QVERIFY(depois.out.contains(QStringLiteral("a geração pode ser feita")));
 
-        const Saida gerar =
-            rodar(m_dir, {QStringLiteral("gerar"), QStringLiteral("--bimestre"),
-                          QStringLiteral("6"), QStringLiteral("--saida"),
-                          m_pasta->file(QStringLiteral("siope.csv")), QStringLiteral("--nao")});
-        QVERIFY2(gerar.status == 0, qPrintable(gerar.texto + gerar.erros));
+        const Saida gerar = rodar(
+            naPasta(m_dir, {QStringLiteral("gerar"), QStringLiteral("--bimestre"),
+                            QStringLiteral("6"), QStringLiteral("--saida"),
+                            m_pasta->file(QStringLiteral("siope.csv")), QStringLiteral("--nao")}));
+        QVERIFY2(gerar.status == 0, qPrintable(gerar.texto));
     }
 
     void opcoesInvalidas_data()
@@ -272,10 +261,11 @@ class TestePendenciasComando : public QObject
     void opcoesInvalidas()
     {
         QFETCH(QStringList, argumentos);
-        const Saida s = rodar(m_dir, QStringList{QStringLiteral("pendencias")} + argumentos);
+        const Saida s =
+            rodar(naPasta(m_dir, QStringList{QStringLiteral("pendencias")} + argumentos));
         // Neither "nothing pending" nor "pending": the list was not made.
         QCOMPARE(s.status, 2);
-        QVERIFY(s.texto.isEmpty());
+        QVERIFY(s.out.isEmpty());
     }
 };
 

@@ -1,36 +1,29 @@
 // The relacionamentos command as support runs it: relationships carried from
 // the current year's database into the next year's, the field relationships
 // exported and imported back, and a malformed file refused.
+#include "ProgramaTeste.h"
 #include "platform/firebird/Connection.h"
 #include "support/Amostra.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <memory>
+
+using programa::naPasta;
+using programa::rodar;
+using programa::Saida;
 
 class TestComandoRelacionamentos : public QObject
 {
     Q_OBJECT
 
-    struct Saida {
-        int status;
-        QString texto; // stdout and stderr
-    };
-
-    static Saida rodar(const QString &dir, const QStringList &argumentos)
+    // The relacionamentos command with `opcoes`, on the installation `dir`.
+    static QStringList relacionamentos(const QString &dir, const QStringList &opcoes)
     {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(SIOPE_PROGRAMA),
-                QStringList{QStringLiteral("--pasta"), dir, QStringLiteral("relacionamentos")} + argumentos);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(120000))
-            return {-1, QStringLiteral("não terminou")};
-        return {p.exitCode(), QString::fromUtf8(p.readAll())};
+        return naPasta(dir, QStringList{QStringLiteral("relacionamentos")} + opcoes);
     }
 
     static std::unique_ptr<fb::Connection> conectar(const QString &dir, int ano)
@@ -66,7 +59,8 @@ class TestComandoRelacionamentos : public QObject
         executar(dir, 2018, QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL"));
         const QString arquivo = pasta.path() + QStringLiteral("/receita");
 
-        Saida s = rodar(dir, {QStringLiteral("exportar"), QStringLiteral("--tipo"), QStringLiteral("receita"), arquivo});
+        Saida s = rodar(relacionamentos(dir, {QStringLiteral("exportar"), QStringLiteral("--tipo"),
+                                              QStringLiteral("receita"), arquivo}));
         QCOMPARE(s.status, 0);
         QVERIFY2(s.texto.contains(QStringLiteral("Exportado Com Sucesso!")), qPrintable(s.texto));
         QVERIFY(QFile::exists(arquivo + QStringLiteral(".xml")));
@@ -75,7 +69,7 @@ class TestComandoRelacionamentos : public QObject
                                    QStringLiteral("--exercicio"), QStringLiteral("seguinte"),
                                    arquivo + QStringLiteral(".xml")};
         const QStringList antes = receitas(dir, 2018);
-        s = rodar(dir, importar);
+        s = rodar(relacionamentos(dir, importar));
         QCOMPARE(s.status, 0);
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("linhas alteradas: (\\d+)")).match(s.texto);
@@ -85,7 +79,7 @@ class TestComandoRelacionamentos : public QObject
         QVERIFY(s.texto.contains(QStringLiteral("use --gravar")));
         QCOMPARE(receitas(dir, 2018), antes);
 
-        s = rodar(dir, importar + QStringList{QStringLiteral("--gravar")});
+        s = rodar(relacionamentos(dir, importar + QStringList{QStringLiteral("--gravar")}));
         QCOMPARE(s.status, 0);
         QVERIFY2(s.texto.contains(QString::number(alteradas) + QStringLiteral(" alteração(ões) gravada(s).")),
                  qPrintable(s.texto));
@@ -113,12 +107,14 @@ class TestComandoRelacionamentos : public QObject
             return r;
         };
         const QStringList original = campos();
-        QCOMPARE(rodar(dir, {QStringLiteral("exportar"), QStringLiteral("--tipo"), QStringLiteral("campos"), arquivo})
+        QCOMPARE(rodar(relacionamentos(dir, {QStringLiteral("exportar"), QStringLiteral("--tipo"),
+                                             QStringLiteral("campos"), arquivo}))
                      .status,
                  0);
         executar(dir, 2017, QStringLiteral("UPDATE DESDIS SET SIOPE_ID = NULL"));
-        const Saida s = rodar(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"), QStringLiteral("campos"),
-                                    arquivo, QStringLiteral("--gravar")});
+        const Saida s = rodar(
+            relacionamentos(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"),
+                                  QStringLiteral("campos"), arquivo, QStringLiteral("--gravar")}));
         QCOMPARE(s.status, 0);
         QVERIFY2(s.texto.contains(QStringLiteral("gravada(s).")), qPrintable(s.texto));
         QCOMPARE(campos(), original);
@@ -153,8 +149,9 @@ class TestComandoRelacionamentos : public QObject
                                  {QByteArray(200000, '4'), "9510.22.01.01.00"},
                                  {"   ", "9510.22.01.02.00"},
                                  {"49510220104", "9510.22.01.04.00"}});
-        const Saida s = rodar(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"), QStringLiteral("deducao"),
-                                    arquivo, QStringLiteral("--gravar")});
+        const Saida s = rodar(
+            relacionamentos(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"),
+                                  QStringLiteral("deducao"), arquivo, QStringLiteral("--gravar")}));
         QCOMPARE(s.status, 0);
         for (const QString &linha :
              {QStringLiteral("Registro 1 (9510.21.01.02.00 -> 41000000000): A Conta Relacionada Não Pode Ser Título!"),
@@ -184,8 +181,9 @@ class TestComandoRelacionamentos : public QObject
                  QStringLiteral("UPDATE RECDIS SET CODRE = '1721.01.05', CONTA_SIOPE = NULL WHERE FICHA IN (7, 12)"));
         const QString arquivo = pasta.path() + QStringLiteral("/receita.xml");
         arquivoCodigos(arquivo, {{"41721010500", "1721.01.05"}});
-        const Saida s = rodar(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"), QStringLiteral("receita"),
-                                    arquivo, QStringLiteral("--gravar")});
+        const Saida s = rodar(
+            relacionamentos(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"),
+                                  QStringLiteral("receita"), arquivo, QStringLiteral("--gravar")}));
         QCOMPARE(s.status, 0);
         const QStringList depois = receitas(dir, 2017);
         const bool seteRecebeu = depois.contains(QStringLiteral("7=41721010500"));
@@ -212,8 +210,9 @@ class TestComandoRelacionamentos : public QObject
                 "<ROW FICHA=\"103\" SIOPE_ID=\"4294967303\"/>"
                 "<ROW FICHA=\"109\" SIOPE_ID=\"14\"/></ROWDATA></DATAPACKET>");
         f.close();
-        const Saida s = rodar(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"), QStringLiteral("campos"),
-                                    arquivo, QStringLiteral("--gravar")});
+        const Saida s = rodar(
+            relacionamentos(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"),
+                                  QStringLiteral("campos"), arquivo, QStringLiteral("--gravar")}));
         QCOMPARE(s.status, 0);
         for (const QString &linha :
              {QStringLiteral("Ficha 101: o campo -5 não existe na tabela de campos do SIOPE"),
@@ -275,8 +274,9 @@ class TestComandoRelacionamentos : public QObject
         }
         executar(dir, 2017, QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL"));
         const QStringList antes = receitas(dir, 2017);
-        const Saida s = rodar(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"), QStringLiteral("receita"),
-                                    arquivo, QStringLiteral("--gravar")});
+        const Saida s = rodar(
+            relacionamentos(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"),
+                                  QStringLiteral("receita"), arquivo, QStringLiteral("--gravar")}));
         QCOMPARE(s.status, 1);
         QVERIFY2(s.texto.contains(QStringLiteral("\"") + arquivo + motivo), qPrintable(s.texto));
         for (const char *ingles : {"not found", "cannot", "invalid", "error", "unexpected", "expected", "premature",
@@ -303,7 +303,7 @@ class TestComandoRelacionamentos : public QObject
         QFETCH(QStringList, opcoes);
         QFETCH(QString, mostra);
         testsupport::TempFolder pasta;
-        const Saida s = rodar(pasta.path(), opcoes);
+        const Saida s = rodar(relacionamentos(pasta.path(), opcoes));
         QCOMPARE(s.status, 1);
         QVERIFY2(s.texto.contains(mostra), qPrintable(s.texto));
     }

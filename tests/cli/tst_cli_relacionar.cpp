@@ -1,32 +1,19 @@
 // The relacionar command as a user runs it: the program in a process on a
 // sample installation; without --gravar the database is never touched.
+#include "ProgramaTeste.h"
 #include "platform/firebird/Connection.h"
 #include "support/Amostra.h"
 #include "support/TempFolder.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+using programa::rodar;
+using programa::Saida;
 
 class TestComandoRelacionar : public QObject
 {
     Q_OBJECT
-
-    struct Saida {
-        int status;
-        QString texto; // stdout and stderr
-    };
-
-    static Saida rodar(const QStringList &argumentos)
-    {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(SIOPE_PROGRAMA), argumentos);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(120000))
-            return {-1, QStringLiteral("não terminou")};
-        return {p.exitCode(), QString::fromUtf8(p.readAll())};
-    }
 
     // Every SIOPE code of the revenue fichas, in FICHA order.
     static QStringList contas(const QString &dir)

@@ -2,6 +2,7 @@
 // second run on the same installation, signals, a killed run, a full disk,
 // an installation folder with accents, a diagnostic on an empty server
 // folder, SIGTERM to the desktop module.
+#include "ProgramaTeste.h"
 #include "amostra/InstalacaoAmostra.h"
 #include "platform/firebird/Connection.h"
 #include "support/Amostra.h"
@@ -25,32 +26,21 @@ using testsupport::retratoDaPasta;
 
 const QString PROGRAMA = QStringLiteral(SIOPE_PROGRAMA);
 
+// The tests' environment, with the language `lang` and no other locale
+// variable nor installation chosen by the machine's own environment.
 QProcessEnvironment ambiente(const QString &lang = QStringLiteral("pt_BR.UTF-8"))
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *v : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE", "SIOPE_PASTA"})
-        env.remove(QString::fromLatin1(v));
-    env.insert(QStringLiteral("LANG"), lang);
-    env.insert(QStringLiteral("LC_NUMERIC"), QStringLiteral("pt_BR.UTF-8"));
-    return env;
+    return programa::ambiente({QStringLiteral("LC_ALL"), QStringLiteral("LC_CTYPE"),
+                               QStringLiteral("LC_MESSAGES"), QStringLiteral("LANGUAGE"),
+                               QStringLiteral("SIOPE_PASTA"), QStringLiteral("LANG=") + lang});
 }
 
-struct Saida
-{
-    int status;
-    QString texto; // stdout and stderr
-};
+using programa::Saida;
 
+// The program, in this test's environment unless `env` says otherwise.
 Saida rodar(const QStringList &argumentos, const QProcessEnvironment &env = ambiente())
 {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(PROGRAMA, argumentos);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(180000))
-        return {-1, QStringLiteral("não terminou")};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+    return programa::rodar(argumentos, env);
 }
 
 QStringList gerar(const QString &instalacao, int bimestre, const QString &saida)

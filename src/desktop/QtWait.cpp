@@ -70,7 +70,7 @@ class FechamentoAdiado : public QObject
 
 void QtWait::run(const std::function<void()> &work)
 {
-    // Work that long work of another thread starts runs where it is.
+    // Called from work already running apart: it runs there.
     if (QThread::currentThread() != qApp->thread()) {
         work();
         return;

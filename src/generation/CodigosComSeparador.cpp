@@ -3,6 +3,7 @@
 #include "data/BaseDados.h"
 #include "generation/ContextoGeracao.h"
 #include "platform/firebird/Connection.h"
+#include "platform/ui/WaitScope.h"
 
 #include <QStringList>
 
@@ -39,9 +40,10 @@ void verificar(ContextoGeracao &ctx, fb::Connection &conexao, const QString &exe
     for (qsizetype i = 0; i < origens.size(); ++i)
         partes << QStringLiteral("SELECT ") + QString::number(i) + QStringLiteral(" AS ORIGEM, F.* FROM (")
                       + origens.at(i).sql + QStringLiteral(") F");
-    const fb::ResultSet r = conexao.query(QStringLiteral("SELECT FIRST 1 ORIGEM, FICHA, CODIGO FROM (")
-                                          + partes.join(QStringLiteral(" UNION ALL "))
-                                          + QStringLiteral(") ORDER BY ORIGEM"));
+    const QString sql = QStringLiteral("SELECT FIRST 1 ORIGEM, FICHA, CODIGO FROM (")
+                        + partes.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") ORDER BY ORIGEM");
+    // A pass over the fichas: the windows keep painting meanwhile.
+    const fb::ResultSet r = ui::runApart([&] { return conexao.query(sql); });
     if (r.isEmpty())
         return;
     const Origem &o = origens.at(r.value(0, QStringLiteral("ORIGEM")).toInt());

@@ -6,6 +6,7 @@
 #include "platform/firebird/BackgroundQuery.h"
 #include "platform/firebird/Connection.h"
 #include "platform/firebird/Decimal.h"
+#include "platform/ui/WaitScope.h"
 
 #include <QHash>
 #include <QSet>
@@ -556,7 +557,8 @@ private:
         if (!a)
             return std::nullopt;
         std::optional<QList<LinhaMarcada>> linhas;
-        if (a->consulta->wait() && a->sql == sql(v))
+        // The windows keep painting while the statement ends.
+        if (ui::runApart([&] { return a->consulta->wait(); }) && a->sql == sql(v))
             linhas = std::move(a->leitor->linhas);
         a.reset();
         return linhas;

@@ -4,7 +4,7 @@
 #include "generation/ContextoGeracao.h"
 #include "parameters/RecursosEmDobro.h"
 #include "parameters/Vinculos.h"
-#include "platform/ui/Ports.h"
+#include "platform/ui/WaitScope.h"
 
 
 namespace geracao::despesa {
@@ -257,7 +257,8 @@ namespace {
 
 void verificarElementosDe(ContextoGeracao &ctx, fb::Connection &conexao, const QString &mensagem)
 {
-    const fb::ResultSet r = conexao.query(SQL_ELEMENTOS);
+    // Seconds on a large installation: the windows keep painting meanwhile.
+    const fb::ResultSet r = ui::runApart([&] { return conexao.query(SQL_ELEMENTOS); });
     Falha falha{TipoPendencia::ElementosDespesa, mensagem, ui::Icon::Warning,
                 ui::FixWindow::RelacionarDespesa, {}};
     for (int i = 0; i < r.size(); ++i) {

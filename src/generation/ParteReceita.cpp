@@ -8,7 +8,7 @@
 #include "generation/Periodo.h"
 #include "generation/Valores.h"
 #include "platform/dataset/DataPacket.h"
-#include "platform/ui/Ports.h"
+#include "platform/ui/WaitScope.h"
 #include "reports/GruposReceita.h"
 #include "reports/Relatorios.h"
 
@@ -27,7 +27,9 @@ void abrirBalancete(ContextoGeracao &ctx, ds::Provider &provider, ds::Table &tab
     provider.clearParams();
     provider.setParam(QStringLiteral("DATAINI"), paraData(dataIni));
     provider.setParam(QStringLiteral("DATAFIM"), paraData(ctx.DATA_FINAL));
-    provider.open(tabela);
+    // Seconds on a large installation: the windows keep painting meanwhile
+    // (the run's tables are shown nowhere).
+    ui::runApart([&] { provider.open(tabela); });
     if (ctx.empresa.isEmpty()) {
         tabela.setFilter({});
     } else {

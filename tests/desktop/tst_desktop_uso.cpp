@@ -218,6 +218,7 @@ void TesteUso::janelasRespondemDuranteALeitura_data()
     QTest::addColumn<Fabrica>("fabrica");
     QTest::addColumn<QString>("leitura"); // a piece of the long statement
     QTest::addColumn<QString>("banco");   // a piece of its database's name
+    QTest::addColumn<bool>("sobEspera");  // under the waiting window (else its own progress)
     const auto relacionar = [](relacionamento::Tipo tipo) {
         return Fabrica([tipo](Tdm &dm) -> QWidget * {
             auto *janela = new TFRelacionar(dm, tipo);
@@ -226,22 +227,22 @@ void TesteUso::janelasRespondemDuranteALeitura_data()
         });
     };
     QTest::newRow("relacionamento da receita")
-        << relacionar(relacionamento::Tipo::Receita) << QStringLiteral("FROM RECDIS INNER JOIN RECTAB") << QString();
+        << relacionar(relacionamento::Tipo::Receita) << QStringLiteral("FROM RECDIS INNER JOIN RECTAB") << QString() << true;
     QTest::newRow("relacionamento da dedução")
-        << relacionar(relacionamento::Tipo::Deducao) << QStringLiteral("FROM RECORC_DEDUCOES") << QString();
+        << relacionar(relacionamento::Tipo::Deducao) << QStringLiteral("FROM RECORC_DEDUCOES") << QString() << true;
     QTest::newRow("relacionamento da despesa")
-        << relacionar(relacionamento::Tipo::Despesa) << QStringLiteral("FROM TABCATEC AS T INNER JOIN") << QString();
+        << relacionar(relacionamento::Tipo::Despesa) << QStringLiteral("FROM TABCATEC AS T INNER JOIN") << QString() << true;
     QTest::newRow("despesa do exercício seguinte") << Fabrica([](Tdm &dm) -> QWidget * {
         auto *janela = new TFRelacionar(dm, relacionamento::Tipo::Despesa);
         janela->show();
         janela->pcDespesa->setCurrentIndex(1);
         return janela;
-    }) << QStringLiteral("FROM TABCATEC AS T INNER JOIN") << QStringLiteral("TAVU2018");
+    }) << QStringLiteral("FROM TABCATEC AS T INNER JOIN") << QStringLiteral("TAVU2018") << true;
     QTest::newRow("campos das fichas") << Fabrica([](Tdm &dm) -> QWidget * {
         auto *janela = new TFRelacionaSIOPE(dm);
         janela->show();
         return janela;
-    }) << QStringLiteral("FROM DESDIS D INNER JOIN TABCATEC") << QString();
+    }) << QStringLiteral("FROM DESDIS D INNER JOIN TABCATEC") << QString() << true;
     QTest::newRow("pendências da geração") << Fabrica([](Tdm &dm) -> QWidget * {
         auto *janela = new TfrmGerarBimestral(dm);
         janela->show();
@@ -249,23 +250,42 @@ void TesteUso::janelasRespondemDuranteALeitura_data()
         quandoModal<TfrmPendencias>([](TfrmPendencias *pendencias) { pendencias->reject(); });
         janela->btnPendencias->click();
         return janela;
-    }) << QStringLiteral("DESPESA_NIVEL(") << QString();
+    }) << QStringLiteral("DESPESA_NIVEL(") << QString() << true;
+    const auto geracao = [](Tdm &dm) -> QWidget * {
+        auto *janela = new TfrmGerarBimestral(dm);
+        janela->show();
+        janela->cboReferencia->setCurrentIndex(5);
+        janela->edCaminho->setText(config::pastaPrograma() + QStringLiteral("/siope-leitura-longa.csv"));
+        janela->btnGeraArq->click();
+        return janela;
+    };
+    QTest::newRow("geração: balancete da receita")
+        << Fabrica(geracao) << QStringLiteral("SUM(A.ORCADA_ATUAL)") << QString() << false;
+    QTest::newRow("geração: elementos da despesa")
+        << Fabrica(geracao) << QStringLiteral("SELECT DISTINCT U.CATEC") << QString() << false;
+    QTest::newRow("geração: códigos com separador")
+        << Fabrica(geracao) << QStringLiteral("SELECT FIRST 1 ORIGEM") << QString() << false;
 }
 
 // A long read in a window: while its statement runs, the windows keep
 // painting (the program's own timers and messages run) under the waiting
-// window, and the window opens with what was read. The statement is made
-// slow by holding it a moment at its end.
+// window, and the window opens with what was read; the generation's long
+// statements too, under its own progress. The statement is made slow by
+// holding it a moment at its end.
 void TesteUso::janelasRespondemDuranteALeitura()
 {
     QFETCH(Fabrica, fabrica);
     QFETCH(QString, leitura);
     QFETCH(QString, banco);
+    QFETCH(bool, sobEspera);
     desktop::QtWait espera;
     const ui::Ports anteriores = ui::ports();
     ui::installPorts({&m_apoio->mensagens, &m_apoio->janelas, &espera});
 
-    const qsizetype caixasAntes = m_apoio->mensagens.boxes().size();
+    // A run's questions (print the codes SIOPE will not import?) answered
+    // with "Não".
+    m_apoio->mensagens.clear();
+    m_apoio->mensagens.answer({ui::Button::No, ui::Button::No, ui::Button::No, ui::Button::No});
     std::atomic<bool> lendo = false, lida = false;
     fb::setStatementTrace([&](const fb::TracedStatement &c) {
         if (lida || !c.sql.contains(leitura) || !c.database.contains(banco))
@@ -294,10 +314,17 @@ void TesteUso::janelasRespondemDuranteALeitura()
 
     QVERIFY(lida);
     QVERIFY2(passos > 0, "a janela não respondeu durante a leitura");
-    QCOMPARE(passosSemEspera, 0);
+    if (sobEspera)
+        QCOMPARE(passosSemEspera, 0);
     QVERIFY(!TfrmAguardeVista::frmAguardeVista());
-    const QStringList caixas = m_apoio->mensagens.texts().mid(caixasAntes);
-    QVERIFY2(caixas.isEmpty(), qPrintable(caixas.join(QLatin1Char('|'))));
+    // Nothing failed: no error box (a run ends with its questions and its
+    // closing message).
+    QStringList erros;
+    for (const ui::MessageBox &caixa : m_apoio->mensagens.boxes())
+        if (caixa.icon == ui::Icon::Error)
+            erros << caixa.text;
+    m_apoio->mensagens.clear();
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join(QLatin1Char('|'))));
     if (auto *relacionar = qobject_cast<TFRelacionar *>(janela.get()))
         QVERIFY(relacionar->gradeVisivel()->model()->rowCount() > 0);
 }

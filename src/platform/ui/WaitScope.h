@@ -8,6 +8,29 @@
 
 namespace ui {
 
+// Long work, such as a statement whose first row comes after seconds, run
+// through the installed waiting port without showing its window (for a
+// window that shows progress of its own): the port may run it on another
+// thread and keep the windows painting meanwhile; without a port it runs
+// here. The work reads into objects of its own, leaves alone what the
+// windows show and opens windows only through the ports; its result, or its
+// exception, reaches the caller.
+template <class Work>
+std::invoke_result_t<Work &> runApart(Work &&work)
+{
+    using Result = std::invoke_result_t<Work &>;
+    WaitPort *const port = ports().wait;
+    if (!port)
+        return work();
+    if constexpr (std::is_void_v<Result>) {
+        port->run(work);
+    } else {
+        std::optional<Result> result;
+        port->run([&] { result.emplace(work()); });
+        return std::move(*result);
+    }
+}
+
 // The waiting window of the installed ports, shown for the life of the
 // object (also when the work inside fails).
 class WaitScope
@@ -24,36 +47,17 @@ public:
         if (m_port)
             m_port->hide();
     }
-    // Long work inside the wait, such as a statement whose first row comes
-    // after seconds: the port may run it on another thread and keep the
-    // windows painting meanwhile. The work reads into objects of its own,
-    // leaves alone what the windows show and opens windows only through
-    // the ports; its result, or its exception, reaches the caller.
+    // Long work while the window shows (see runApart).
     template <class Work>
     std::invoke_result_t<Work &> run(Work &&work) const
     {
-        using Result = std::invoke_result_t<Work &>;
-        if constexpr (std::is_void_v<Result>) {
-            runThroughPort(work);
-        } else {
-            std::optional<Result> result;
-            runThroughPort([&] { result.emplace(work()); });
-            return std::move(*result);
-        }
+        return runApart(std::forward<Work>(work));
     }
 
     WaitScope(const WaitScope &) = delete;
     WaitScope &operator=(const WaitScope &) = delete;
 
 private:
-    void runThroughPort(const std::function<void()> &work) const
-    {
-        if (m_port)
-            m_port->run(work);
-        else
-            work();
-    }
-
     WaitPort *m_port;
 };
 

@@ -353,16 +353,16 @@ class TestRelacionarJanela : public QObject
         if (j.BitRelacionar->isVisible()) {
             j.BitRelacionar->click();
             const QList<Linha> automaticas = linhas(j);
-            int relacionadas = 0;
+            int comConta = 0;
             for (const Linha &l : automaticas) {
                 if (l.conta.isEmpty())
                     continue;
-                ++relacionadas;
+                ++comConta;
                 const std::optional<QString> chave = j.logica().lista().chave(l.conta);
                 QVERIFY2(chave && !relacionamento::ehTitulo(*chave),
                          qPrintable(l.codigo + QStringLiteral(" -> ") + l.conta));
             }
-            QCOMPARE(relacionadas, automaticas.size());
+            QCOMPARE(comConta, automaticas.size());
         }
         apoio.mensagens.answer(ui::Button::No);
         j.close();

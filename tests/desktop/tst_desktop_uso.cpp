@@ -269,8 +269,9 @@ void TesteUso::janelasRespondemDuranteALeitura_data()
 
 // A long read in a window: while its statement runs, the windows keep
 // painting (the program's own timers and messages run) under the waiting
-// window, and the window opens with what was read; the generation's long
-// statements too, under its own progress. The statement is made slow by
+// window, a window asked to close stays open until the read ends, and the
+// window opens with what was read; the generation's long statements too,
+// under its own progress. The statement is made slow by
 // holding it a moment at its end.
 void TesteUso::janelasRespondemDuranteALeitura()
 {
@@ -296,15 +297,21 @@ void TesteUso::janelasRespondemDuranteALeitura()
         lendo = false;
     });
     int passos = 0, passosSemEspera = 0;
+    QStringList fechadas; // windows that closed while the statement ran
     QTimer relogio;
     relogio.setInterval(10);
     connect(&relogio, &QTimer::timeout, this, [&] {
         if (!lendo)
             return;
-        ++passos;
         const TfrmAguardeVista *aguarde = TfrmAguardeVista::frmAguardeVista();
         if (!aguarde || !aguarde->isVisible())
             ++passosSemEspera;
+        // The windows open, asked to close (as by the system or a stop
+        // signal) at the first step: they stay until the read ends.
+        if (passos++ == 0)
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w != aguarde && w->isVisible() && w->close())
+                    fechadas << QString::fromLatin1(w->metaObject()->className());
     });
     relogio.start();
     const std::unique_ptr<QWidget> janela(fabrica(dm()));
@@ -314,6 +321,8 @@ void TesteUso::janelasRespondemDuranteALeitura()
 
     QVERIFY(lida);
     QVERIFY2(passos > 0, "a janela não respondeu durante a leitura");
+    QVERIFY2(fechadas.isEmpty(), qPrintable(fechadas.join(QLatin1Char(' '))));
+    QVERIFY(janela->isVisible());
     if (sobEspera)
         QCOMPARE(passosSemEspera, 0);
     QVERIFY(!TfrmAguardeVista::frmAguardeVista());

@@ -6,8 +6,8 @@
 #include "cli/RelatoErros.h"
 #include "cli/TabelaTexto.h"
 
-#include "config/Locais.h"
 #include "generation/ComparacaoBimestres.h"
+#include "generation/GeracaoBimestral.h"
 #include "generation/Valores.h"
 #include "platform/report/Render.h"
 #include "platform/ui/ConsoleMessages.h"
@@ -147,7 +147,7 @@ int comandoComparar(const QStringList &argumentos)
     ui::installPorts({&mensagens, nullptr, nullptr});
     QTextStream out(stdout);
     return executarComRelato([&]() -> int {
-        const QString pastaDados = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("D")));
+        const QString pastaDados = geracao::pastaDaUltimaGeracao();
         geracao::Comparacao c;
         try {
             c = geracao::compararBimestre(pastaDados, *bimestre,

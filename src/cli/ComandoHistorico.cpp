@@ -5,8 +5,8 @@
 #include "cli/RelatoErros.h"
 #include "cli/TabelaTexto.h"
 
-#include "config/Locais.h"
 #include "generation/ComparacaoBimestres.h"
+#include "generation/GeracaoBimestral.h"
 #include "generation/HistoricoGeracoes.h"
 #include "generation/Valores.h"
 #include "platform/ui/ConsoleMessages.h"
@@ -111,7 +111,7 @@ int comandoHistorico(const QStringList &argumentos)
     ui::installPorts({&mensagens, nullptr, nullptr});
     QTextStream out(stdout);
     return executarComRelato([&] {
-        const QString pastaDados = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("D")));
+        const QString pastaDados = geracao::pastaDaUltimaGeracao();
         QList<geracao::GeracaoGuardada> geracoes = geracao::geracoesGuardadas(pastaDados);
         if (bimestre)
             geracoes.removeIf(

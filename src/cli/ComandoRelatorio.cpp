@@ -3,8 +3,8 @@
 #include "cli/RelatoErros.h"
 #include "cli/RelatoriosPdf.h"
 
-#include "config/Locais.h"
 #include "data/BaseDados.h"
+#include "generation/GeracaoBimestral.h"
 #include "platform/ui/ConsoleMessages.h"
 #include "platform/ui/Ports.h"
 
@@ -42,7 +42,7 @@ int comandoRelatorio(const QStringList &argumentos)
     QTextStream out(stdout);
     return executarComRelato([&] {
         Tdm dm;
-        const QString pastaDados = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("D")));
+        const QString pastaDados = geracao::pastaDaUltimaGeracao();
         const relatorios::Relatorio relatorio = relatorios::todos().at(escolhido);
         // Which run the data come from, and whether the other part's packets are of another one.
         for (const QString &linha : geracao::origemDosDados(pastaDados, parteDoRelatorio(relatorio)))

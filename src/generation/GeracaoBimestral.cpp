@@ -251,6 +251,21 @@ QString GeracaoBimestral::arquivoDiario(const QString &pastaDados)
     return QDir(pastaDados).filePath(QStringLiteral(".pending.journal"));
 }
 
+QString pastaDaUltimaGeracao()
+{
+    const QString pastaDados = pastaLocal(QStringLiteral("D"));
+    const QString diario = GeracaoBimestral::arquivoDiario(pastaDados);
+    if (QFileInfo::exists(diario)) {
+        try {
+            const config::TravaInstalacao trava(pastaDados, config::TravaInstalacao::Modo::Geracao);
+            os::PendingFiles::recover(diario);
+        } catch (const config::ErroTrava &) {
+            // A generation is running: it completes the files itself.
+        }
+    }
+    return pastaDados;
+}
+
 void GeracaoBimestral::validar()
 {
     ContextoGeracao &ctx = *m_ctx;

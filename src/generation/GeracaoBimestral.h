@@ -74,4 +74,10 @@ private:
     AntesDeConfirmar m_antesDeConfirmar;
 };
 
+// The year's data folder as the last run left it, for what reads a run's
+// files (reports, history, comparison): the putting in place of a run
+// killed in the middle of it is completed first, unless a generation is
+// running now (that one owns the files). Throws os::WriteError.
+QString pastaDaUltimaGeracao();
+
 } // namespace geracao

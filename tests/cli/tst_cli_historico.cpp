@@ -2,11 +2,20 @@
 // printed data come from, the kept runs, and the comparison's exit status,
 // CSV and PDF.
 #include "ProgramaTeste.h"
+#include "generation/GeracaoBimestral.h"
+#include "platform/os/FileWrite.h"
+#include "platform/os/PendingFiles.h"
 #include "support/Amostra.h"
+#include "support/ArquivosTeste.h"
 #include "support/TempFolder.h"
 #include "support/TextoPdf.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -35,6 +44,61 @@ class TstCliHistorico : public QObject
     Q_OBJECT
 
   private Q_SLOTS:
+    // A run killed while putting its files in place (its journal written,
+    // nothing renamed yet): what reads the run's files completes it first,
+    // so the report shows the killed run's data, as the next run would.
+    void leitoresCompletamGeracaoInterrompida_data()
+    {
+        QTest::addColumn<QStringList>("comando");
+        QTest::addColumn<QString>("mostra"); // the first line printed; empty: not checked
+        QTest::newRow("relatorio") << QStringList{QStringLiteral("relatorio"), QStringLiteral("receita"),
+                                                  QStringLiteral("--pdf"), QStringLiteral("receita.pdf")}
+                                   << QStringLiteral("Dados da geração: 2º bimestre");
+        QTest::newRow("historico") << QStringList{QStringLiteral("historico")} << QString();
+        QTest::newRow("comparar") << QStringList{QStringLiteral("comparar"), QStringLiteral("--bimestre"),
+                                                 QStringLiteral("3")}
+                                  << QString();
+    }
+    void leitoresCompletamGeracaoInterrompida()
+    {
+        QFETCH(QStringList, comando);
+        QFETCH(QString, mostra);
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        QCOMPARE(rodar(naPasta(dir, gerar(pasta.file(QStringLiteral("siope.csv")), 3))).status, 0);
+        const QString dados = QDir(dir).filePath(QStringLiteral("ARQ2017")) + QLatin1Char('/');
+        const QString identificacao = dados + QStringLiteral("IDENTIFICACAO_RECEITA_SIOPE.INI");
+        const QString diario = geracao::GeracaoBimestral::arquivoDiario(dados);
+
+        const pid_t filho = ::fork();
+        QVERIFY(filho >= 0);
+        if (filho == 0) {
+            os::testing::setCommitStep([](int feitas) {
+                if (feitas == 0)
+                    ::_exit(9);
+            });
+            os::PendingFiles pendentes(diario);
+            os::writeFile(pendentes.folder(dados) + QStringLiteral("IDENTIFICACAO_RECEITA_SIOPE.INI"),
+                          testsupport::conteudo(identificacao).replace("BIMESTRE=3", "BIMESTRE=2"));
+            pendentes.commit();
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(filho, &status, 0), filho);
+        QCOMPARE(WEXITSTATUS(status), 9);
+        QVERIFY(QFile::exists(diario));
+
+        QStringList argumentos = comando;
+        argumentos.replaceInStrings(QStringLiteral("receita.pdf"), pasta.file(QStringLiteral("receita.pdf")));
+        const Saida s = rodar(naPasta(dir, argumentos));
+        QVERIFY2(!QFile::exists(diario), qPrintable(s.texto));
+        QVERIFY(testsupport::conteudo(identificacao).contains("BIMESTRE=2"));
+        if (!mostra.isEmpty()) {
+            QVERIFY2(s.status == 0, qPrintable(s.texto));
+            QVERIFY2(s.out.startsWith(mostra), qPrintable(s.out));
+        }
+    }
+
     // A run of all companies with both parts, then one of company 2 without
     // revenue: the revenue list is the first run's and says so, with its
     // entity (not company 2's) on the printed entity line; both reports warn

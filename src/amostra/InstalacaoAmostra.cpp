@@ -299,6 +299,9 @@ void criarInstalacao(const QString &pasta, const Opcoes &opcoes, std::function<v
                        base + QStringLiteral("ARQ%1/TAVU%1.FDB").arg(kAno + 1), tabdef + QStringLiteral("TCE_PCASP.FDB"),
                        tabdef + QStringLiteral("SIOPE_RECEITA_2016.XML"),
                        tabdef + QStringLiteral("SIOPE_DESPESA_2017.XML")});
+    // An installation being replaced stops being one first: interrupted, it
+    // leaves no TAVU.INI naming databases already gone.
+    removerArquivo(base + QStringLiteral("TAVU.INI"));
 
     for (int ano : {kAno, kAno + 1}) {
         const QString nome = QStringLiteral("ARQ%1/TAVU%1.FDB").arg(ano);

@@ -81,12 +81,16 @@ private Q_SLOTS:
             {"parametros"},
             {"verificar"},
             {"amostra", "{tmp}/nova", "--escala", "40"},
+            {"amostra", "{tmp}/velha", "--escala", "40", "--substituir"},
         };
         int i = 0;
         for (const QStringList &c : comandos) {
             for (bool inicio : {true, false}) {
                 const int sinal = (i++ % 2) ? SIGTERM : SIGINT;
-                QTest::addRow("%s %s %s", qPrintable(c.constFirst()), inicio ? "no início" : "no meio",
+                const QString nome = c.constFirst() + (c.contains(QStringLiteral("--substituir"))
+                                                           ? QStringLiteral(" --substituir")
+                                                           : QString());
+                QTest::addRow("%s %s %s", qPrintable(nome), inicio ? "no início" : "no meio",
                               sinal == SIGINT ? "SIGINT" : "SIGTERM")
                     << c << sinal << inicio;
             }
@@ -101,6 +105,15 @@ private Q_SLOTS:
         const QStringList args = argumentos(comando);
         const QString novaAmostra = m_pasta.file(QStringLiteral("nova"));
         QDir(novaAmostra).removeRecursively();
+        // The installation "--substituir" replaces, made anew for each run.
+        const QString velha = m_pasta.file(QStringLiteral("velha"));
+        const auto criarVelha = [&] {
+            QDir(velha).removeRecursively();
+            amostra::Opcoes opcoes;
+            opcoes.escala = 1;
+            amostra::criarInstalacao(velha, opcoes);
+        };
+        criarVelha();
 
         // How long the command takes when left alone: "in the middle" is half of it.
         qint64 meio = 0;
@@ -111,6 +124,7 @@ private Q_SLOTS:
             QVERIFY(sozinho->waitForFinished(300000));
             meio = relogio.elapsed() / 2;
             QDir(novaAmostra).removeRecursively();
+            criarVelha();
         }
 
         QProcess *p = iniciar(args);
@@ -141,8 +155,15 @@ private Q_SLOTS:
         os::FolderLock trava;
         QVERIFY(trava.tryLock(m_dir + QStringLiteral("/ARQ2017/SIOPE_GERADOR.LCK")));
         trava.unlock();
-        // Nothing half made: no database, list or TAVU.INI of an unfinished sample.
-        if (comando.constFirst() == QLatin1String("amostra")) {
+        // Nothing half made: no database, list or TAVU.INI of an unfinished
+        // sample; a replaced one keeps no TAVU.INI naming a database gone.
+        if (comando.contains(QStringLiteral("--substituir"))) {
+            const QDir d(velha);
+            QVERIFY2(!d.exists(QStringLiteral("TAVU.INI")) ||
+                         (d.exists(QStringLiteral("ARQ2017/TAVU2017.FDB")) &&
+                          d.exists(QStringLiteral("ARQ2018/TAVU2018.FDB"))),
+                     "TAVU.INI sem as bases");
+        } else if (comando.constFirst() == QLatin1String("amostra")) {
             QDirIterator it(novaAmostra, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
         }

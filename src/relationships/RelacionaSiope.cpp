@@ -23,9 +23,10 @@ namespace {
 // (DESPESA_NIVEL of the year): it returns a row for every ficha under the
 // ficha's own code, so that join keeps every ficha and only costs the
 // evaluation of the procedure, several reads of all the postings, for
-// amounts the window never shows.
+// amounts the window never shows. The code comes first: the engine then
+// removes the repeated rows and orders them in one sort.
 const QString SQL_FICHAS = QStringLiteral(
-    "SELECT DISTINCT D.SIOPE_ID, D.FICHA, D.CFPRO, D.EMPRESA, D.SUBFUNCAO, T.CATEC, T.NOME, D.FONINDUSO, "
+    "SELECT DISTINCT T.CATEC, D.SIOPE_ID, D.FICHA, D.CFPRO, D.EMPRESA, D.SUBFUNCAO, T.NOME, D.FONINDUSO, "
     "D.FONCODIGO, D.FONGRUPO, FC.FONCODIGODESC, FG.FONGRUPODESC, "
     "(D.VINGRUPO || '-' || D.VINCODIGO) AS CODIGO_APLICACAO, VC.VINCODIGONOME, D.TIPO, D.DOTAC, D.CODLO, "
     "D.FUNCAO, D.EDCRECHE, SP.GRUPO AS GRUPOSIOPE, SP.DESCRICAO AS DESCRICAOSIOPE, "

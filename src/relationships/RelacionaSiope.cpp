@@ -23,9 +23,14 @@ namespace {
 // (DESPESA_NIVEL of the year): it returns a row for every ficha under the
 // ficha's own code, so that join keeps every ficha and only costs the
 // evaluation of the procedure, several reads of all the postings, for
-// amounts the window never shows. The code comes first: the engine then
-// removes the repeated rows and orders them in one sort.
+// amounts the window never shows. Inside, the code comes first: the engine
+// then removes the repeated rows and orders them in one sort; outside, the
+// fields come back in the window's order, the rows as the inside ordered
+// them.
 const QString SQL_FICHAS = QStringLiteral(
+    "SELECT F.SIOPE_ID, F.FICHA, F.CFPRO, F.EMPRESA, F.SUBFUNCAO, F.CATEC, F.NOME, F.FONINDUSO, F.FONCODIGO, "
+    "F.FONGRUPO, F.FONCODIGODESC, F.FONGRUPODESC, F.CODIGO_APLICACAO, F.VINCODIGONOME, F.TIPO, F.DOTAC, "
+    "F.CODLO, F.FUNCAO, F.EDCRECHE, F.GRUPOSIOPE, F.DESCRICAOSIOPE, F.SUBFUNCAOSIOPE FROM ("
     "SELECT DISTINCT T.CATEC, D.SIOPE_ID, D.FICHA, D.CFPRO, D.EMPRESA, D.SUBFUNCAO, T.NOME, D.FONINDUSO, "
     "D.FONCODIGO, D.FONGRUPO, FC.FONCODIGODESC, FG.FONGRUPODESC, "
     "(D.VINGRUPO || '-' || D.VINCODIGO) AS CODIGO_APLICACAO, VC.VINCODIGONOME, D.TIPO, D.DOTAC, D.CODLO, "
@@ -39,7 +44,7 @@ const QString SQL_FICHAS = QStringLiteral(
     "LEFT JOIN SIOPE_TIPO SP ON SP.SIOPE_ID = D.SIOPE_ID "
     "WHERE D.EXTRA = 'N' AND D.FUNCAO = '12' AND (D.SUBFUNCAO LIKE '36%' OR D.SUBFUNCAO LIKE '1%' "
     "OR D.SUBFUNCAO = '306' OR D.SUBFUNCAO = '331' OR D.SUBFUNCAO LIKE '8%') "
-    "ORDER BY T.CATEC");
+    "ORDER BY T.CATEC) F");
 
 const QString SQL_CAMPO =
     QStringLiteral("select grupo, descricao,subfuncao from siope_tipo where siope_id = :SIOPE_ID");

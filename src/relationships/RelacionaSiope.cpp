@@ -2,6 +2,7 @@
 
 #include "data/BaseDados.h"
 #include "errors/TrataErros.h"
+#include "platform/dataset/DataError.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/ui/Ports.h"
 #include "platform/ui/WaitScope.h"
@@ -67,19 +68,17 @@ QVariant nomeDoGrupo(const QVariant &grupo)
 }
 
 // The rows read, with the group's name in place of its number.
-void carregar(ds::Table &destino, const ds::Table &lido)
+void carregar(ds::Table &destino, ds::Provider::Rows lidas)
 {
-    QList<ds::FieldDef> campos = lido.fields();
-    const int grupo = lido.field(CAMPO_GRUPO);
-    campos[grupo] = ds::FieldDef{NOMEGRUPO, ds::FieldType::Text, TAMANHO_NOMEGRUPO};
-    QList<QList<QVariant>> linhas;
-    linhas.reserve(lido.storageRowCount());
-    for (int id = 0; id < lido.storageRowCount(); ++id) {
-        QList<QVariant> valores = lido.storageValues(id);
+    qsizetype grupo = 0;
+    while (grupo < lidas.fields.size() && lidas.fields.at(grupo).name.compare(CAMPO_GRUPO, Qt::CaseInsensitive) != 0)
+        ++grupo;
+    if (grupo == lidas.fields.size())
+        throw ds::DataError(QStringLiteral("Field '%1' not found").arg(CAMPO_GRUPO));
+    lidas.fields[grupo] = ds::FieldDef{NOMEGRUPO, ds::FieldType::Text, TAMANHO_NOMEGRUPO};
+    for (QList<QVariant> &valores : lidas.values)
         valores[grupo] = nomeDoGrupo(valores.at(grupo));
-        linhas.append(std::move(valores));
-    }
-    destino.loadRows(std::move(campos), std::move(linhas));
+    destino.loadRows(std::move(lidas.fields), std::move(lidas.values));
 }
 
 void relatarFalhas(const QList<ds::ApplyError> &falhas)
@@ -124,7 +123,7 @@ int RelacionaSiope::abrir(bool somente366)
     m_provider.setParam(QStringLiteral("DATAFIM"), m_dataFim);
     // The connection is open: the long read may run apart while the
     // windows keep painting.
-    carregar(m_cds, espera.run([&] { return m_provider.open(); }));
+    carregar(m_cds, espera.run([&] { return m_provider.read(); }));
     return m_cds.rowCount();
 }
 

@@ -10,6 +10,7 @@
 #include "relationships/SelecaoCampos.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace relacionamentos {
 
@@ -70,12 +71,13 @@ QVariant nomeDoGrupo(const QVariant &grupo)
 // The rows read, with the group's name in place of its number.
 void carregar(ds::Table &destino, ds::Provider::Rows lidas)
 {
-    qsizetype grupo = 0;
-    while (grupo < lidas.fields.size() && lidas.fields.at(grupo).name.compare(CAMPO_GRUPO, Qt::CaseInsensitive) != 0)
-        ++grupo;
-    if (grupo == lidas.fields.size())
+    const auto campo = std::find_if(lidas.fields.begin(), lidas.fields.end(), [](const ds::FieldDef &f) {
+        return f.name.compare(CAMPO_GRUPO, Qt::CaseInsensitive) == 0;
+    });
+    if (campo == lidas.fields.end())
         throw ds::DataError(QStringLiteral("Field '%1' not found").arg(CAMPO_GRUPO));
-    lidas.fields[grupo] = ds::FieldDef{NOMEGRUPO, ds::FieldType::Text, TAMANHO_NOMEGRUPO};
+    *campo = ds::FieldDef{NOMEGRUPO, ds::FieldType::Text, TAMANHO_NOMEGRUPO};
+    const qsizetype grupo = campo - lidas.fields.begin();
     for (QList<QVariant> &valores : lidas.values)
         valores[grupo] = nomeDoGrupo(valores.at(grupo));
     destino.loadRows(std::move(lidas.fields), std::move(lidas.values));

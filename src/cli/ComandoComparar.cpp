@@ -136,11 +136,8 @@ int comandoComparar(const QStringList &argumentos)
     if (const std::optional<int> fim = lerOpcoes(p, QStringLiteral("comparar"), argumentos))
         return *fim;
     QTextStream err(stderr);
-    const std::optional<int> bimestre = lerBimestre(p);
-    if (!bimestre)
-        return Falhou;
-    const std::optional<bool> csv = lerFormatoCsv(p, QStringLiteral("tabela"));
-    if (!csv)
+    const std::optional<BimestreEFormato> lido = lerBimestreEFormato(p);
+    if (!lido)
         return Falhou;
 
     ui::ConsoleMessages mensagens;
@@ -150,7 +147,7 @@ int comandoComparar(const QStringList &argumentos)
         const QString pastaDados = geracao::pastaDaUltimaGeracao();
         geracao::Comparacao c;
         try {
-            c = geracao::compararBimestre(pastaDados, *bimestre,
+            c = geracao::compararBimestre(pastaDados, lido->bimestre,
                                           p.isSet(QStringLiteral("reenvio")));
         } catch (const geracao::ErroComparacao &e) {
             err << e.mensagem() << Qt::endl;
@@ -158,7 +155,7 @@ int comandoComparar(const QStringList &argumentos)
         }
         const ds::Table linhas = geracao::tabelaLinhas(c, p.isSet(QStringLiteral("alteradas")));
         const ds::Table totais = geracao::tabelaTotais(c);
-        if (*csv)
+        if (lido->csv)
             escreverCsv(out, linhas, totais);
         else
             escreverTexto(out, c, linhas, totais);

@@ -101,18 +101,15 @@ int comandoPendencias(const QStringList &argumentos)
     if (const std::optional<int> fim = lerOpcoes(p, QStringLiteral("pendencias"), argumentos))
         return *fim;
 
-    const std::optional<int> bimestre = lerBimestre(p);
-    if (!bimestre)
-        return Falhou;
-    const std::optional<bool> csv = lerFormatoCsv(p, QStringLiteral("tabela"));
-    if (!csv)
+    const std::optional<BimestreEFormato> lido = lerBimestreEFormato(p);
+    if (!lido)
         return Falhou;
 
     ui::ConsoleMessages mensagens;
     ui::installPorts({&mensagens, nullptr, nullptr});
 
     geracao::Escolhas escolhas;
-    escolhas.referencia = geracao::itensReferencia().at(*bimestre - 1);
+    escolhas.referencia = geracao::itensReferencia().at(lido->bimestre - 1);
     escolhas.empresa = p.value(QStringLiteral("empresa"));
 
     QTextStream out(stdout);
@@ -120,13 +117,13 @@ int comandoPendencias(const QStringList &argumentos)
         Tdm dm;
         const QList<geracao::Pendencia> pendencias = geracao::verificarPendencias(dm, escolhas);
         const bool impede = geracao::algumaImpede(pendencias);
-        if (*csv) {
+        if (lido->csv) {
             escreverCsv(out, pendencias);
         } else {
             if (!pendencias.isEmpty())
                 escreverGrupos(out, pendencias);
             if (pendencias.isEmpty())
-                out << QStringLiteral("Nenhuma pendência: o ") << *bimestre
+                out << QStringLiteral("Nenhuma pendência: o ") << lido->bimestre
                     << QStringLiteral("º bimestre pode ser gerado.") << Qt::endl;
             else
                 out << geracao::resumoPendencias(pendencias) << Qt::endl;

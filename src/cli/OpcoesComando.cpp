@@ -37,6 +37,17 @@ std::optional<int> lerBimestre(const QCommandLineParser &opcoes)
     return bimestre;
 }
 
+std::optional<BimestreEFormato> lerBimestreEFormato(const QCommandLineParser &opcoes)
+{
+    const std::optional<int> bimestre = lerBimestre(opcoes);
+    if (!bimestre)
+        return std::nullopt;
+    const std::optional<bool> csv = lerFormatoCsv(opcoes, QStringLiteral("tabela"));
+    if (!csv)
+        return std::nullopt;
+    return BimestreEFormato{*bimestre, *csv};
+}
+
 std::optional<bool> lerFormatoCsv(const QCommandLineParser &opcoes, const QString &padrao)
 {
     const QString formato = opcoes.value(QStringLiteral("formato"));

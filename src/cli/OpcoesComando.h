@@ -21,3 +21,12 @@ std::optional<int> lerBimestre(const QCommandLineParser &opcoes);
 // ("tabela", "texto"). Says "Formato desconhecido: X (use PADRAO ou csv)."
 // on standard error and gives nothing for any other value.
 std::optional<bool> lerFormatoCsv(const QCommandLineParser &opcoes, const QString &padrao);
+
+// --bimestre and --formato (tabela or csv) of a command that reports on one
+// bimester; nothing when either is refused (said on standard error).
+struct BimestreEFormato
+{
+    int bimestre;
+    bool csv;
+};
+std::optional<BimestreEFormato> lerBimestreEFormato(const QCommandLineParser &opcoes);

@@ -390,7 +390,7 @@ private Q_SLOTS:
         QFETCH(int, campo109);
         testsupport::TempFolder pasta;
         const QString dir = testsupport::criarAmostra(pasta);
-        const Saida s = rodar(QStringList{QStringLiteral("--pasta"), dir, QStringLiteral("campos")} + opcoes);
+        const Saida s = rodar(programa::naPasta(dir, QStringList{QStringLiteral("campos")} + opcoes));
         QVERIFY2(s.texto.contains(mostra), qPrintable(s.texto));
         if (!naoMostra.isEmpty())
             QVERIFY2(!s.texto.contains(naoMostra), qPrintable(s.texto));

@@ -129,7 +129,7 @@ class TestComandoRelacionar : public QObject
         QFETCH(QString, depois);
         testsupport::TempFolder pasta;
         const QString dir = testsupport::criarAmostra(pasta);
-        const Saida s = rodar(QStringList{QStringLiteral("--pasta"), dir, QStringLiteral("relacionar")} + opcoes);
+        const Saida s = rodar(programa::naPasta(dir, QStringList{QStringLiteral("relacionar")} + opcoes));
         QVERIFY2(s.texto.contains(mostra), qPrintable(s.texto));
         QCOMPARE(s.status, status);
         fb::Connection c;

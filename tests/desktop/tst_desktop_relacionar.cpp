@@ -66,6 +66,14 @@ class TestRelacionarJanela : public QObject
         }
         return r;
     }
+    // The position of the last row holding a SIOPE code; -1 when none does.
+    static int ultimaComCodigo(const QList<Linha> &l)
+    {
+        int i = int(l.size()) - 1;
+        while (i >= 0 && l.at(i).conta.isEmpty())
+            --i;
+        return i;
+    }
     static QMap<QString, QString> contas(const QList<Linha> &l)
     {
         QMap<QString, QString> r;
@@ -313,10 +321,7 @@ class TestRelacionarJanela : public QObject
         f2(alvo, 0);
         if (QTest::currentTestFailed())
             return;
-        const QList<Linha> relacionadas = linhas(j);
-        int comCodigo = relacionadas.size() - 1;
-        while (comCodigo >= 0 && relacionadas.at(comCodigo).conta.isEmpty())
-            --comCodigo;
+        const int comCodigo = ultimaComCodigo(linhas(j));
         QVERIFY(comCodigo >= 0);
         f2(comCodigo, 1);
         if (QTest::currentTestFailed())
@@ -324,9 +329,7 @@ class TestRelacionarJanela : public QObject
 
         // "Limpar Campo" on the last row holding a code.
         const QList<Linha> meio = linhas(j);
-        int limpa = meio.size() - 1;
-        while (limpa >= 0 && meio.at(limpa).conta.isEmpty())
-            --limpa;
+        const int limpa = ultimaComCodigo(meio);
         QVERIFY(limpa >= 0);
         selecionar(j, limpa);
         j.LimparCampo1Click();

@@ -68,9 +68,14 @@ void verificarCodigosComSeparador(ContextoGeracao &ctx)
                             + comSeparador(QStringLiteral("CONTA_SIOPE"))});
     }
     if (ctx.escolhas.despesas)
-        origens.append({"da despesa", QStringLiteral("SELECT D.FICHA, C.CONTA_SIOPE AS CODIGO FROM DESDIS D "
-                                                     "INNER JOIN TABCATEC C ON C.CATEC = D.CATEC WHERE ")
-                                          + comSeparador(QStringLiteral("C.CONTA_SIOPE"))});
+        // The classification table is read first and only the codes that
+        // hold a separator are looked for among the fichas: a pass over the
+        // table, not a lookup for every ficha.
+        origens.append({"da despesa",
+                        QStringLiteral("SELECT (SELECT FIRST 1 D.FICHA FROM DESDIS D WHERE D.CATEC = C.CATEC) AS FICHA, "
+                                       "C.CONTA_SIOPE AS CODIGO FROM TABCATEC C WHERE ")
+                            + comSeparador(QStringLiteral("C.CONTA_SIOPE"))
+                            + QStringLiteral(" AND EXISTS (SELECT 1 FROM DESDIS D WHERE D.CATEC = C.CATEC)")});
     verificar(ctx, ctx.dm.Conexao, ctx.ano(), origens);
     if (ctx.sextoBimestre())
         verificar(ctx, ctx.dm.ConexaoSeg, ctx.anoSeguinte(), origens);

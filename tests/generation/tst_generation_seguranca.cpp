@@ -224,7 +224,8 @@ private Q_SLOTS:
     }
 
     // ";" or a line break in a SIOPE code: the run stops naming the ficha
-    // and the code, and writes nothing.
+    // and the code, and writes nothing. A code no ficha uses does not stop
+    // it (empty message).
     void codigoComSeparador_data()
     {
         QTest::addColumn<QString>("comando");
@@ -240,6 +241,10 @@ private Q_SLOTS:
             << "UPDATE TABCATEC SET CONTA_SIOPE = '3190;1100' WHERE CATEC = (SELECT FIRST 1 CATEC FROM DESDIS "
                "ORDER BY FICHA)"
             << true << "da despesa (exercício 2017) está relacionada ao código do SIOPE \"3190;1100\"";
+        QTest::newRow("despesa com ; em código sem ficha")
+            << "UPDATE TABCATEC SET CONTA_SIOPE = '3190;1100' WHERE NOT EXISTS (SELECT 1 FROM DESDIS D "
+               "WHERE D.CATEC = TABCATEC.CATEC)"
+            << true << QString();
     }
     void codigoComSeparador()
     {
@@ -249,6 +254,10 @@ private Q_SLOTS:
         Ambiente a;
         a.sql(comando);
         a.mensagens.answer(ui::Button::No);
+        if (mensagem.isEmpty()) {
+            QCOMPARE(a.gerar(a.escolhas(6, !despesas, despesas)), Resultado::Gerado);
+            return;
+        }
         QCOMPARE(a.gerar(a.escolhas(6, !despesas, despesas)), Resultado::Interrompido);
         QCOMPARE(a.mensagens.boxes().size(), 1);
         QVERIFY2(a.mensagens.last().text.contains(mensagem), qPrintable(a.mensagens.last().text));

@@ -3,7 +3,9 @@
 // the parameters, the check-only run, each exchange export and import, the
 // generation and each report) as the program runs it, a command of its own,
 // against one read of the four expense posting tables on the same
-// installation (each the best of three runs). Usage: bench_operacoes DIR...
+// installation, measured just before each run of the operation, so that
+// both see the machine as it is at that moment (the best of three runs of
+// each operation, by ratio). Usage: bench_operacoes DIR...
 // (each DIR made by `siope-gerador amostra DIR --escala N`; see
 // bench/README.md).
 #include "platform/firebird/Connection.h"
@@ -31,10 +33,10 @@ struct Operacao
     double meta = 0; // in reads; 0: no target
 };
 
-// The best of five reads, after one that brings the tables to the cache;
+// The best of `vezes` reads, after one that brings the tables to the cache;
 // the connection is closed again (the embedded engine holds the file for
 // one process at a time).
-double leitura(const QString &pasta)
+double leitura(const QString &pasta, int vezes)
 {
     fb::ConnectionParams p;
     p.database = pasta + QStringLiteral("/ARQ2017/TAVU2017.FDB");
@@ -44,7 +46,7 @@ double leitura(const QString &pasta)
     c.open(p);
     c.query(LEITURA);
     double melhor = 1e300;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < vezes; ++i) {
         QElapsedTimer t;
         t.start();
         c.query(LEITURA);
@@ -127,30 +129,42 @@ int main(int argc, char *argv[])
     bool cumpridas = true;
     for (int i = 1; i < argc; ++i) {
         const QString pasta = QDir(QString::fromLocal8Bit(argv[i])).absolutePath();
-        const double l = leitura(pasta);
+        const double l = leitura(pasta, 5);
         QString erro;
         const double inicio = rodar(programa, pasta, {QStringLiteral("verificar")}, erro);
         out << Qt::endl << pasta << ": uma leitura dos lançamentos da despesa " << QString::number(l * 1000, 'f', 0)
             << " ms; abrir o programa e as bases (verificar) " << QString::number(inicio, 'f', 2) << " s" << Qt::endl;
-        out << QStringLiteral("| operação | tempo | leituras | meta |") << Qt::endl
-            << QStringLiteral("|---|---:|---:|---:|") << Qt::endl;
+        out << QStringLiteral("| operação | tempo | leitura | leituras | meta |") << Qt::endl
+            << QStringLiteral("|---|---:|---:|---:|---:|") << Qt::endl;
         for (const Operacao &o : operacoes(saida.path())) {
-            // The best of three, as for the read: on a shared machine one
-            // run alone sometimes takes twice as long.
-            double s = 1e300;
-            for (int vez = 0; vez < 3 && s >= 0; ++vez)
-                s = std::min(s, rodar(programa, pasta, o.argumentos, erro));
+            // Three runs, each after a read of its own; the best ratio
+            // counts: on a shared machine one run sometimes takes twice as
+            // long, and the read taken at another moment would not show it.
+            double s = -1, lida = 0, razao = 1e300;
+            for (int vez = 0; vez < 3; ++vez) {
+                const double antes = leitura(pasta, 3);
+                const double t = rodar(programa, pasta, o.argumentos, erro);
+                if (t < 0) {
+                    s = -1;
+                    break;
+                }
+                if (t / antes < razao) {
+                    razao = t / antes;
+                    s = t;
+                    lida = antes;
+                }
+            }
             if (s < 0) {
-                out << "| " << o.nome << " | falhou | | |" << Qt::endl << erro << Qt::endl;
+                out << "| " << o.nome << " | falhou | | | |" << Qt::endl << erro << Qt::endl;
                 cumpridas = false;
                 continue;
             }
-            const double razao = s / l;
             const bool ok = o.meta <= 0 || razao <= o.meta;
             cumpridas = cumpridas && ok;
-            out << "| " << o.nome << " | " << QString::number(s, 'f', 2) << " s | " << QString::number(razao, 'f', 1)
-                << " | " << (o.meta > 0 ? QStringLiteral("até %1%2").arg(o.meta).arg(ok ? QString() : QStringLiteral(" (não cumprida)"))
-                                         : QStringLiteral("—"))
+            out << "| " << o.nome << " | " << QString::number(s, 'f', 2) << " s | "
+                << QString::number(lida * 1000, 'f', 0) << " ms | " << QString::number(razao, 'f', 1) << " | "
+                << (o.meta > 0 ? QStringLiteral("até %1%2").arg(o.meta).arg(ok ? QString() : QStringLiteral(" (não cumprida)"))
+                               : QStringLiteral("—"))
                 << " |" << Qt::endl;
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/firebird/FbApi.h"
 
+#include "platform/firebird/EngineRoot.h"
 #include "platform/firebird/Windows1252.h"
 
 #include <QString>
@@ -27,6 +28,7 @@ void utf8FileNames()
 Firebird::IMaster *master()
 {
     static Firebird::IMaster *const m = [] {
+        useOwnEngineConfiguration();
         utf8FileNames();
         return Firebird::fb_get_master_interface();
     }();

@@ -5,8 +5,10 @@
 #include "platform/firebird/BackgroundQuery.h"
 #include "platform/firebird/Decimal.h"
 #include "platform/firebird/EngineError.h"
+#include "platform/firebird/EngineRoot.h"
 
 #include <QDateTime>
+#include <QProcess>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void closedConnectionWithoutHandler();
     void clientLibraryNames_data();
     void clientLibraryNames();
+    void eachConnectionHasItsOwnCache();
 
 private:
     testsupport::TempFolder m_folder;
@@ -498,6 +501,35 @@ void TstFirebirdConnection::clientLibraryNames()
 {
     QFETCH(QString, windowsName);
     QCOMPARE(fb::clientLibraryPath(windowsName), QStringLiteral("libfbclient.so.2"));
+}
+
+// The engine runs with the program's own configuration: a page cache for
+// each connection (the system's default shares one per process), and a
+// database open here can be opened by another process with the same
+// configuration meanwhile.
+void TstFirebirdConnection::eachConnectionHasItsOwnCache()
+{
+    if (fb::api::ownEngineRoot().isEmpty() && qEnvironmentVariableIsSet("FIREBIRD"))
+        QSKIP("FIREBIRD was set when the test started: the engine runs with that configuration");
+    QVERIFY(!fb::api::ownEngineRoot().isEmpty());
+    QCOMPARE(m_conn.query(QStringLiteral("SELECT MON$PAGE_BUFFERS AS PAGINAS FROM MON$DATABASE"))
+                 .value(0, QStringLiteral("PAGINAS"))
+                 .toInt(),
+             1024);
+
+    QProcess isql;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD"), fb::api::ownEngineRoot());
+    isql.setProcessEnvironment(env);
+    isql.setProcessChannelMode(QProcess::MergedChannels);
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), m_db});
+    QVERIFY(isql.waitForStarted());
+    isql.write("SELECT COUNT(*) FROM RDB$DATABASE;\nQUIT;\n");
+    isql.closeWriteChannel();
+    QVERIFY(isql.waitForFinished(30000));
+    const QString saida = QString::fromLocal8Bit(isql.readAll());
+    QVERIFY2(isql.exitCode() == 0 && !saida.contains(QStringLiteral("Statement failed")), qPrintable(saida));
+    QVERIFY2(saida.contains(QLatin1Char('1')), qPrintable(saida));
 }
 
 QTEST_GUILESS_MAIN(TstFirebirdConnection)

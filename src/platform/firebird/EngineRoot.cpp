@@ -1,0 +1,171 @@
+#include "platform/firebird/EngineRoot.h"
+
+#include <firebird/Interface.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace fb::api
+{
+
+namespace
+{
+
+// Added to the system's firebird.conf. A page cache of 1024 pages (8 MB
+// with the usual page size) for each connection: a generation keeps about
+// six open, about what the one shared cache of 2048 pages and the
+// connections' own memory took before.
+const char OWN_SETTINGS[] = "\n# siope-gerador: each connection with a page cache of its own.\n"
+                            "ServerMode = SuperClassic\n"
+                            "DefaultDbCachePages = 1024\n";
+
+QString g_root;
+
+bool isRoot(const QString &dir)
+{
+    return QFileInfo::exists(dir + QStringLiteral("/firebird.msg")) &&
+           QFileInfo::exists(dir + QStringLiteral("/firebird.conf")) &&
+           QFileInfo::exists(dir + QStringLiteral("/intl"));
+}
+
+// The system's Firebird folder: beside the client library the process
+// loaded (Debian: <libdir>/firebird/3.0).
+QString systemRoot()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&Firebird::fb_get_master_interface), &info) &&
+        info.dli_fname) {
+        const QString dir = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalPath() +
+                            QStringLiteral("/firebird/3.0");
+        if (isRoot(dir))
+            return dir;
+    }
+    return {};
+}
+
+// Puts `bytes` in `path` unless it holds them already: written beside it,
+// then renamed over it, so that a process reading it meanwhile sees the old
+// or the new file whole.
+bool writeIfDifferent(const QString &path, const QByteArray &bytes)
+{
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+        return true;
+    const QString temporary = path + QStringLiteral(".tmp-") + QString::number(getpid());
+    QFile out(temporary);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() ||
+        !out.flush()) {
+        out.remove();
+        return false;
+    }
+    out.close();
+    if (std::rename(QFile::encodeName(temporary).constData(),
+                    QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+// A copy of `source` at `path`, made again when the source's size or time
+// changes (a package update).
+bool copyIfChanged(const QString &source, const QString &path)
+{
+    const QFileInfo from(source), to(path);
+    if (to.exists() && !to.isSymLink() && to.size() == from.size() &&
+        to.lastModified() == from.lastModified())
+        return true;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QString temporary = path + QStringLiteral(".tmp-") + QString::number(getpid());
+    QFile out(temporary);
+    const QByteArray bytes = in.readAll();
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() ||
+        !out.flush() || !out.setFileTime(from.lastModified(), QFileDevice::FileModificationTime)) {
+        out.remove();
+        return false;
+    }
+    out.close();
+    if (std::rename(QFile::encodeName(temporary).constData(),
+                    QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+// A symbolic link at `path` to `target`, replaced when it points elsewhere.
+bool linkTo(const QString &target, const QString &path)
+{
+    const QFileInfo link(path);
+    if (link.isSymLink() && link.symLinkTarget() == target)
+        return true;
+    const QString temporary = path + QStringLiteral(".tmp-") + QString::number(getpid());
+    QFile::remove(temporary);
+    if (!QFile::link(target, temporary))
+        return false;
+    if (std::rename(QFile::encodeName(temporary).constData(),
+                    QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+// The system's files linked, firebird.conf with our settings added, and
+// the character sets module copied: the engine looks it up under its root
+// by its own path and does not follow a link to it.
+bool prepare(const QString &system, const QString &root)
+{
+    if (!QDir().mkpath(root + QStringLiteral("/intl")))
+        return false;
+    const QDir dir(system);
+    for (const QFileInfo &entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        const QString name = entry.fileName();
+        if (name == QLatin1String("firebird.conf") || name == QLatin1String("intl"))
+            continue;
+        if (!linkTo(entry.absoluteFilePath(), root + u'/' + name))
+            return false;
+    }
+    const QDir intl(system + QStringLiteral("/intl"));
+    for (const QFileInfo &entry : intl.entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
+        if (!copyIfChanged(entry.canonicalFilePath(),
+                           root + QStringLiteral("/intl/") + entry.fileName()))
+            return false;
+    QFile conf(system + QStringLiteral("/firebird.conf"));
+    if (!conf.open(QIODevice::ReadOnly))
+        return false;
+    return writeIfDifferent(root + QStringLiteral("/firebird.conf"), conf.readAll() + OWN_SETTINGS);
+}
+
+} // namespace
+
+void useOwnEngineConfiguration()
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD"))
+        return;
+    const QString system = systemRoot();
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (system.isEmpty() || cache.isEmpty())
+        return;
+    const QString root = cache + QStringLiteral("/siope-gerador/firebird-3.0");
+    if (!prepare(system, root))
+        return;
+    qputenv("FIREBIRD", QFile::encodeName(root));
+    g_root = root;
+}
+
+QString ownEngineRoot()
+{
+    return g_root;
+}
+
+} // namespace fb::api

@@ -77,11 +77,6 @@ SemCriarPastas::~SemCriarPastas()
     --diagnosticosAbertos();
 }
 
-bool emDiagnostico()
-{
-    return diagnosticosAbertos() > 0;
-}
-
 QString pastaPrograma()
 {
     if (!pastaDefinida().isEmpty())

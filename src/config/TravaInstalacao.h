@@ -28,9 +28,7 @@ private:
 // Use of an installation's data folder (a workstation path, see
 // caminhoArquivo) while the object lives, released on every way out, the
 // death of the process included:
-// - Escrita: exclusive; what writes to the installation. Also the whole
-//   session in local mode, where the engine holds the year's database for
-//   one process anyway.
+// - Escrita: exclusive; what writes to the installation.
 // - Leitura: shared; what only reads it (listings, checks, exports,
 //   reports) runs beside other readers and beside a generation, and is
 //   refused only while something writes.
@@ -47,10 +45,5 @@ private:
     os::FolderLock m_trava;
     os::FolderLock m_geracao;
 };
-
-// Local mode: the session's lock, taken before the year's database is
-// opened; when another process holds it, its message is shown and the
-// program ends (as when the database is not found). Server mode: none.
-std::unique_ptr<TravaInstalacao> travarSessaoLocal();
 
 } // namespace config

@@ -2,7 +2,6 @@
 
 #include "accounting_service/uTPCASP.h"
 #include "config/Locais.h"
-#include "config/TravaInstalacao.h"
 #include "data/FiltrosReceita.h"
 #include "data/PCASPDataTavu.h"
 
@@ -46,9 +45,6 @@ Tdm::Tdm()
         DSPCliente.setCommandText(QStringLiteral("SELECT * FROM CADCLI"));
         dspLogo.setCommandText(QStringLiteral("select * from LOGO"));
 
-        // Before the database: in local mode a second process would find
-        // it held by the engine and be told it does not exist.
-        travaLocal = config::travarSessaoLocal();
         // Connects Conexao through its before-connect handler.
         const fb::ResultSet cadcli = Conexao.query(QStringLiteral("select est,mexer from cadcli"));
         QString estado;

@@ -9,10 +9,6 @@
 #include <QString>
 #include <memory>
 
-namespace config {
-class TravaInstalacao;
-}
-
 // The main data module ("dm"): the one owner of the three connections, the
 // datasets that several windows share and the chart-of-accounts service.
 // Created first at start-up and kept for the whole run.
@@ -39,9 +35,6 @@ public:
 
     QString RETORNA_FILTROCONTAS_RE(const QString &ESTADO) const;
     QString RETORNA_FILTROCONTAS_REF(const QString &ESTADO) const;
-
-    // Local mode: the installation's lock, held while the module lives.
-    std::unique_ptr<config::TravaInstalacao> travaLocal;
 
     fb::Connection Conexao;      // current fiscal year's database
     fb::Connection ConexaoSeg;   // next fiscal year's, on first use; may refuse (ui::Abort)

@@ -236,22 +236,28 @@ private Q_SLOTS:
         QCOMPARE(contagens(m_instalacao), linhasAntes);
     }
 
-    // Local mode: the engine holds the year's database for the first
-    // process; the second is told who holds the installation, not that the
-    // database does not exist.
+    // Local mode: a second run while the first is in its middle is told who
+    // holds the installation, not that the database does not exist. The
+    // first is held at its start by a save left open here (a run waits for
+    // the saves it finds under way), and goes on when it ends.
     void segundaExecucaoLocal()
     {
         testsupport::TempFolder pasta;
         const QString dir = amostraGrande(pasta);
+        fb::Connection gravando;
+        gravando.open(testsupport::parametrosSuite(dir + QStringLiteral("/ARQ2017/TAVU2017.FDB")));
+        gravando.startTransaction();
+        gravando.execute(QStringLiteral("UPDATE CADCLI SET CLNT1 = CLNT1"));
         QProcess primeira;
         primeira.setProcessEnvironment(ambiente());
         primeira.setProcessChannelMode(QProcess::MergedChannels);
         primeira.start(PROGRAMA, gerar(dir, 6, pasta.file(QStringLiteral("a.csv"))));
         QString lido;
-        QVERIFY2(esperarTexto(primeira, QStringLiteral("Balancete"), lido), qPrintable(lido));
+        QVERIFY2(esperarTexto(primeira, QStringLiteral("a leitura começa quando ela terminar"), lido), qPrintable(lido));
         const qint64 pid = primeira.processId();
 
         const Saida segunda = rodar(gerar(dir, 6, pasta.file(QStringLiteral("b.csv"))));
+        gravando.rollback();
         QVERIFY(primeira.waitForFinished(180000));
         QCOMPARE(segunda.status, 1);
         QVERIFY2(!segunda.texto.contains(QStringLiteral("Base de Dados do Sistema não encontrada")), qPrintable(segunda.texto));

@@ -269,7 +269,6 @@ private Q_SLOTS:
     void instalacaoEmUso()
     {
         Ambiente a;
-        a.dm->travaLocal.reset(); // the module's own lock of local mode: as in server mode
         const QString trava = a.pastaDados() + u'/' + config::ARQ_TRAVA;
         {
             QFile f(trava);

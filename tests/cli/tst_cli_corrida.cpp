@@ -1,6 +1,8 @@
-// Several workstations share one installation in server mode: two runs at
-// once must not mix their files. One takes the installation, the other is
-// told who has it; whatever succeeds wrote exactly what a lone run writes.
+// Several programs share one installation: workstations in server mode,
+// or windows and commands on one computer in local mode. Two runs at once
+// must not mix their files: one takes the installation, the other is told
+// who has it; whatever succeeds wrote exactly what a lone run writes. What
+// only reads runs beside a run. Every case runs in both modes.
 #include "amostra/InstalacaoAmostra.h"
 #include "platform/firebird/Decimal.h"
 #include "support/Amostra.h"
@@ -53,9 +55,15 @@ QList<QByteArray> parte(const QByteArray &arquivo, bool receita)
 
 } // namespace
 
-class TstCorridaServidor : public QObject
+class TstCorrida : public QObject
 {
     Q_OBJECT
+
+public:
+    explicit TstCorrida(bool servidor) : m_servidor(servidor) {}
+
+private:
+    const bool m_servidor;
 
     testsupport::TempFolder m_pasta;
     QString m_dir;
@@ -65,11 +73,12 @@ class TstCorridaServidor : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (testsupport::testServer().isEmpty())
+        if (m_servidor && testsupport::testServer().isEmpty())
             QSKIP("no Firebird server on loopback (SIOPE_TEST_SERVER)");
         amostra::Opcoes opcoes;
-        opcoes.servidor = true;
-        opcoes.host = testsupport::testServer();
+        opcoes.servidor = m_servidor;
+        if (m_servidor)
+            opcoes.host = testsupport::testServer();
         opcoes.escala = 10;
         m_dir = testsupport::criarAmostra(m_pasta, opcoes);
         // What a lone run writes.
@@ -119,7 +128,8 @@ private Q_SLOTS:
     void gravacoesDuranteAExecucao()
     {
         fb::ConnectionParams p = testsupport::parametrosSuite(m_dir + QStringLiteral("/ARQ2017/TAVU2017.FDB"));
-        p.database = testsupport::testServer() + QLatin1Char(':') + p.database;
+        if (m_servidor)
+            p.database = testsupport::testServer() + QLatin1Char(':') + p.database;
         fb::setLockWaitNotice([](fb::LockWait) { return true; }); // a save waits for the run, as the commands do
         fb::Connection outra;
         outra.open(p);
@@ -230,5 +240,30 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstCorridaServidor)
-#include "tst_cli_corrida_servidor.moc"
+// The same cases, named by mode in the output.
+class TstCorridaLocal : public TstCorrida
+{
+    Q_OBJECT
+
+public:
+    TstCorridaLocal() : TstCorrida(false) {}
+};
+
+class TstCorridaServidor : public TstCorrida
+{
+    Q_OBJECT
+
+public:
+    TstCorridaServidor() : TstCorrida(true) {}
+};
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    TstCorridaLocal local;
+    TstCorridaServidor servidor;
+    const int falhasLocal = QTest::qExec(&local, argc, argv);
+    return QTest::qExec(&servidor, argc, argv) | falhasLocal;
+}
+
+#include "tst_cli_corrida.moc"

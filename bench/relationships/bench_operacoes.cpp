@@ -132,8 +132,14 @@ int main(int argc, char *argv[])
         const double l = leitura(pasta, 5);
         QString erro;
         const double inicio = rodar(programa, pasta, {QStringLiteral("verificar")}, erro);
+        // The targets are ratios to one read: they hold where a read takes
+        // longer than starting the program (escala 1000), not where the
+        // start is nearly all of every operation.
+        const bool comMetas = l >= inicio;
         out << Qt::endl << pasta << ": uma leitura dos lançamentos da despesa " << QString::number(l * 1000, 'f', 0)
-            << " ms; abrir o programa e as bases (verificar) " << QString::number(inicio, 'f', 2) << " s" << Qt::endl;
+            << " ms; abrir o programa e as bases (verificar) " << QString::number(inicio, 'f', 2) << " s"
+            << (comMetas ? QString() : QStringLiteral("; sem metas: abrir o programa leva mais que uma leitura"))
+            << Qt::endl;
         out << QStringLiteral("| operação | tempo | leitura | leituras | meta |") << Qt::endl
             << QStringLiteral("|---|---:|---:|---:|---:|") << Qt::endl;
         for (const Operacao &o : operacoes(saida.path())) {
@@ -159,12 +165,13 @@ int main(int argc, char *argv[])
                 cumpridas = false;
                 continue;
             }
-            const bool ok = o.meta <= 0 || razao <= o.meta;
+            const double meta = comMetas ? o.meta : 0;
+            const bool ok = meta <= 0 || razao <= meta;
             cumpridas = cumpridas && ok;
             out << "| " << o.nome << " | " << QString::number(s, 'f', 2) << " s | "
                 << QString::number(lida * 1000, 'f', 0) << " ms | " << QString::number(razao, 'f', 1) << " | "
-                << (o.meta > 0 ? QStringLiteral("até %1%2").arg(o.meta).arg(ok ? QString() : QStringLiteral(" (não cumprida)"))
-                               : QStringLiteral("—"))
+                << (meta > 0 ? QStringLiteral("até %1%2").arg(meta).arg(ok ? QString() : QStringLiteral(" (não cumprida)"))
+                             : QStringLiteral("—"))
                 << " |" << Qt::endl;
         }
     }

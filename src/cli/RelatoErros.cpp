@@ -10,8 +10,11 @@
 #include <QTextStream>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <unistd.h>
 
 namespace {
 
@@ -57,12 +60,25 @@ int statusDaParada(int status)
     return interrompido;
 }
 
+// A stop that comes after the command's status was decided, while the
+// program ends, still ends it as stopped. Registered before the client
+// loads, so that it runs after the client's own end (handlers run in the
+// reverse order).
+void terminarComoParadaSePedida()
+{
+    if (const int sinal = os::stopRequested()) {
+        std::fflush(nullptr);
+        ::_exit(os::stopExitStatus(sinal));
+    }
+}
+
 } // namespace
 
 void prepararParadaDosComandos()
 {
     static std::once_flag feito;
     std::call_once(feito, [] {
+        std::atexit(terminarComoParadaSePedida);
         fb::initializeClient();
         os::addStopAction(fb::cancelAll);
         fb::setLockWaitNotice(avisarEspera);

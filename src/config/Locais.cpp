@@ -77,6 +77,11 @@ SemCriarPastas::~SemCriarPastas()
     --diagnosticosAbertos();
 }
 
+bool emDiagnostico()
+{
+    return diagnosticosAbertos() > 0;
+}
+
 QString pastaPrograma()
 {
     if (!pastaDefinida().isEmpty())

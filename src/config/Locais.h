@@ -22,7 +22,8 @@ void definirPastaPrograma(const QString &pasta); // empty: back to SIOPE_PASTA /
 void aoLocalizarConfiguracao(std::function<void()> gancho);
 
 // While one exists, nothing is created on disk: CaminhoBase("TD") only
-// names the folder. A diagnostic must leave the disk as it found it.
+// names the folder, the data module takes no lock file. A diagnostic must
+// leave the disk as it found it.
 class SemCriarPastas
 {
 public:
@@ -31,6 +32,7 @@ public:
     SemCriarPastas(const SemCriarPastas &) = delete;
     SemCriarPastas &operator=(const SemCriarPastas &) = delete;
 };
+bool emDiagnostico();
 
 QString CaminhoIni(const QString &arquivo);
 QString CaminhoBase(const QString &codigo); // throws ErroLocal (TD), ErroConversao (DS, BS)

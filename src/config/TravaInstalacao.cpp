@@ -1,6 +1,11 @@
 #include "config/TravaInstalacao.h"
 
+#include "config/Locais.h"
+#include "platform/firebird/Connection.h"
+#include "platform/ui/Ports.h"
+
 #include <QDir>
+#include <QFileInfo>
 
 namespace config {
 
@@ -49,6 +54,23 @@ TravaInstalacao::TravaInstalacao(const QString &pastaDados, Modo modo)
     if (modo == Modo::Geracao)
         travar(m_geracao, pastaDados, ARQ_TRAVA_GERACAO, M::Exclusive);
     travar(m_trava, pastaDados, ARQ_TRAVA, modo == Modo::Escrita ? M::Exclusive : M::Shared);
+}
+
+std::unique_ptr<TravaInstalacao> travarSessaoLocal()
+{
+    const Configuracao c = lerConfiguracao();
+    if (!c.modoLocal() || emDiagnostico() || fb::embeddedSharesDatabases())
+        return nullptr;
+    const QString pasta = caminhoArquivo(CaminhoBase(c, QStringLiteral("D")));
+    // A folder that is not there has no database either: the probe says so.
+    if (!QFileInfo(pasta).isDir())
+        return nullptr;
+    try {
+        return std::make_unique<TravaInstalacao>(pasta);
+    } catch (const ErroTrava &e) {
+        ui::ports().messages->error(e.mensagem(), QStringLiteral("Erro na Base de Dados"));
+        ui::endProgram(1);
+    }
 }
 
 } // namespace config

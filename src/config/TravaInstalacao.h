@@ -28,7 +28,9 @@ private:
 // Use of an installation's data folder (a workstation path, see
 // caminhoArquivo) while the object lives, released on every way out, the
 // death of the process included:
-// - Escrita: exclusive; what writes to the installation.
+// - Escrita: exclusive; what writes to the installation. Also the whole
+//   session in local mode when the engine holds the year's database for
+//   one process anyway (see travarSessaoLocal).
 // - Leitura: shared; what only reads it (listings, checks, exports,
 //   reports) runs beside other readers and beside a generation, and is
 //   refused only while something writes.
@@ -45,5 +47,14 @@ private:
     os::FolderLock m_trava;
     os::FolderLock m_geracao;
 };
+
+// Local mode with an engine that holds each database for the first process
+// that opens it (fb::embeddedSharesDatabases() false): the session's lock,
+// taken before the year's database is opened; when another process holds
+// it, its message is shown and the program ends (instead of the database
+// not being found). Otherwise (server mode, or an engine that lets other
+// processes open the databases): none, and other programs read and write
+// beside this one.
+std::unique_ptr<TravaInstalacao> travarSessaoLocal();
 
 } // namespace config

@@ -2,6 +2,7 @@
 
 #include "accounting_service/uTPCASP.h"
 #include "config/Locais.h"
+#include "config/TravaInstalacao.h"
 #include "data/FiltrosReceita.h"
 #include "data/PCASPDataTavu.h"
 
@@ -45,6 +46,9 @@ Tdm::Tdm()
         DSPCliente.setCommandText(QStringLiteral("SELECT * FROM CADCLI"));
         dspLogo.setCommandText(QStringLiteral("select * from LOGO"));
 
+        // Before the database: where the engine holds it for one process,
+        // a second process would be told it does not exist.
+        travaLocal = config::travarSessaoLocal();
         // Connects Conexao through its before-connect handler.
         const fb::ResultSet cadcli = Conexao.query(QStringLiteral("select est,mexer from cadcli"));
         QString estado;

@@ -9,6 +9,10 @@
 #include <QString>
 #include <memory>
 
+namespace config {
+class TravaInstalacao;
+}
+
 // The main data module ("dm"): the one owner of the three connections, the
 // datasets that several windows share and the chart-of-accounts service.
 // Created first at start-up and kept for the whole run.
@@ -35,6 +39,10 @@ public:
 
     QString RETORNA_FILTROCONTAS_RE(const QString &ESTADO) const;
     QString RETORNA_FILTROCONTAS_REF(const QString &ESTADO) const;
+
+    // Local mode with an engine that holds the databases for one process:
+    // the installation's lock, held while the module lives.
+    std::unique_ptr<config::TravaInstalacao> travaLocal;
 
     fb::Connection Conexao;      // current fiscal year's database
     fb::Connection ConexaoSeg;   // next fiscal year's, on first use; may refuse (ui::Abort)

@@ -269,6 +269,7 @@ private Q_SLOTS:
     void instalacaoEmUso()
     {
         Ambiente a;
+        a.dm->travaLocal.reset(); // the session's lock, where the engine takes one: as in server mode
         const QString trava = a.pastaDados() + u'/' + config::ARQ_TRAVA;
         {
             QFile f(trava);

@@ -1,5 +1,7 @@
 #include "platform/firebird/Connection.h"
 
+#include "platform/firebird/EngineRoot.h"
+
 #include "platform/firebird/EngineError.h"
 #include "platform/firebird/FbApi.h"
 #include "platform/firebird/Messages.h"
@@ -306,6 +308,12 @@ void Connection::Impl::close() noexcept
 void initializeClient()
 {
     const api::Ref<IProvider> provider(api::master()->getDispatcher());
+}
+
+bool embeddedSharesDatabases()
+{
+    api::master();
+    return !api::ownEngineRoot().isEmpty();
 }
 
 void cancelAll()

@@ -60,6 +60,13 @@ void setStatementTrace(StatementTrace trace);
 // first and installs its handlers after.
 void initializeClient();
 
+// Whether the embedded engine of this process keeps a page cache for each
+// connection (the program's own configuration), so that other processes
+// can open a database this one has open. False when it runs with another
+// configuration, such as the system's: one cache for the process, and each
+// database held by the first process that opens it. Loads the client.
+bool embeddedSharesDatabases();
+
 // For a stop asked by a signal, from any thread: the statement running on
 // every connection of the process fails as cancelled, and so does every
 // later connect and statement.

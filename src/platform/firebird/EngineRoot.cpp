@@ -34,9 +34,11 @@ bool isRoot(const QString &dir)
            QFileInfo::exists(dir + QStringLiteral("/intl"));
 }
 
-// The system's Firebird folder: beside the client library the process
-// loaded (Debian: <libdir>/firebird/3.0).
-QString systemRoot()
+} // namespace
+
+// Beside the client library the process loaded (Debian:
+// <libdir>/firebird/3.0).
+QString systemEngineRoot()
 {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void *>(&Firebird::fb_get_master_interface), &info) &&
@@ -48,6 +50,8 @@ QString systemRoot()
     }
     return {};
 }
+
+namespace {
 
 // Puts `bytes` in `path` unless it holds them already: written beside it,
 // then renamed over it, so that a process reading it meanwhile sees the old
@@ -150,14 +154,16 @@ bool prepare(const QString &system, const QString &root)
 
 void useOwnEngineConfiguration()
 {
-    if (qEnvironmentVariableIsSet("FIREBIRD"))
-        return;
-    const QString system = systemRoot();
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (system.isEmpty() || cache.isEmpty())
+    if (cache.isEmpty())
         return;
     const QString root = cache + QStringLiteral("/siope-gerador/firebird-3.0");
-    if (!prepare(system, root))
+    // Set by someone else; this program's own when inherited from the
+    // program that started this one.
+    if (qEnvironmentVariableIsSet("FIREBIRD") && QFile::decodeName(qgetenv("FIREBIRD")) != root)
+        return;
+    const QString system = systemEngineRoot();
+    if (system.isEmpty() || !prepare(system, root))
         return;
     qputenv("FIREBIRD", QFile::encodeName(root));
     g_root = root;

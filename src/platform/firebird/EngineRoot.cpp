@@ -2,6 +2,7 @@
 
 #include <firebird/Interface.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,30 +52,48 @@ QString systemEngineRoot()
     return {};
 }
 
-namespace {
+namespace
+{
 
-// Puts `bytes` in `path` unless it holds them already: written beside it,
-// then renamed over it, so that a process reading it meanwhile sees the old
-// or the new file whole.
+// Each file is made beside its place, then renamed over it, so that a
+// process reading it meanwhile (another program starting) sees the old or
+// the new one whole.
+QString temporaryFor(const QString &path)
+{
+    return path + QStringLiteral(".tmp-") + QString::number(getpid());
+}
+
+bool renameOver(const QString &temporary, const QString &path)
+{
+    if (std::rename(QFile::encodeName(temporary).constData(),
+                    QFile::encodeName(path).constData()) == 0)
+        return true;
+    QFile::remove(temporary);
+    return false;
+}
+
+// `bytes` at `path`, with the given modification time when valid.
+bool replace(const QString &path, const QByteArray &bytes, const QDateTime &modified = {})
+{
+    const QString temporary = temporaryFor(path);
+    QFile out(temporary);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() ||
+        !out.flush() ||
+        (modified.isValid() && !out.setFileTime(modified, QFileDevice::FileModificationTime))) {
+        out.remove();
+        return false;
+    }
+    out.close();
+    return renameOver(temporary, path);
+}
+
+// Puts `bytes` in `path` unless it holds them already.
 bool writeIfDifferent(const QString &path, const QByteArray &bytes)
 {
     QFile current(path);
     if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
         return true;
-    const QString temporary = path + QStringLiteral(".tmp-") + QString::number(getpid());
-    QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() ||
-        !out.flush()) {
-        out.remove();
-        return false;
-    }
-    out.close();
-    if (std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
+    return replace(path, bytes);
 }
 
 // A copy of `source` at `path`, made again when the source's size or time
@@ -86,23 +105,7 @@ bool copyIfChanged(const QString &source, const QString &path)
         to.lastModified() == from.lastModified())
         return true;
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QString temporary = path + QStringLiteral(".tmp-") + QString::number(getpid());
-    QFile out(temporary);
-    const QByteArray bytes = in.readAll();
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() ||
-        !out.flush() || !out.setFileTime(from.lastModified(), QFileDevice::FileModificationTime)) {
-        out.remove();
-        return false;
-    }
-    out.close();
-    if (std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
+    return in.open(QIODevice::ReadOnly) && replace(path, in.readAll(), from.lastModified());
 }
 
 // A symbolic link at `path` to `target`, replaced when it points elsewhere.
@@ -111,16 +114,9 @@ bool linkTo(const QString &target, const QString &path)
     const QFileInfo link(path);
     if (link.isSymLink() && link.symLinkTarget() == target)
         return true;
-    const QString temporary = path + QStringLiteral(".tmp-") + QString::number(getpid());
+    const QString temporary = temporaryFor(path);
     QFile::remove(temporary);
-    if (!QFile::link(target, temporary))
-        return false;
-    if (std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
+    return QFile::link(target, temporary) && renameOver(temporary, path);
 }
 
 // The system's files linked, firebird.conf with our settings added, and

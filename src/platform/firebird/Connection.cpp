@@ -1,8 +1,7 @@
 #include "platform/firebird/Connection.h"
 
-#include "platform/firebird/EngineRoot.h"
-
 #include "platform/firebird/EngineError.h"
+#include "platform/firebird/EngineRoot.h"
 #include "platform/firebird/FbApi.h"
 #include "platform/firebird/Messages.h"
 #include "platform/firebird/NamedParams.h"

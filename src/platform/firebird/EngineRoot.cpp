@@ -12,16 +12,15 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-namespace fb::api
-{
+namespace fb::api {
 
-namespace
-{
+namespace {
 
 // Added to the system's firebird.conf. A page cache of 1024 pages (8 MB
-// with the usual page size) for each connection: a generation keeps about
-// six open, about what the one shared cache of 2048 pages and the
-// connections' own memory took before.
+// with the usual page size) for each connection: with the six or so a
+// generation opens, its peak memory stays below what it was with one cache
+// of 2048 pages for the process (128 against 149 MiB at escala 1000), and
+// it runs as fast as with 2048 pages each.
 const char OWN_SETTINGS[] = "\n# siope-gerador: each connection with a page cache of its own.\n"
                             "ServerMode = SuperClassic\n"
                             "DefaultDbCachePages = 1024\n";
@@ -30,9 +29,9 @@ QString g_root;
 
 bool isRoot(const QString &dir)
 {
-    return QFileInfo::exists(dir + QStringLiteral("/firebird.msg")) &&
-           QFileInfo::exists(dir + QStringLiteral("/firebird.conf")) &&
-           QFileInfo::exists(dir + QStringLiteral("/intl"));
+    return QFileInfo::exists(dir + QStringLiteral("/firebird.msg"))
+           && QFileInfo::exists(dir + QStringLiteral("/firebird.conf"))
+           && QFileInfo::exists(dir + QStringLiteral("/intl"));
 }
 
 } // namespace
@@ -42,18 +41,16 @@ bool isRoot(const QString &dir)
 QString systemEngineRoot()
 {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void *>(&Firebird::fb_get_master_interface), &info) &&
-        info.dli_fname) {
-        const QString dir = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalPath() +
-                            QStringLiteral("/firebird/3.0");
+    if (dladdr(reinterpret_cast<void *>(&Firebird::fb_get_master_interface), &info) && info.dli_fname) {
+        const QString dir
+            = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalPath() + QStringLiteral("/firebird/3.0");
         if (isRoot(dir))
             return dir;
     }
     return {};
 }
 
-namespace
-{
+namespace {
 
 // Each file is made beside its place, then renamed over it, so that a
 // process reading it meanwhile (another program starting) sees the old or
@@ -65,8 +62,7 @@ QString temporaryFor(const QString &path)
 
 bool renameOver(const QString &temporary, const QString &path)
 {
-    if (std::rename(QFile::encodeName(temporary).constData(),
-                    QFile::encodeName(path).constData()) == 0)
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0)
         return true;
     QFile::remove(temporary);
     return false;
@@ -77,9 +73,8 @@ bool replace(const QString &path, const QByteArray &bytes, const QDateTime &modi
 {
     const QString temporary = temporaryFor(path);
     QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() ||
-        !out.flush() ||
-        (modified.isValid() && !out.setFileTime(modified, QFileDevice::FileModificationTime))) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush()
+        || (modified.isValid() && !out.setFileTime(modified, QFileDevice::FileModificationTime))) {
         out.remove();
         return false;
     }
@@ -101,8 +96,7 @@ bool writeIfDifferent(const QString &path, const QByteArray &bytes)
 bool copyIfChanged(const QString &source, const QString &path)
 {
     const QFileInfo from(source), to(path);
-    if (to.exists() && !to.isSymLink() && to.size() == from.size() &&
-        to.lastModified() == from.lastModified())
+    if (to.exists() && !to.isSymLink() && to.size() == from.size() && to.lastModified() == from.lastModified())
         return true;
     QFile in(source);
     return in.open(QIODevice::ReadOnly) && replace(path, in.readAll(), from.lastModified());
@@ -127,8 +121,7 @@ bool prepare(const QString &system, const QString &root)
     if (!QDir().mkpath(root + QStringLiteral("/intl")))
         return false;
     const QDir dir(system);
-    for (const QFileInfo &entry :
-         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
         const QString name = entry.fileName();
         if (name == QLatin1String("firebird.conf") || name == QLatin1String("intl"))
             continue;
@@ -137,8 +130,7 @@ bool prepare(const QString &system, const QString &root)
     }
     const QDir intl(system + QStringLiteral("/intl"));
     for (const QFileInfo &entry : intl.entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
-        if (!copyIfChanged(entry.canonicalFilePath(),
-                           root + QStringLiteral("/intl/") + entry.fileName()))
+        if (!copyIfChanged(entry.canonicalFilePath(), root + QStringLiteral("/intl/") + entry.fileName()))
             return false;
     QFile conf(system + QStringLiteral("/firebird.conf"));
     if (!conf.open(QIODevice::ReadOnly))

@@ -2,8 +2,7 @@
 
 #include <QString>
 
-namespace fb::api
-{
+namespace fb::api {
 
 // The embedded engine of this process runs with the system's Firebird
 // files and a configuration of its own: each connection keeps its own page

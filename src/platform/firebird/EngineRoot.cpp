@@ -1,8 +1,9 @@
 #include "platform/firebird/EngineRoot.h"
 
+#include "platform/os/FileWrite.h"
+
 #include <firebird/Interface.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -52,54 +53,20 @@ QString systemEngineRoot()
 
 namespace {
 
-// Each file is made beside its place, then renamed over it, so that a
-// process reading it meanwhile (another program starting) sees the old or
-// the new one whole.
-QString temporaryFor(const QString &path)
-{
-    return path + QStringLiteral(".tmp-") + QString::number(getpid());
-}
-
-bool renameOver(const QString &temporary, const QString &path)
-{
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0)
-        return true;
-    QFile::remove(temporary);
-    return false;
-}
-
-// `bytes` at `path`, with the given modification time when valid.
-bool replace(const QString &path, const QByteArray &bytes, const QDateTime &modified = {})
-{
-    const QString temporary = temporaryFor(path);
-    QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size() || !out.flush()
-        || (modified.isValid() && !out.setFileTime(modified, QFileDevice::FileModificationTime))) {
-        out.remove();
-        return false;
-    }
-    out.close();
-    return renameOver(temporary, path);
-}
-
-// Puts `bytes` in `path` unless it holds them already.
+// Puts `bytes` in `path` unless it holds them already (written whole
+// beside it and renamed over it, so that another program starting meanwhile
+// reads the old file or the new one).
 bool writeIfDifferent(const QString &path, const QByteArray &bytes)
 {
     QFile current(path);
     if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
         return true;
-    return replace(path, bytes);
-}
-
-// A copy of `source` at `path`, made again when the source's size or time
-// changes (a package update).
-bool copyIfChanged(const QString &source, const QString &path)
-{
-    const QFileInfo from(source), to(path);
-    if (to.exists() && !to.isSymLink() && to.size() == from.size() && to.lastModified() == from.lastModified())
+    try {
+        os::writeFile(path, bytes);
         return true;
-    QFile in(source);
-    return in.open(QIODevice::ReadOnly) && replace(path, in.readAll(), from.lastModified());
+    } catch (const os::WriteError &) {
+        return false;
+    }
 }
 
 // A symbolic link at `path` to `target`, replaced when it points elsewhere.
@@ -108,9 +75,13 @@ bool linkTo(const QString &target, const QString &path)
     const QFileInfo link(path);
     if (link.isSymLink() && link.symLinkTarget() == target)
         return true;
-    const QString temporary = temporaryFor(path);
+    const QString temporary = path + QStringLiteral(".tmp-") + QString::number(getpid());
     QFile::remove(temporary);
-    return QFile::link(target, temporary) && renameOver(temporary, path);
+    if (QFile::link(target, temporary)
+        && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    QFile::remove(temporary);
+    return false;
 }
 
 // The system's files linked, firebird.conf with our settings added, and
@@ -129,9 +100,12 @@ bool prepare(const QString &system, const QString &root)
             return false;
     }
     const QDir intl(system + QStringLiteral("/intl"));
-    for (const QFileInfo &entry : intl.entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
-        if (!copyIfChanged(entry.canonicalFilePath(), root + QStringLiteral("/intl/") + entry.fileName()))
+    for (const QFileInfo &entry : intl.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
+        QFile module(entry.canonicalFilePath());
+        if (!module.open(QIODevice::ReadOnly)
+            || !writeIfDifferent(root + QStringLiteral("/intl/") + entry.fileName(), module.readAll()))
             return false;
+    }
     QFile conf(system + QStringLiteral("/firebird.conf"));
     if (!conf.open(QIODevice::ReadOnly))
         return false;

@@ -23,7 +23,8 @@ namespace
 
 namespace campo = relatorios::comparacao;
 
-enum Saida { SemQueda = 0, ComQueda = 1, Falhou = 2 };
+// A mistake in the options ends with 1, as in every command.
+enum Saida { SemQueda = 0, ComQueda = 1, ErroDeUso = 1, SemGeracoes = 2 };
 
 // Cents with the import file's decimal separator, and a minus when negative.
 QString valorCsv(const QVariant &valor, const QString &separador)
@@ -32,7 +33,8 @@ QString valorCsv(const QVariant &valor, const QString &separador)
     return (c < 0 ? QStringLiteral("-") : QString()) + geracao::formatarValor(valor, separador);
 }
 
-void escreverCsv(QTextStream &out, const ds::Table &linhas, const ds::Table &totais)
+void escreverCsv(QTextStream &out, const QStringList &avisos, const ds::Table &linhas,
+                 const ds::Table &totais)
 {
     escreverLinhaCsv(
         out, {QStringLiteral("registro"), QStringLiteral("parte"), QStringLiteral("planilha"),
@@ -45,6 +47,11 @@ void escreverCsv(QTextStream &out, const ds::Table &linhas, const ds::Table &tot
                            valorCsv(t.value(i, campo::ATUAL), sep),
                            valorCsv(t.value(i, campo::DIFERENCA), sep)};
     };
+    // What the text and the PDF say above the table, as records of their own.
+    for (const QString &aviso : avisos)
+        escreverLinhaCsv(out, {QStringLiteral("aviso"), QString(), QString(), QString(), QString(),
+                               aviso, QString(), QString(), QString(), QString(), QString(),
+                               QString()});
     for (int i = 0; i < linhas.rowCount(); ++i)
         escreverLinhaCsv(
             out, QStringList{QStringLiteral("linha"), linhas.text(i, campo::PARTE),
@@ -117,14 +124,20 @@ int comandoComparar(const QStringList &argumentos)
                        "valores de cada linha nas duas, a "
                        "diferença e a marca \"Caiu\" onde um valor acumulado (receita realizada; "
                        "despesa empenhada, liquidada "
-                       "ou paga) diminuiu. Sai com 0; com --estrito, sai com 1 quando algum valor "
-                       "acumulado caiu; sai com 2 quando "
-                       "não há gerações para comparar."));
+                       "ou paga) diminuiu. Compara gerações da mesma entidade: a da última geração "
+                       "do bimestre, ou a de --empresa. Sai com 0; com --estrito, sai com 1 quando "
+                       "algum valor acumulado caiu; sai com 1 quando uma opção está errada; sai "
+                       "com 2 quando não há gerações para comparar (a mensagem lista as gerações "
+                       "guardadas)."));
     p.addOptions({
         {QStringLiteral("bimestre"), QStringLiteral("Bimestre comparado (1 a 6)."),
          QStringLiteral("N")},
         {QStringLiteral("reenvio"),
          QStringLiteral("Compara as duas últimas gerações do mesmo bimestre.")},
+        {QStringLiteral("empresa"),
+         QStringLiteral("Entidade das gerações comparadas: o número dela, ou \"todas\" para "
+                        "as gerações de todas as entidades."),
+         QStringLiteral("N")},
         {QStringLiteral("formato"), QStringLiteral("tabela (padrão) ou csv."),
          QStringLiteral("FORMATO")},
         {QStringLiteral("estrito"), QStringLiteral("Sai com 1 quando algum valor acumulado caiu.")},
@@ -138,7 +151,17 @@ int comandoComparar(const QStringList &argumentos)
     QTextStream err(stderr);
     const std::optional<BimestreEFormato> lido = lerBimestreEFormato(p);
     if (!lido)
-        return Falhou;
+        return ErroDeUso;
+    std::optional<QString> empresa;
+    if (p.isSet(QStringLiteral("empresa"))) {
+        const QString valor = p.value(QStringLiteral("empresa")).trimmed();
+        empresa = valor == QLatin1String("todas") ? QString() : valor;
+        if (empresa->isEmpty() && valor != QLatin1String("todas")) {
+            err << QStringLiteral("Informe --empresa com o número da entidade, ou \"todas\".")
+                << Qt::endl;
+            return ErroDeUso;
+        }
+    }
 
     ui::ConsoleMessages mensagens;
     ui::installPorts({&mensagens, nullptr, nullptr});
@@ -148,16 +171,20 @@ int comandoComparar(const QStringList &argumentos)
         geracao::Comparacao c;
         try {
             c = geracao::compararBimestre(pastaDados, lido->bimestre,
-                                          p.isSet(QStringLiteral("reenvio")));
+                                          p.isSet(QStringLiteral("reenvio")), empresa);
         } catch (const geracao::ErroComparacao &e) {
             err << e.mensagem() << Qt::endl;
-            return Falhou;
+            return SemGeracoes;
         }
-        const ds::Table linhas = geracao::tabelaLinhas(c, p.isSet(QStringLiteral("alteradas")));
-        const ds::Table totais = geracao::tabelaTotais(c);
-        if (lido->csv)
-            escreverCsv(out, linhas, totais);
-        else
+        const bool alteradas = p.isSet(QStringLiteral("alteradas"));
+        const ds::Table linhas = geracao::tabelaLinhas(c, alteradas);
+        const ds::Table totais = geracao::tabelaTotais(c, alteradas);
+        if (lido->csv) {
+            // Standard output may go to a file no one reads at once.
+            for (const QString &aviso : c.avisos)
+                err << QStringLiteral("Atenção: ") << aviso << Qt::endl;
+            escreverCsv(out, c.avisos, linhas, totais);
+        } else
             escreverTexto(out, c, linhas, totais);
         if (const QString pdf = p.value(QStringLiteral("pdf")); !pdf.isEmpty()) {
             const QString caminho = QDir::current().absoluteFilePath(pdf);

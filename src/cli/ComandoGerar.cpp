@@ -161,7 +161,7 @@ int comandoGerar(const QStringList &argumentos)
     AcompanhamentoTerminal acompanhamento(out, isatty(STDOUT_FILENO));
     ui::ConsoleMessages console(resposta);
     CaixasTerminal mensagens(console, acompanhamento);
-    JanelasTerminal janelas(err);
+    JanelasTerminal janelas(err, *bimestre);
     ui::installPorts({&mensagens, &janelas, nullptr});
 
     return executarComRelato([&]() -> int {

@@ -112,17 +112,24 @@ int comandoHistorico(const QStringList &argumentos)
     QTextStream out(stdout);
     return executarComRelato([&] {
         const QString pastaDados = geracao::pastaDaUltimaGeracao();
-        QList<geracao::GeracaoGuardada> geracoes = geracao::geracoesGuardadas(pastaDados);
+        const QList<geracao::GeracaoGuardada> todas = geracao::geracoesGuardadas(pastaDados);
+        QList<geracao::GeracaoGuardada> geracoes = todas;
         if (bimestre)
             geracoes.removeIf(
                 [&](const geracao::GeracaoGuardada &g) { return g.id.bimestre != *bimestre; });
         if (*csv)
             escreverCsv(out, geracoes);
-        else if (geracoes.isEmpty())
-            out << QStringLiteral("Nenhuma geração guardada em ")
+        else if (geracoes.isEmpty()) {
+            out << QStringLiteral("Nenhuma geração ")
+                << (bimestre ? QStringLiteral("do ") + QString::number(*bimestre) +
+                                   QStringLiteral("º bimestre ")
+                             : QString())
+                << QStringLiteral("guardada em ")
                 << QDir::toNativeSeparators(geracao::pastaHistorico(pastaDados)) << QLatin1Char('.')
                 << Qt::endl;
-        else
+            if (!todas.isEmpty())
+                out << geracao::geracoesExistentes(todas).join(QLatin1Char('\n')) << Qt::endl;
+        } else
             escreverTexto(out, geracoes);
         return 0;
     });

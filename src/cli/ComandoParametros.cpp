@@ -6,10 +6,10 @@
 #include "cli/TabelaTexto.h"
 
 #include "data/BaseDados.h"
+#include "generation/FichasEmDobro.h"
 #include "parameters/EducacaoInfantil.h"
 #include "config/Locais.h"
 #include "parameters/Estados.h"
-#include "parameters/RecursosEmDobro.h"
 #include "parameters/RecursosProprios.h"
 #include "parameters/Vinculos.h"
 #include "platform/ui/ConsoleMessages.h"
@@ -216,6 +216,8 @@ void mostrar(QTextStream &out, Tdm &dm, bool listar)
         out << QStringLiteral("  nenhum escolhido: a geração pede a escolha") << Qt::endl;
     for (const QString &g : grupos)
         out << QStringLiteral("  ") << g << QStringLiteral(" - ") << parametros::nomeDoGrupo(c, g) << Qt::endl;
+    if (const QString aviso = parametros::avisoFinalIgnorado(valor); !aviso.isEmpty())
+        out << QStringLiteral("  ") << aviso << Qt::endl;
 
     const QList<parametros::FonteRecurso> fontes = parametros::fontesDaEducacao(c);
     out << QStringLiteral("Fontes de recursos próprios (VINCULADO \"N\"):") << Qt::endl;
@@ -224,7 +226,10 @@ void mostrar(QTextStream &out, Tdm &dm, bool listar)
     for (const parametros::FonteRecurso &f : fontes)
         if (f.proprio())
             out << QStringLiteral("  ") << f.texto() << Qt::endl;
-    if (const QString aviso = parametros::avisoRecursosEmDobro(parametros::recursosEmDobro(c)); !aviso.isEmpty())
+    // Only where a run with these choices counts a ficha twice (never when
+    // the state's chart sets own resources: the run does not use them).
+    if (const QString aviso = parametros::avisoRecursosEmDobro(geracao::despesa::recursosEmDobro(dm));
+        !aviso.isEmpty())
         out << QStringLiteral("Atenção: ") << aviso << Qt::endl;
 
     if (listar)

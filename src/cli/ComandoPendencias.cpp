@@ -18,7 +18,8 @@
 namespace
 {
 
-enum Saida { NadaPendente = 0, Pendente = 1, Falhou = 2 };
+// A mistake in the options ends with 1, as in every command (nothing is listed).
+enum Saida { NadaPendente = 0, Pendente = 1, ErroDeUso = 1 };
 
 QList<ds::FieldDef> campos()
 {
@@ -103,7 +104,7 @@ int comandoPendencias(const QStringList &argumentos)
 
     const std::optional<BimestreEFormato> lido = lerBimestreEFormato(p);
     if (!lido)
-        return Falhou;
+        return ErroDeUso;
 
     ui::ConsoleMessages mensagens;
     ui::installPorts({&mensagens, nullptr, nullptr});

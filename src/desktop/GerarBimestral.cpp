@@ -331,11 +331,19 @@ void TfrmGerarBimestral::btnGeraArqClick()
 
 void TfrmGerarBimestral::btnCompararClick()
 {
-    desktop::tratarEvento(btnComparar, [this] {
+    // The bimester and entity chosen in the window, not those of the last run.
+    const int bimestre = geracao::bimestreDaReferencia(cboReferencia->currentText());
+    if (bimestre == 0) {
+        ui::ports().messages->inform(QStringLiteral("Escolha o Bimestre de Referência !"));
+        cboReferencia->setFocus();
+        return;
+    }
+    desktop::tratarEvento(btnComparar, [this, bimestre] {
         const QString pastaDados = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("D")));
         std::optional<geracao::Comparacao> comparacao;
         try {
-            comparacao = geracao::compararBimestre(pastaDados, m_geracao.contexto().bimestre, false);
+            comparacao = geracao::compararBimestre(pastaDados, bimestre, false,
+                                                   edEmpresa->text().trimmed());
         } catch (const geracao::ErroComparacao &e) {
             ui::ports().messages->inform(e.mensagem());
             return;

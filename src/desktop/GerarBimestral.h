@@ -40,7 +40,8 @@ public:
     // "Verificar Pendências": the check-only run of the chosen bimester.
     void btnPendenciasClick();
     // "Comparar com o Bimestre Anterior", offered after a run: the comparison
-    // window of the run's bimester against the one before, from the history.
+    // window of the bimester and entity chosen in the window against the
+    // same entity's bimester before, from the history.
     void btnCompararClick();
 
     // The choices of the controls, as a run takes them.

@@ -2,7 +2,7 @@
 
 #include "data/BaseDados.h"
 #include "desktop/Eventos.h"
-#include "parameters/RecursosEmDobro.h"
+#include "generation/FichasEmDobro.h"
 #include "platform/ui/Ports.h"
 
 #include <QLabel>
@@ -48,5 +48,5 @@ void TfrmRecursos::salvar()
 {
     parametros::salvarRecursos(m_dm.Conexao, m_fontes, marcados());
     ui::ports().messages->inform(MENSAGEM_SALVO);
-    desktop::avisarRecursosEmDobro(parametros::recursosEmDobro(m_dm.Conexao));
+    desktop::avisarRecursosEmDobro(geracao::despesa::recursosEmDobro(m_dm));
 }

@@ -2,7 +2,7 @@
 
 #include "data/BaseDados.h"
 #include "desktop/Eventos.h"
-#include "parameters/RecursosEmDobro.h"
+#include "generation/FichasEmDobro.h"
 #include "parameters/RecursosProprios.h"
 #include "platform/ui/Ports.h"
 
@@ -31,6 +31,11 @@ TFrmVinculo::TFrmVinculo(Tdm &dm, QWidget *parent)
     corpo()->addWidget(rotulo(QStringLiteral(
         "Selecione os Grupos de Vinculos que deseja Utilizar para a geração do Arquivo:")));
     corpo()->addWidget(lista, 1);
+    lblIgnorado = rotulo(QString());
+    lblIgnorado->setObjectName(QStringLiteral("lblIgnorado"));
+    lblIgnorado->setWordWrap(true);
+    lblIgnorado->hide();
+    corpo()->addWidget(lblIgnorado);
     corpo()->addWidget(btnApagar, 0, Qt::AlignLeft);
     corpo()->addWidget(rotulo(QStringLiteral("DESPESAS CUSTEADAS C/ RECURSO VINCULADO."), true));
     corpo()->addWidget(rotulo(
@@ -46,7 +51,10 @@ void TFrmVinculo::FormShow()
     QStringList textos;
     for (const parametros::GrupoVinculo &g : m_grupos)
         textos.append(g.texto());
-    preencher(textos, parametros::gruposMarcados(m_grupos, parametros::lerSiopeVinculo(m_dm.Conexao)));
+    const QString valor = parametros::lerSiopeVinculo(m_dm.Conexao);
+    preencher(textos, parametros::gruposMarcados(m_grupos, valor));
+    lblIgnorado->setText(parametros::avisoFinalIgnorado(valor));
+    lblIgnorado->setVisible(!lblIgnorado->text().isEmpty());
 }
 
 void TFrmVinculo::salvar()
@@ -58,11 +66,12 @@ void TFrmVinculo::salvar()
             escolhidos.append(m_grupos.at(i));
     parametros::salvarVinculos(m_dm.Conexao, escolhidos);
     ui::ports().messages->inform(MENSAGEM_SALVO);
-    desktop::avisarRecursosEmDobro(parametros::recursosEmDobro(m_dm.Conexao));
+    desktop::avisarRecursosEmDobro(geracao::despesa::recursosEmDobro(m_dm));
 }
 
 void TFrmVinculo::btnApagarClick()
 {
     parametros::apagarVinculos(m_dm.Conexao);
     desmarcarTodos();
+    lblIgnorado->hide();
 }

@@ -21,6 +21,8 @@ public:
     void btnApagarClick();
 
     QPushButton *btnApagar;
+    // What of the stored value no group reads ("31" of "28031"), when any.
+    QLabel *lblIgnorado;
 
 protected:
     void salvar() override;

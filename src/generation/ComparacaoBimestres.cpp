@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace geracao
@@ -17,7 +18,8 @@ namespace
 
 namespace campo = relatorios::comparacao;
 
-using Chave = std::tuple<QString, QString, QString>; // sheet, code, kind
+using Chave = std::tuple<QString, QString, QString>; // sheet, code, kind where it tells lines apart
+using LinhaDoArquivo = std::pair<QString, QString>;    // sheet and code, as the file writes a line
 
 struct Linha {
     QString planilha, codigo, tipo, descricao;
@@ -34,37 +36,74 @@ QString nomeParte(ParteGeracao parte)
     return parte == ParteGeracao::Receita ? QStringLiteral("Receita") : QStringLiteral("Despesa");
 }
 
-// The lines of a part as the import file holds them. A key met twice (two
-// lines SIOPE receives under one sheet and code) adds up.
-std::map<Chave, Linha> linhasDaParte(const GeracaoGuardada &g, ParteGeracao parte)
+// The lines of a part as the import dataset holds them, in its order.
+QList<Linha> linhasDoPacote(const GeracaoGuardada &g, ParteGeracao parte)
 {
-    std::map<Chave, Linha> linhas;
     ds::Table t;
     ds::packet::load(
         t, g.arquivo(parte == ParteGeracao::Receita ? ARQ_IMPORTAR_RECEITA : ARQ_IMPORTAR_DESPESA));
     const bool comTipo =
         parte == ParteGeracao::Despesa && t.fieldIndex(QStringLiteral("TIPO")) >= 0;
     const int colunas = quantasColunas(parte);
+    QList<Linha> linhas;
     for (int i = 0; i < t.rowCount(); ++i) {
-        const QString planilha = t.text(i, QStringLiteral("PLANILHA"));
-        const QString codigo = t.text(i, QStringLiteral("CODIGO"));
-        const QString tipo = comTipo ? t.text(i, QStringLiteral("TIPO")) : QString();
-        Linha &l = linhas[Chave(planilha, codigo, tipo)];
-        if (l.valores.isEmpty()) {
-            l = {planilha, codigo, tipo, t.text(i, QStringLiteral("DESCRICAO")).trimmed(),
-                 QList<qint64>(colunas, 0)};
-        }
+        Linha l{t.text(i, QStringLiteral("PLANILHA")), t.text(i, QStringLiteral("CODIGO")),
+                comTipo ? t.text(i, QStringLiteral("TIPO")) : QString(),
+                t.text(i, QStringLiteral("DESCRICAO")).trimmed(), QList<qint64>(colunas, 0)};
         for (int v = 0; v < colunas; ++v)
-            l.valores[v] +=
+            l.valores[v] =
                 std::abs(centavos(t.value(i, QStringLiteral("VALOR") + QString::number(v + 1))));
+        linhas.append(l);
     }
     return linhas;
 }
 
+// The sheets and codes that a run writes in more than one line: FUNDEB keeps
+// the teaching staff's line ("FM") and the other expense's ("FO") of one code
+// apart. Only there does the kind tell the lines apart; elsewhere the file
+// does not write it (the 6th bimester's next-year budget gives the linked
+// lines a kind that the other bimesters' do not carry), so it is not compared.
+std::set<LinhaDoArquivo> repetidasNoArquivo(const QList<Linha> &linhas)
+{
+    std::map<LinhaDoArquivo, QString> tipoVisto;
+    std::set<LinhaDoArquivo> repetidas;
+    for (const Linha &l : linhas) {
+        const LinhaDoArquivo chave(l.planilha, l.codigo);
+        const auto [visto, novo] = tipoVisto.emplace(chave, l.tipo);
+        if (!novo && visto->second != l.tipo)
+            repetidas.insert(chave);
+    }
+    return repetidas;
+}
+
+// The lines by their key; a key met twice in one run adds up.
+std::map<Chave, Linha> porChave(const QList<Linha> &linhas,
+                                const std::set<LinhaDoArquivo> &separadasPorTipo)
+{
+    std::map<Chave, Linha> porChave;
+    for (const Linha &l : linhas) {
+        const bool porTipo = separadasPorTipo.count(LinhaDoArquivo(l.planilha, l.codigo)) > 0;
+        Linha &soma = porChave[Chave(l.planilha, l.codigo, porTipo ? l.tipo : QString())];
+        if (soma.valores.isEmpty()) {
+            soma = l;
+            continue;
+        }
+        if (soma.tipo != l.tipo)
+            soma.tipo.clear();
+        for (int v = 0; v < l.valores.size(); ++v)
+            soma.valores[v] += l.valores.at(v);
+    }
+    return porChave;
+}
+
 void compararParte(Comparacao &c, ParteGeracao parte)
 {
-    const std::map<Chave, Linha> antes = linhasDaParte(c.anterior, parte);
-    const std::map<Chave, Linha> depois = linhasDaParte(c.atual, parte);
+    const QList<Linha> linhasAntes = linhasDoPacote(c.anterior, parte);
+    const QList<Linha> linhasDepois = linhasDoPacote(c.atual, parte);
+    std::set<LinhaDoArquivo> separadas = repetidasNoArquivo(linhasAntes);
+    separadas.merge(repetidasNoArquivo(linhasDepois));
+    const std::map<Chave, Linha> antes = porChave(linhasAntes, separadas);
+    const std::map<Chave, Linha> depois = porChave(linhasDepois, separadas);
     const QList<qint64> zeros(quantasColunas(parte), 0);
     std::map<Chave, bool> chaves;
     for (const auto &a : antes)
@@ -90,7 +129,10 @@ void compararParte(Comparacao &c, ParteGeracao parte)
         l.parte = parte;
         l.planilha = origem.planilha;
         l.codigo = origem.codigo;
-        l.tipo = origem.tipo;
+        // The kind as both runs give it; none where they differ.
+        l.tipo = a == antes.end() || d == depois.end() || a->second.tipo == d->second.tipo
+                     ? origem.tipo
+                     : QString();
         l.descricao = origem.descricao;
         l.noAnterior = a != antes.end();
         l.noAtual = d != depois.end();
@@ -222,34 +264,90 @@ Comparacao compararGeracoes(const GeracaoGuardada &anterior, const GeracaoGuarda
     return c;
 }
 
-Comparacao compararBimestre(const QString &pastaDados, int bimestre, bool reenvio)
+namespace
+{
+
+bool mesmaEntidade(const IdentificacaoGeracao &a, const QString &empresa)
+{
+    return a.empresa.trimmed() == empresa.trimmed();
+}
+
+bool algumaParteEmComum(const IdentificacaoGeracao &a, const IdentificacaoGeracao &b)
+{
+    return (a.receitas && b.receitas) || (a.despesas && b.despesas);
+}
+
+QString daEntidade(const QString &empresa, const QList<GeracaoGuardada> &guardadas)
+{
+    if (empresa.trimmed().isEmpty())
+        return QStringLiteral("de todas as entidades");
+    for (auto g = guardadas.crbegin(); g != guardadas.crend(); ++g)
+        if (mesmaEntidade(g->id, empresa))
+            return QStringLiteral("da entidade ") + g->id.entidade();
+    return QStringLiteral("da entidade ") + empresa.trimmed();
+}
+
+// The parts a previous run must share with `id`, when it exported one only.
+QString comPartes(const IdentificacaoGeracao &id)
+{
+    if (id.receitas && id.despesas)
+        return {};
+    return QStringLiteral(" com ") + id.partes();
+}
+
+// What cannot be compared, and which runs the history holds.
+[[noreturn]] void semComparacao(const QString &motivo, const QList<GeracaoGuardada> &guardadas)
+{
+    throw ErroComparacao(motivo + QLatin1Char('\n') +
+                         geracoesExistentes(guardadas).join(QLatin1Char('\n')));
+}
+
+} // namespace
+
+Comparacao compararBimestre(const QString &pastaDados, int bimestre, bool reenvio,
+                            const std::optional<QString> &empresa)
 {
     const QList<GeracaoGuardada> guardadas = geracoesGuardadas(pastaDados);
-    QList<GeracaoGuardada> doBimestre, doAnterior;
-    for (const GeracaoGuardada &g : guardadas) {
-        if (g.id.bimestre == bimestre)
-            doBimestre.append(g);
-        else if (g.id.bimestre == bimestre - 1)
-            doAnterior.append(g);
-    }
-    if (doBimestre.isEmpty())
-        throw ErroComparacao(QStringLiteral("Nenhuma geração do ") + bimestreTexto(bimestre) +
-                             QStringLiteral(" no histórico da pasta de dados."));
-    if (reenvio) {
-        if (doBimestre.size() < 2)
-            throw ErroComparacao(QStringLiteral("O histórico tem uma só geração do ") +
-                                 bimestreTexto(bimestre) +
-                                 QStringLiteral(": não há reenvio para comparar."));
-        return compararGeracoes(doBimestre.at(doBimestre.size() - 2), doBimestre.last(), true);
-    }
-    if (bimestre == 1)
+    // The current run: the latest of the bimester (of the entity asked for).
+    const GeracaoGuardada *atual = nullptr;
+    for (const GeracaoGuardada &g : guardadas)
+        if (g.id.bimestre == bimestre && (!empresa || mesmaEntidade(g.id, *empresa)))
+            atual = &g;
+    if (!atual)
+        semComparacao(QStringLiteral("Nenhuma geração do ") + bimestreTexto(bimestre) +
+                          (empresa ? QString(QLatin1Char(' ') + daEntidade(*empresa, guardadas))
+                                   : QString()) +
+                          QStringLiteral(" no histórico da pasta de dados."),
+                      guardadas);
+    const QString entidade = daEntidade(atual->id.empresa, guardadas);
+    if (!reenvio && bimestre == 1)
         throw ErroComparacao(
             QStringLiteral("O 1º bimestre não tem bimestre anterior no exercício. Para comparar "
                            "um reenvio, use a comparação de reenvio."));
-    if (doAnterior.isEmpty())
-        throw ErroComparacao(QStringLiteral("Nenhuma geração do ") + bimestreTexto(bimestre - 1) +
-                             QStringLiteral(" no histórico da pasta de dados."));
-    return compararGeracoes(doAnterior.last(), doBimestre.last(), false);
+    // The previous run: the latest of the same entity, of the bimester
+    // before (or, re-sent, of the same bimester before the current one),
+    // that exported a part the current run exported too.
+    const int anterior = reenvio ? bimestre : bimestre - 1;
+    const GeracaoGuardada *antes = nullptr;
+    for (const GeracaoGuardada &g : guardadas) {
+        if (&g == atual)
+            break;
+        if (g.id.bimestre == anterior && mesmaEntidade(g.id, atual->id.empresa) &&
+            algumaParteEmComum(g.id, atual->id))
+            antes = &g;
+    }
+    if (!antes && reenvio)
+        semComparacao(QStringLiteral("O histórico tem uma só geração do ") +
+                          bimestreTexto(bimestre) + QLatin1Char(' ') + entidade +
+                          comPartes(atual->id) + QStringLiteral(": não há reenvio para comparar."),
+                      guardadas);
+    if (!antes)
+        semComparacao(QStringLiteral("Nenhuma geração do ") + bimestreTexto(anterior) +
+                          QLatin1Char(' ') + entidade + comPartes(atual->id) +
+                          QStringLiteral(" no histórico da pasta de dados para comparar com a do ") +
+                          bimestreTexto(bimestre) + QLatin1Char('.'),
+                      guardadas);
+    return compararGeracoes(*antes, *atual, reenvio);
 }
 
 ds::Table tabelaLinhas(const Comparacao &c, bool somenteAlteradas, bool somenteMarcadas)
@@ -290,13 +388,15 @@ ds::Table tabelaLinhas(const Comparacao &c, bool somenteAlteradas, bool somenteM
     return t;
 }
 
-ds::Table tabelaTotais(const Comparacao &c)
+ds::Table tabelaTotais(const Comparacao &c, bool somenteAlteradas)
 {
     ds::Table t(camposDe({campo::PARTE, campo::AGRUPAMENTO, campo::COLUNA, campo::QUEDA}));
     for (const TotalComparado &total : c.totais) {
         const QStringList colunas = colunasDaParte(total.parte);
         for (int v = 0; v < colunas.size(); ++v) {
             if (total.anterior.at(v) == 0 && total.atual.at(v) == 0)
+                continue;
+            if (somenteAlteradas && total.anterior.at(v) == total.atual.at(v))
                 continue;
             adicionarValor(t,
                            {{campo::PARTE, nomeParte(total.parte)},

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 // What changed between two kept runs: the latest of a bimester against the
@@ -73,10 +74,13 @@ class ErroComparacao : public std::runtime_error
 // Compares the parts both runs exported.
 Comparacao compararGeracoes(const GeracaoGuardada &anterior, const GeracaoGuardada &atual,
                             bool reenvio);
-// The latest run of `bimestre` against the latest of the bimester before,
-// or (reenvio) against the run of the same bimester before it. Throws
-// ErroComparacao.
-Comparacao compararBimestre(const QString &pastaDados, int bimestre, bool reenvio);
+// The latest run of `bimestre` (of `empresa` when given: its number, empty
+// for all entities) against the latest run of the same entity of the
+// bimester before, or (reenvio) of the same bimester before it, that
+// exported a part the current run exported. Throws ErroComparacao, whose
+// message lists the runs kept, when there is no such pair.
+Comparacao compararBimestre(const QString &pastaDados, int bimestre, bool reenvio,
+                            const std::optional<QString> &empresa = std::nullopt);
 
 // One row per value of a line (the fields of relatorios::comparacao); a value
 // zero in both runs is left out (a line in only one run, all zero, keeps its
@@ -85,7 +89,8 @@ Comparacao compararBimestre(const QString &pastaDados, int bimestre, bool reenvi
 // values that fell.
 ds::Table tabelaLinhas(const Comparacao &c, bool somenteAlteradas = false,
                        bool somenteMarcadas = false);
-ds::Table tabelaTotais(const Comparacao &c);
+// `somenteAlteradas`: only totals whose values differ.
+ds::Table tabelaTotais(const Comparacao &c, bool somenteAlteradas = false);
 relatorios::CabecalhoComparacao cabecalhoComparacao(const Comparacao &c);
 
 } // namespace geracao

@@ -48,17 +48,6 @@ QString funcao(const QString &f)
     return QStringLiteral("    AND (D.FUNCAO = '") + f + QStringLiteral("') ");
 }
 
-QStringList tiposDa(Procedimento p)
-{
-    switch (p) {
-    case Procedimento::Proprio: return TIPOS_PROPRIOS;
-    case Procedimento::Fundeb: return TIPOS_FUNDEB;
-    case Procedimento::Vinculada: return TIPOS_VINCULADOS;
-    case Procedimento::Salario: return TIPOS_SALARIO;
-    }
-    return {};
-}
-
 QStringList naoVazias(const QStringList &condicoes)
 {
     QStringList r;
@@ -143,6 +132,17 @@ private:
 };
 
 } // namespace
+
+QStringList tiposDa(Procedimento p)
+{
+    switch (p) {
+    case Procedimento::Proprio: return TIPOS_PROPRIOS;
+    case Procedimento::Fundeb: return TIPOS_FUNDEB;
+    case Procedimento::Vinculada: return TIPOS_VINCULADOS;
+    case Procedimento::Salario: return TIPOS_SALARIO;
+    }
+    return {};
+}
 
 // The conditions of one sheet call, as its statement takes them.
 struct PlanilhasDespesa::Pecas

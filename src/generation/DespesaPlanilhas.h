@@ -23,6 +23,10 @@ enum class Procedimento {
     Salario,   // PREENCHE_DESPESA_QSE_OP
 };
 
+// The kinds of ficha (DESDIS.TIPO) that the statements of a fill procedure
+// select.
+QStringList tiposDa(Procedimento p);
+
 // One sheet call: a statement on the year's database whose rows are added
 // into the lines of the expense import dataset.
 struct ChamadaPlanilha

@@ -2,6 +2,7 @@
 
 #include "data/BaseDados.h"
 #include "generation/ContextoGeracao.h"
+#include "generation/FichasEmDobro.h"
 #include "parameters/RecursosEmDobro.h"
 #include "parameters/Vinculos.h"
 #include "platform/ui/WaitScope.h"
@@ -98,16 +99,16 @@ Pendencia pendencia(ContextoGeracao &ctx, TipoPendencia tipo, const fb::Connecti
     return p;
 }
 
-QString siapc(ContextoGeracao &ctx)
+QString siapc(fb::Connection &conexao)
 {
-    const fb::ResultSet r = ctx.dm.Conexao.query(SQL_SIAPC);
+    const fb::ResultSet r = conexao.query(SQL_SIAPC);
     return r.isEmpty() ? QString() : texto(r.value(0, QStringLiteral("SIAPC")));
 }
 
 // The quoted-list helper: the values of the statement's first column.
-QString listaDaConsulta(ContextoGeracao &ctx, const QString &sql)
+QString listaDaConsulta(fb::Connection &conexao, const QString &sql)
 {
-    const fb::ResultSet r = ctx.dm.Conexao.query(sql);
+    const fb::ResultSet r = conexao.query(sql);
     QStringList valores;
     for (const QList<QVariant> &linha : r.rows)
         valores.append(semBrancosFinais(texto(linha.value(0))));
@@ -167,15 +168,32 @@ void verificarSubfuncoes366(ContextoGeracao &ctx)
     ctx.falhar(falha);
 }
 
-void VERIFICA_FONCODIGO(ContextoGeracao &ctx)
+QStringList fontesProprias(fb::Connection &conexao)
 {
-    const fb::ResultSet r = ctx.dm.Conexao.query(SQL_FONCODIGO);
+    const fb::ResultSet r = conexao.query(SQL_FONCODIGO);
     QStringList proprios;
     for (int i = 0; i < r.size(); ++i) {
         if (texto(r.value(i, QStringLiteral("VINCULADO"))) != QLatin1String("N"))
             continue;
         proprios.append(semBrancosFinais(texto(r.value(i, QStringLiteral("FONCODIGO")))));
     }
+    return proprios;
+}
+
+QString siopeVinculo(fb::Connection &conexao)
+{
+    const fb::ResultSet r = conexao.query(SQL_SIOPE_VINCULO);
+    return r.isEmpty() ? QString() : texto(r.value(0, QStringLiteral("SIOPE_VINCULO")));
+}
+
+QString condicaoDoPlano(Tdm &dm)
+{
+    return dm.PCASP_OBJ ? dm.PCASP_OBJ->FiltroRecursoProprio(QStringLiteral("D")) : QString();
+}
+
+void VERIFICA_FONCODIGO(ContextoGeracao &ctx)
+{
+    const QStringList proprios = fontesProprias(ctx.dm.Conexao);
     if (proprios.isEmpty()) {
         // A run ends here: it never goes on with an incomplete condition.
         ctx.FILTRO_PROPRIO = QStringLiteral("AND (D.FONCODIGO IN ('");
@@ -191,8 +209,7 @@ void VERIFICA_FONCODIGO(ContextoGeracao &ctx)
 
 void VERIFICA_FILTRO_VINCULO(ContextoGeracao &ctx)
 {
-    const fb::ResultSet r = ctx.dm.Conexao.query(SQL_SIOPE_VINCULO);
-    const QString valor = r.isEmpty() ? QString() : texto(r.value(0, QStringLiteral("SIOPE_VINCULO")));
+    const QString valor = siopeVinculo(ctx.dm.Conexao);
     // A value without one whole group is no choice at all.
     const std::optional<QString> filtro = filtroVinculo(valor);
     if (!filtro) {
@@ -215,12 +232,13 @@ void listarRecursosEmDobro(ContextoGeracao &ctx)
 {
     if (!ctx.pendencias)
         return;
-    for (const parametros::RecursoEmDobro &e : parametros::recursosEmDobro(ctx.dm.Conexao)) {
+    for (const parametros::RecursoEmDobro &e : recursosEmDobro(ctx.dm)) {
         Pendencia p = pendencia(ctx, TipoPendencia::RecursosEmDobro, ctx.dm.Conexao);
         p.codigo = e.codigo;
         p.descricao = e.descricao;
         p.detalhe = QStringLiteral("recurso próprio e do grupo de vínculo escolhido ") + e.grupo
-                    + QStringLiteral(": as fichas contam nas despesas próprias e nas vinculadas");
+                    + QStringLiteral(": ficha(s) ") + e.fichas.join(QStringLiteral(", "))
+                    + QStringLiteral(" contada(s) nas despesas próprias e nas vinculadas");
         ctx.pendencias->append(p);
     }
 }
@@ -229,15 +247,14 @@ void listarRecursosEmDobro(ContextoGeracao &ctx)
 
 void condicoesRecursos(ContextoGeracao &ctx)
 {
-    const QString c = ctx.dm.PCASP_OBJ ? ctx.dm.PCASP_OBJ->FiltroRecursoProprio(QStringLiteral("D"))
-                                       : QString();
+    const QString c = condicaoDoPlano(ctx.dm);
     if (c.isEmpty()) {
         VERIFICA_FONCODIGO(ctx);
         VERIFICA_FILTRO_VINCULO(ctx);
         listarRecursosEmDobro(ctx);
         return;
     }
-    const QString s = siapc(ctx);
+    const QString s = siapc(ctx.dm.Conexao);
     if (ctx.dm.est == QLatin1String("RS") && s == QLatin1String("V")) {
         ctx.FILTRO_PROPRIO = QStringLiteral("AND (D.VINGRUPO||D.VINCODIGO) IN ('000001','000020') ");
         ctx.FILTRO_VINCULADO =
@@ -332,16 +349,21 @@ void verifica_Estado_Filtro(ContextoGeracao &ctx)
 
 CondicoesSalario condicoesSalario(ContextoGeracao &ctx)
 {
+    return condicoesSalario(ctx.dm);
+}
+
+CondicoesSalario condicoesSalario(Tdm &dm)
+{
     QString coluna, lista;
-    if (ctx.dm.est == QLatin1String("PI")) {
+    if (dm.est == QLatin1String("PI")) {
         coluna = QStringLiteral("(D.FONCODIGO)");
         lista = QStringLiteral("'13'");
-    } else if (ctx.dm.est == QLatin1String("RS") && siapc(ctx) != QLatin1String("V")) {
+    } else if (dm.est == QLatin1String("RS") && siapc(dm.Conexao) != QLatin1String("V")) {
         coluna = QStringLiteral("(D.FONCODIGO)");
-        lista = listaDaConsulta(ctx, SQL_SALARIO_CODIGOS);
+        lista = listaDaConsulta(dm.Conexao, SQL_SALARIO_CODIGOS);
     } else {
         coluna = QStringLiteral("(D.VINGRUPO||D.VINCODIGO)");
-        lista = listaDaConsulta(ctx, SQL_SALARIO_GRUPOS);
+        lista = listaDaConsulta(dm.Conexao, SQL_SALARIO_GRUPOS);
     }
     auto condicao = [&](const char *em) -> QString {
         return QStringLiteral("AND (") + coluna + QLatin1String(em) + lista + QStringLiteral(")) ");

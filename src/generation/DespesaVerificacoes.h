@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+class Tdm;
+
 namespace fb {
 class Connection;
 }
@@ -49,6 +51,14 @@ struct CondicoesSalario
     QString salario;    // MODO_SALARIO true: IN
 };
 CondicoesSalario condicoesSalario(ContextoGeracao &ctx);
+CondicoesSalario condicoesSalario(Tdm &dm);
+
+// The choices the run reads: the fund codes marked own resource (in code
+// order), the stored linked groups, and the own-resource condition of the
+// state's chart of accounts (empty: the run uses the two choices).
+QStringList fontesProprias(fb::Connection &conexao);
+QString siopeVinculo(fb::Connection &conexao);
+QString condicaoDoPlano(Tdm &dm);
 
 // Pure builders of the conditions, for the checks above and their tests.
 

@@ -121,6 +121,16 @@ QList<GeracaoGuardada> geracoesGuardadas(const QString &pastaDados)
     return lista;
 }
 
+QStringList geracoesExistentes(const QList<GeracaoGuardada> &guardadas)
+{
+    if (guardadas.isEmpty())
+        return {QStringLiteral("Nenhuma geração guardada no histórico.")};
+    QStringList linhas{QStringLiteral("Gerações guardadas:")};
+    for (const GeracaoGuardada &g : guardadas)
+        linhas << QStringLiteral("  ") + g.id.descricao();
+    return linhas;
+}
+
 QStringList arquivosDoRegistro(const QString &pastaDados)
 {
     const QDir dados(pastaDados), historico(pastaHistorico(pastaDados));

@@ -51,6 +51,10 @@ inline const QString ARQ_COPIA_IMPORTACAO = QStringLiteral("ARQUIVO_IMPORTACAO.c
 // The kept runs, oldest first.
 QList<GeracaoGuardada> geracoesGuardadas(const QString &pastaDados);
 
+// What a message says of the runs kept: "Gerações guardadas:" and one line
+// per run (GeracaoGuardada::id.descricao()), or that there is none.
+QStringList geracoesExistentes(const QList<GeracaoGuardada> &guardadas);
+
 // The files a run never writes over: the parts' identification beside the
 // packets and every file of the history.
 QStringList arquivosDoRegistro(const QString &pastaDados);

@@ -56,6 +56,21 @@ QStringList codigosDoVinculo(const QString &valor)
     return codigos;
 }
 
+QString finalIgnorado(const QString &valor)
+{
+    return semBrancosFinais(valor.mid(valor.size() - valor.size() % TAMANHO_PECA));
+}
+
+QString avisoFinalIgnorado(const QString &valor)
+{
+    const QString final = finalIgnorado(valor);
+    if (final.isEmpty())
+        return {};
+    return QStringLiteral("O valor guardado \"") + semBrancosFinais(valor)
+           + QStringLiteral("\" é lido em grupos de três caracteres: o final \"") + final
+           + QStringLiteral("\" não forma um grupo e é ignorado (a geração usa só os grupos acima).");
+}
+
 QList<bool> gruposMarcados(const QList<GrupoVinculo> &grupos, const QString &valor)
 {
     const QStringList codigos = codigosDoVinculo(valor);

@@ -38,6 +38,12 @@ QString lerSiopeVinculo(fb::Connection &conexao);
 // of blanks names no group.
 QStringList codigosDoVinculo(const QString &valor);
 
+// The characters after the last whole piece ("31" of "28031"), which no
+// reading takes as a group; "" when there are none (blanks aside). And the
+// note that says so where the stored value is shown; "" when none.
+QString finalIgnorado(const QString &valor);
+QString avisoFinalIgnorado(const QString &valor);
+
 // Whether each group is among the stored value's pieces.
 QList<bool> gruposMarcados(const QList<GrupoVinculo> &grupos, const QString &valor);
 

@@ -54,7 +54,9 @@ Group grupoDaParte(const QList<Element> &titulos)
 Report RelComparacao(ds::Table linhas, ds::Table totais, const CabecalhoComparacao &cabecalho)
 {
     Report r;
-    r.name = QStringLiteral("RelComparacao");
+    // The preview's caption and the printed document's name: words, as the
+    // report's title says them.
+    r.name = cabecalho.titulo;
     const Font f8 = arial(8), f8b = arial(8, true);
     r.pageHeader.elements << label(0.0, 284.0, 0.5, cabecalho.titulo, arial(12, true))
                           << label(0.0, 284.0, 7.0, cabecalho.anterior, f8)

@@ -37,6 +37,23 @@ QStringList gerar(const QString &saida, int bimestre, const QStringList &opcoes 
 
 const QString FUNDO = QStringLiteral("FUNDO MUNICIPAL DE EDUCAÇÃO");
 
+QStringList comparar(int bimestre, const QStringList &opcoes = {})
+{
+    return QStringList{QStringLiteral("comparar"), QStringLiteral("--bimestre"),
+                       QString::number(bimestre)} +
+           opcoes;
+}
+
+// The records of a comparison's CSV whose first field is `registro`.
+QStringList registros(const QString &csv, const QString &registro)
+{
+    QStringList r;
+    for (const QString &linha : csv.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        if (linha.startsWith(registro + u';'))
+            r << linha;
+    return r;
+}
+
 } // namespace
 
 class TstCliHistorico : public QObject
@@ -231,6 +248,120 @@ class TstCliHistorico : public QObject
             rodar(naPasta(dir, comparar + QStringList{QStringLiteral("--reenvio")}));
         QCOMPARE(reenvio.status, 2);
         QVERIFY(reenvio.err.contains(QStringLiteral("uma só geração do 3º bimestre")));
+    }
+
+    // A mistake in the options ends with 1 in every command, before anything
+    // is read or printed on standard output.
+    void opcoesErradas_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::newRow("comparar sem bimestre") << QStringList{QStringLiteral("comparar")};
+        QTest::newRow("comparar bimestre 7") << comparar(7);
+        QTest::newRow("comparar formato xml")
+            << comparar(3, {QStringLiteral("--formato"), QStringLiteral("xml")});
+        QTest::newRow("comparar empresa vazia")
+            << comparar(3, {QStringLiteral("--empresa="), QStringLiteral("--estrito")});
+        QTest::newRow("historico bimestre 7")
+            << QStringList{QStringLiteral("historico"), QStringLiteral("--bimestre"), QStringLiteral("7")};
+        QTest::newRow("historico formato xml")
+            << QStringList{QStringLiteral("historico"), QStringLiteral("--formato"), QStringLiteral("xml")};
+    }
+    void opcoesErradas()
+    {
+        QFETCH(QStringList, argumentos);
+        testsupport::TempFolder pasta;
+        const Saida s = rodar(naPasta(pasta.path(), argumentos));
+        QCOMPARE(s.status, 1);
+        QVERIFY(s.out.isEmpty());
+        QVERIFY(!s.err.isEmpty());
+    }
+
+    // The 5th and 6th bimesters of the untouched sample hold the same lines
+    // and nothing fell: nothing is marked, --estrito ends with 0, and the
+    // 6th bimester's next-year budget makes no line "Só na anterior".
+    void quintoESexto()
+    {
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        const QString saida = pasta.file(QStringLiteral("siope.csv"));
+        QCOMPARE(rodar(naPasta(dir, gerar(saida, 5))).status, 0);
+        QCOMPARE(rodar(naPasta(dir, gerar(saida, 6))).status, 0);
+        const Saida s = rodar(naPasta(dir, comparar(6, {QStringLiteral("--estrito")})));
+        QVERIFY2(s.status == 0, qPrintable(s.texto));
+        QVERIFY(s.out.startsWith(QStringLiteral("Comparação do 6º bimestre com o 5º bimestre")));
+        QVERIFY(s.out.contains(QStringLiteral("Nenhum valor acumulado caiu.")));
+        QVERIFY(!s.out.contains(QStringLiteral("Só na anterior")));
+        const Saida csv = rodar(naPasta(
+            dir, comparar(6, {QStringLiteral("--estrito"), QStringLiteral("--formato"), QStringLiteral("csv")})));
+        QCOMPARE(csv.status, 0);
+        QVERIFY(!csv.out.contains(QStringLiteral(";Caiu;")));
+        QVERIFY(!registros(csv.out, QStringLiteral("linha")).isEmpty());
+    }
+
+    // A re-send of the 3rd bimester with the revenue only: the same data
+    // compared with itself, the expense left out and said so in every format
+    // (the CSV: a record "aviso" and standard error); --alteradas leaves no
+    // value, of lines nor of totals. Then runs of two entities: company 2's
+    // 4th bimester is compared with company 2's 3rd; --empresa todas finds
+    // no 4th bimester of all companies, says which runs there are and ends
+    // with 2; historico --bimestre 5 says the same.
+    void reenvioEEntidades()
+    {
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        const QString saida = pasta.file(QStringLiteral("siope.csv"));
+        QCOMPARE(rodar(naPasta(dir, gerar(saida, 3))).status, 0);
+        QCOMPARE(rodar(naPasta(dir, gerar(saida, 3, {QStringLiteral("--sem-despesas")}))).status, 0);
+
+        const QString aviso =
+            QStringLiteral("As despesas não foram comparadas: só a geração anterior as exportou.");
+        const Saida texto = rodar(naPasta(dir, comparar(3, {QStringLiteral("--reenvio"), QStringLiteral("--estrito")})));
+        QVERIFY2(texto.status == 0, qPrintable(texto.texto));
+        QVERIFY(texto.out.startsWith(QStringLiteral("Comparação entre Gerações do 3º bimestre (Reenvio)")));
+        QVERIFY(texto.out.contains(QStringLiteral("Atenção: ") + aviso));
+        const Saida csv = rodar(naPasta(dir, comparar(3, {QStringLiteral("--reenvio"), QStringLiteral("--formato"),
+                                                          QStringLiteral("csv")})));
+        QCOMPARE(csv.status, 0);
+        QCOMPARE(registros(csv.out, QStringLiteral("aviso")),
+                 QStringList{QStringLiteral("aviso;;;;;") + aviso + QStringLiteral(";;;;;;")});
+        QVERIFY(csv.err.contains(QStringLiteral("Atenção: ") + aviso));
+        QVERIFY(!registros(csv.out, QStringLiteral("total")).isEmpty());
+        const Saida alteradas = rodar(naPasta(dir, comparar(3, {QStringLiteral("--reenvio"), QStringLiteral("--formato"),
+                                                                QStringLiteral("csv"), QStringLiteral("--alteradas")})));
+        QCOMPARE(alteradas.status, 0);
+        QCOMPARE(registros(alteradas.out, QStringLiteral("linha")), QStringList());
+        QCOMPARE(registros(alteradas.out, QStringLiteral("total")), QStringList());
+
+        const QStringList fundo{QStringLiteral("--empresa"), QStringLiteral("2")};
+        QCOMPARE(rodar(naPasta(dir, gerar(saida, 3, fundo))).status, 0);
+        QCOMPARE(rodar(naPasta(dir, gerar(saida, 2))).status, 0);
+        QCOMPARE(rodar(naPasta(dir, gerar(saida, 4, fundo))).status, 0);
+        const Saida entidade = rodar(naPasta(dir, comparar(4, {QStringLiteral("--estrito")})));
+        QVERIFY2(entidade.status == 0, qPrintable(entidade.texto));
+        const QStringList linhas = entidade.out.split(u'\n');
+        QVERIFY2(linhas.value(1).startsWith(QStringLiteral("Anterior: 3º bimestre")) &&
+                     linhas.value(1).contains(QStringLiteral("entidade: 2 - ") + FUNDO),
+                 qPrintable(entidade.out));
+        QVERIFY(!entidade.out.contains(QStringLiteral("entidades diferentes")));
+        QCOMPARE(rodar(naPasta(dir, comparar(4, fundo))).out, entidade.out);
+
+        const Saida todas =
+            rodar(naPasta(dir, comparar(4, {QStringLiteral("--empresa"), QStringLiteral("todas")})));
+        QCOMPARE(todas.status, 2);
+        QVERIFY(todas.out.isEmpty());
+        const QStringList erro = todas.err.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(erro.value(0), QStringLiteral("Nenhuma geração do 4º bimestre de todas as entidades no "
+                                               "histórico da pasta de dados."));
+        QCOMPARE(erro.value(1), QStringLiteral("Gerações guardadas:"));
+        QCOMPARE(erro.size(), 2 + 5);
+
+        const Saida historico = rodar(
+            naPasta(dir, {QStringLiteral("historico"), QStringLiteral("--bimestre"), QStringLiteral("5")}));
+        QCOMPARE(historico.status, 0);
+        QVERIFY2(historico.out.startsWith(QStringLiteral("Nenhuma geração do 5º bimestre guardada em ")),
+                 qPrintable(historico.out));
+        QVERIFY(historico.out.contains(QStringLiteral("\nGerações guardadas:\n")));
+        QCOMPARE(historico.out.count(QStringLiteral("  4º bimestre, gerado em")), 1);
     }
 };
 

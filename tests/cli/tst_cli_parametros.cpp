@@ -104,16 +104,63 @@ private Q_SLOTS:
         QVERIFY(!l.texto.contains(QStringLiteral("07 - ")));
     }
 
-    // An own fund source of a chosen linked group counts twice: stored, with
-    // a warning.
+    // A warning only where a run with the choices stored counts a ficha in
+    // both the own-resource and the linked-resource sheets (their kinds,
+    // the education-salary sources the linked sheets leave out), naming the
+    // fichas; the choices are stored either way.
+    void recursoProprioEmGrupoEscolhido_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("aviso"); // the line naming the fichas; empty: no warning
+        // Source 02 of group 260 is FUNDEB's (FM, FO): neither sheet takes it.
+        QTest::newRow("fundeb do grupo 260")
+            << QString() << QStringList{"--vinculos", "260", "--recursos-proprios", "01,02,04"} << QString();
+        // Group 290: ficha 134 (NV) in both; ficha 132 (ED) only in the linked sheets.
+        QTest::newRow("grupo 290")
+            << QString() << QStringList{"--vinculos", "260,290", "--recursos-proprios", "01,02,04"}
+            << QStringLiteral("\n02 - TRANSFERÊNCIAS E CONVÊNIOS ESTADUAIS - VINCULADOS (grupo 290): ficha 134\n");
+        // Ficha 131 moved to the education-salary source 280/001: the linked
+        // sheets leave it out, so only 130 counts twice.
+        QTest::newRow("salário-educação de fora")
+            << QStringLiteral("UPDATE DESDIS SET VINCODIGO = '001' WHERE FICHA = 131")
+            << QStringList{"--vinculos", "280", "--recursos-proprios", "01,04,05"}
+            << QStringLiteral("(grupo 280): ficha 130\n");
+    }
     void recursoProprioEmGrupoEscolhido()
     {
-        const Saida s = rodar(
-            naPasta(m_dir, {QStringLiteral("parametros"), QStringLiteral("--recursos-proprios"),
-                            QStringLiteral("01,04,02")}));
+        QFETCH(QString, antes);
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, aviso);
+        if (!antes.isEmpty())
+            sql(antes);
+        const Saida s = rodar(naPasta(m_dir, QStringList{QStringLiteral("parametros")} + argumentos));
         QCOMPARE(s.status, 0);
-        QVERIFY2(s.texto.contains(QStringLiteral("Atenção: Há fontes marcadas como recurso próprio")), qPrintable(s.texto));
-        QVERIFY(s.texto.contains(QStringLiteral("\n02 - TRANSFERÊNCIAS E CONVÊNIOS ESTADUAIS - VINCULADOS (grupo 290)\n")));
+        QVERIFY(s.texto.contains(QStringLiteral("Parâmetros gravados.")));
+        if (aviso.isEmpty()) {
+            QVERIFY2(!s.texto.contains(QStringLiteral("Atenção")), qPrintable(s.texto));
+            return;
+        }
+        QVERIFY2(s.texto.contains(QStringLiteral("Atenção: Há fichas da educação que as despesas próprias e as "
+                                                 "custeadas com recurso vinculado selecionam")),
+                 qPrintable(s.texto));
+        QVERIFY2(s.texto.contains(aviso), qPrintable(s.texto));
+        QCOMPARE(s.texto.count(QStringLiteral("(grupo ")), 1);
+    }
+
+    // A stored value whose last piece is shorter than a group: the groups
+    // read, and the note that the rest is ignored.
+    void finalDoValorIgnorado()
+    {
+        sql(QStringLiteral("UPDATE CADCLI SET SIOPE_VINCULO = '28031'"));
+        const Saida s = rodar(naPasta(m_dir, {QStringLiteral("parametros")}));
+        QCOMPARE(s.status, 0);
+        QVERIFY2(s.texto.contains(QStringLiteral("  280 - SALÁRIO-EDUCAÇÃO E PROGRAMAS DO FNDE\n  O valor guardado "
+                                                 "\"28031\" é lido em grupos de três caracteres: o final \"31\" "
+                                                 "não forma um grupo e é ignorado")),
+                 qPrintable(s.texto));
+        QVERIFY(!rodar(naPasta(m_dir, {QStringLiteral("parametros"), QStringLiteral("--vinculos"), QStringLiteral("280")}))
+                     .texto.contains(QStringLiteral("é ignorado")));
     }
 
     // A group code of two characters goes through store, listing and run:
@@ -155,6 +202,10 @@ private Q_SLOTS:
         QString r = gerar();
         QVERIFY2(r.startsWith(QStringLiteral("1\n")), qPrintable(r));
         QVERIFY2(r.contains(QStringLiteral("Existe Fichas de Educação Infantil no Exercicio Seguinte (2018)")), qPrintable(r));
+        // The command names the next year's database and the ficha found.
+        QVERIFY2(r.contains(QStringLiteral("No terminal: siope-gerador parametros --exercicio seguinte --creche 105 "
+                                           "(ou --pre-escola 105)\n")),
+                 qPrintable(r));
 
         const Saida lista = rodar(naPasta(m_dir, {QStringLiteral("parametros")}));
         QVERIFY2(lista.texto.contains(QStringLiteral("do exercício 2017: 0\n")), qPrintable(lista.texto));
@@ -178,7 +229,8 @@ private Q_SLOTS:
     }
 
     // For a state whose own-resource condition is built in, the choices are
-    // shown with the warning that generation does not use them.
+    // shown with the note that generation does not use them, and no
+    // warning about them.
     void mostraUfComCondicaoPropria()
     {
         testsupport::TempFolder pasta;
@@ -186,6 +238,12 @@ private Q_SLOTS:
         const Saida s = rodar(naPasta(sp, {QStringLiteral("parametros")}));
         QCOMPARE(s.status, 0);
         QVERIFY2(s.texto.startsWith(QStringLiteral("A UF \"SP\" tem a condição de recurso próprio")), qPrintable(s.texto));
+        // Source 02 of group 290 would count twice under choices the run
+        // uses; here the run does not use them: nothing to warn about.
+        const Saida proprios = rodar(naPasta(sp, {QStringLiteral("parametros"), QStringLiteral("--recursos-proprios"),
+                                                  QStringLiteral("01,02,04")}));
+        QCOMPARE(proprios.status, 0);
+        QVERIFY2(!proprios.texto.contains(QStringLiteral("Atenção")), qPrintable(proprios.texto));
         QVERIFY(!rodar(naPasta(m_dir, {QStringLiteral("parametros")}))
                      .texto.contains(QStringLiteral("A UF")));
     }
@@ -257,7 +315,10 @@ private Q_SLOTS:
         QVERIFY2(r.startsWith(QStringLiteral("1\n")), qPrintable(r));
         QVERIFY2(r.contains(QStringLiteral("Não Existem Recursos Próprios Selecionados, por favor selecione !")), qPrintable(r));
         QVERIFY(r.contains(QStringLiteral("\"Selecione os Recursos Próprios que Deseja utilizar\"")));
-        QVERIFY(r.contains(QStringLiteral("\"siope-gerador parametros\"")));
+        // The whole command that fixes it, and the one that lists everything.
+        QVERIFY2(r.contains(QStringLiteral("No terminal: siope-gerador parametros --recursos-proprios FONTES\n")),
+                 qPrintable(r));
+        QVERIFY(r.contains(QStringLiteral("\"siope-gerador pendencias --bimestre 6\"")));
         QCOMPARE(
             rodar(naPasta(m_dir, {QStringLiteral("parametros"),
                                   QStringLiteral("--recursos-proprios"), QStringLiteral("04")}))

@@ -263,9 +263,11 @@ class TestePendenciasComando : public QObject
         QFETCH(QStringList, argumentos);
         const Saida s =
             rodar(naPasta(m_dir, QStringList{QStringLiteral("pendencias")} + argumentos));
-        // Neither "nothing pending" nor "pending": the list was not made.
-        QCOMPARE(s.status, 2);
+        // A mistake in the options, as in every command: the list was not
+        // made, and the error says why.
+        QCOMPARE(s.status, 1);
         QVERIFY(s.out.isEmpty());
+        QVERIFY(!s.err.isEmpty());
     }
 };
 

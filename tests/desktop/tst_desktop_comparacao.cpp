@@ -6,6 +6,8 @@
 
 #include "desktop/ComparacaoJanela.h"
 #include "desktop/GerarBimestral.h"
+#include "desktop/PreviaRelatorio.h"
+#include "config/Locais.h"
 #include "platform/ui/ScriptedFiles.h"
 #include "support/TextoPdf.h"
 
@@ -29,6 +31,7 @@ class TesteComparacao : public QObject
 
   private Q_SLOTS:
     void compararDepoisDeGerar();
+    void bimestreEscolhidoNaJanela();
 
   private:
     // One run of `bimestre` from the window, the lists' questions answered No.
@@ -60,8 +63,10 @@ void TesteComparacao::compararDepoisDeGerar()
     apoio.mensagens.clear();
     QTest::mouseClick(w.btnComparar, Qt::LeftButton);
     QCOMPARE(apoio.mensagens.boxes().size(), 1);
-    QCOMPARE(apoio.mensagens.last().text,
-             QStringLiteral("Nenhuma geração do 1º bimestre no histórico da pasta de dados."));
+    QCOMPARE(apoio.mensagens.last().text.section(u'\n', 0, 0),
+             QStringLiteral("Nenhuma geração do 1º bimestre de todas as entidades no histórico da "
+                            "pasta de dados para comparar com a do 2º bimestre."));
+    QVERIFY(apoio.mensagens.last().text.contains(QStringLiteral("\nGerações guardadas:\n  2º bimestre")));
 
     // IPTU (ficha 1) realised less by June than by April.
     apoio.dm->Conexao.execute(
@@ -123,6 +128,73 @@ void TesteComparacao::compararDepoisDeGerar()
     QVERIFY(texto.contains(QStringLiteral("Totais por planilha e por grupo de receita")));
     QVERIFY(texto.contains(QStringLiteral("Grupo 1 - RECEITAS CORRENTES")));
     ui::ports().files = nullptr;
+}
+
+// The window compares the bimester and the entity chosen in it, not the
+// last run: after the 5th bimester, the 6th chosen has no run yet; once
+// generated, the 6th against the 5th of the untouched sample marks nothing.
+// A re-send of the 6th with the expense only: the comparison window says the
+// revenue was left out, and its print preview is captioned in words.
+void TesteComparacao::bimestreEscolhidoNaJanela()
+{
+    ApoioDesktop apoio;
+    TfrmGerarBimestral w(apoio.conectar());
+    w.show();
+    gerar(w, apoio, 5);
+
+    auto mensagemAoComparar = [&] {
+        apoio.mensagens.clear();
+        QTest::mouseClick(w.btnComparar, Qt::LeftButton);
+        return apoio.mensagens.boxes().size() == 1 ? apoio.mensagens.last().text : QString();
+    };
+    w.cboReferencia->setCurrentIndex(5);
+    QString texto = mensagemAoComparar();
+    QCOMPARE(texto.section(u'\n', 0, 0),
+             QStringLiteral("Nenhuma geração do 6º bimestre de todas as entidades no histórico da "
+                            "pasta de dados."));
+    QVERIFY(texto.contains(QStringLiteral("\n  5º bimestre, gerado em")));
+
+    gerar(w, apoio, 6);
+    QString titulo, resumo;
+    int quedas = -1;
+    quandoModal<desktop::TfrmComparacao>([&](desktop::TfrmComparacao *j) {
+        titulo = j->windowTitle();
+        resumo = j->lblResumo->text();
+        j->chSomenteQuedas->setChecked(true);
+        quedas = j->grdLinhas->model()->rowCount();
+        QTest::mouseClick(j->btnFechar, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.btnComparar, Qt::LeftButton);
+    QCOMPARE(titulo, QStringLiteral("Comparação do 6º bimestre com o 5º bimestre"));
+    QCOMPARE(resumo, QStringLiteral("Nenhum valor acumulado caiu."));
+    QCOMPARE(quedas, 0);
+
+    // The 5th chosen again: compared with a 4th that was never generated.
+    w.cboReferencia->setCurrentIndex(4);
+    QVERIFY(mensagemAoComparar().startsWith(QStringLiteral("Nenhuma geração do 4º bimestre")));
+    // Another entity chosen: its runs only.
+    w.cboReferencia->setCurrentIndex(5);
+    w.edEmpresa->setText(QStringLiteral("2"));
+    QVERIFY(mensagemAoComparar().startsWith(QStringLiteral("Nenhuma geração do 6º bimestre da entidade 2 ")));
+    w.edEmpresa->clear();
+
+    w.chReceitas->setChecked(false);
+    gerar(w, apoio, 6);
+    const QString pastaDados = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("D")));
+    desktop::TfrmComparacao reenvio(geracao::compararBimestre(pastaDados, 6, true));
+    QCOMPARE(reenvio.windowTitle(), QStringLiteral("Comparação entre Gerações do 6º bimestre (Reenvio)"));
+    QVERIFY(!reenvio.lblAvisos->isHidden());
+    QCOMPARE(reenvio.lblAvisos->text(),
+             QStringLiteral("As receitas não foram comparadas: só a geração anterior as exportou."));
+    QCOMPARE(reenvio.lblResumo->text(), QStringLiteral("Nenhum valor acumulado caiu."));
+    QString legenda;
+    quandoModal<desktop::TfrmPreviaRelatorio>([&](desktop::TfrmPreviaRelatorio *p) {
+        legenda = p->windowTitle();
+        p->reject();
+    });
+    reenvio.visualizarImpressao();
+    QCOMPARE(legenda, QStringLiteral("Visualização de Impressão - Comparação entre Gerações do 6º "
+                                     "bimestre (Reenvio)"));
 }
 
 QTEST_MAIN(TesteComparacao)

@@ -117,14 +117,19 @@ private Q_SLOTS:
         QVERIFY(janela.btnSalvar->isDefault());
         QVERIFY(janela.lista->item(0)->text().contains(QStringLiteral(" - ")));
         QCOMPARE(marcados(janela.lista), (QStringList{"220", "290"}));
+        // The seventh character names no group: the window says it is ignored.
+        QVERIFY(janela.lblIgnorado->isVisible());
+        QCOMPARE(janela.lblIgnorado->text(),
+                 QStringLiteral("O valor guardado \"2202909\" é lido em grupos de três caracteres: o final \"9\" "
+                                "não forma um grupo e é ignorado (a geração usa só os grupos acima)."));
 
         // Nothing ticked: saved, the previous choice stays.
         marcar(janela.lista, QString(), false);
         janela.btnSalvar->click();
         QCOMPARE(m_apoio->mensagens.boxes().at(0).text, QStringLiteral("Parâmetros Salvos Com Sucesso!"));
         QCOMPARE(m_apoio->mensagens.boxes().at(0).caption, QStringLiteral("Atenção"));
-        // Group 220 holds the fichas of the own sources 01 and 04: saved,
-        // with the warning that they count twice.
+        // Group 220 holds fichas of the own sources 01 and 04 that both
+        // sheets take: saved, with the warning that they count twice.
         QCOMPARE(m_apoio->mensagens.boxes().size(), 2);
         QCOMPARE(m_apoio->mensagens.last().icon, ui::Icon::Warning);
         QVERIFY2(m_apoio->mensagens.last().text.contains(QStringLiteral("\n01 - TESOURO (grupo 220)")),
@@ -139,6 +144,9 @@ private Q_SLOTS:
         marcar(janela.lista, QStringLiteral("280"), true);
         janela.btnSalvar->click();
         QCOMPARE(umValor("SELECT SIOPE_VINCULO FROM CADCLI"), QStringLiteral("220280"));
+        janela.show();
+        QVERIFY(!janela.lblIgnorado->isVisible());
+        janela.hide();
 
         // "Apagar Itens Selecionados" clears at once; "&Cancela" does not undo it.
         janela.show();
@@ -184,16 +192,19 @@ private Q_SLOTS:
         QCOMPARE(umValor("SELECT LIST(FONCODIGO || VINCULADO, ' ') FROM (SELECT FONCODIGO, VINCULADO FROM FONCODIGO "
                          "WHERE FONCODIGO IN ('01','02','04','05','07') ORDER BY FONCODIGO)"),
                  QStringLiteral("01S 02S 04S 05N 07N"));
-        // 05 pays fichas of the chosen groups 280 and 290: saved, and a
-        // warning that they count twice.
+        // 05 pays fichas of the chosen groups 280 and 290 that both sheets
+        // take (not those of the education-salary source 280/001, kind QE):
+        // saved, and a warning naming the fichas that count twice.
         QCOMPARE(m_apoio->mensagens.boxes().size(), 2);
         QCOMPARE(m_apoio->mensagens.boxes().at(0).text, QStringLiteral("Salvo Com Sucesso!"));
         const ui::MessageBox aviso = m_apoio->mensagens.last();
         QCOMPARE(aviso.icon, ui::Icon::Warning);
         QCOMPARE(aviso.caption, QStringLiteral("Atenção"));
         QVERIFY2(aviso.text.contains(QStringLiteral("somados duas vezes")), qPrintable(aviso.text));
-        QVERIFY2(aviso.text.endsWith(QStringLiteral("\n05 - TRANSFERÊNCIAS E CONVÊNIOS FEDERAIS - VINCULADOS (grupo 280)"
-                                                           "\n05 - TRANSFERÊNCIAS E CONVÊNIOS FEDERAIS - VINCULADOS (grupo 290)")),
+        QVERIFY2(aviso.text.endsWith(QStringLiteral("\n05 - TRANSFERÊNCIAS E CONVÊNIOS FEDERAIS - VINCULADOS (grupo 280): "
+                                                    "fichas 130, 131"
+                                                    "\n05 - TRANSFERÊNCIAS E CONVÊNIOS FEDERAIS - VINCULADOS (grupo 290): "
+                                                    "ficha 133")),
                  qPrintable(aviso.text));
     }
 

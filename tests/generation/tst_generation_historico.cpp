@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QMap>
 #include <QSet>
 #include <QTest>
 
@@ -231,12 +232,98 @@ class TstHistorico : public QObject
         QCOMPARE(ultima.resumo(ParteGeracao::Despesa).linhas,
                  int(testsupport::conteudo(a.saida()).count('\n')));
 
-        // Compared with the run of all companies, only the expense part is,
-        // with a note on the entities and on the revenue.
-        const geracao::Comparacao c = geracao::compararBimestre(a.pastaDados(), 3, true);
-        QCOMPARE(c.avisos.size(), 2);
+        // A run of company 2 is never a re-send of a run of all companies:
+        // nothing to compare, and the message lists the runs kept.
+        try {
+            geracao::compararBimestre(a.pastaDados(), 3, true);
+            QFAIL("compared with a run of another entity");
+        } catch (const geracao::ErroComparacao &e) {
+            const QStringList linhas = e.mensagem().split(u'\n');
+            QVERIFY2(linhas.value(0).startsWith(
+                         QStringLiteral("O histórico tem uma só geração do 3º bimestre da entidade 2")),
+                     qPrintable(e.mensagem()));
+            QCOMPARE(linhas.value(1), QStringLiteral("Gerações guardadas:"));
+            QCOMPARE(linhas.size(), 5);
+            QVERIFY(linhas.value(4).contains(QStringLiteral("entidade: 2")));
+        }
+    }
+
+    // The 5th and the 6th bimesters of the untouched sample: the same lines
+    // in both files and nothing reversed, so nothing is marked and no line
+    // is in one run only. The 6th bimester's next-year budget gives the
+    // linked-resource lines a kind that the 5th's lines do not carry: the
+    // file does not write it, so it must not tell them apart. FUNDEB's
+    // lines of one sheet and code stay apart by kind, as the file keeps them.
+    void quintoESextoSemQueda()
+    {
+        Ambiente a;
+        a.mensagens.answer(ui::Button::No);
+        QCOMPARE(a.gerar(a.escolhas(5, true, true)), Resultado::Gerado);
+        QCOMPARE(a.gerar(a.escolhas(6, true, true)), Resultado::Gerado);
+
+        const geracao::Comparacao c = geracao::compararBimestre(a.pastaDados(), 6, false);
+        QCOMPARE(c.anterior.id.bimestre, 5);
+        QVERIFY(c.avisos.isEmpty());
+        QCOMPARE(quedas(c), QSet<QString>());
+        QVERIFY(!c.algumaQueda());
+        QStringList soNumaDelas;
+        QMap<QString, QStringList> tiposPorLinha;
+        for (const geracao::LinhaComparada &l : c.linhas) {
+            // A line of the 6th only holds the next year's budget alone.
+            QString valores;
+            for (int v = 0; v < l.atual.size(); ++v)
+                valores += u' ' + QString::number(l.anterior.at(v)) + u'>' + QString::number(l.atual.at(v));
+            if (!l.noAnterior && std::any_of(l.atual.cbegin(), l.atual.cend() - 1, [](qint64 x) { return x != 0; }))
+                soNumaDelas << QStringLiteral("só na atual ") + l.planilha + u'/' + l.codigo + u'/' + l.tipo + valores;
+            if (!l.noAtual)
+                soNumaDelas << QStringLiteral("só na anterior ") + l.planilha + u'/' + l.codigo + u'/' + l.tipo + valores;
+            tiposPorLinha[l.planilha + u'/' + l.codigo] << l.tipo;
+        }
+        QVERIFY2(soNumaDelas.isEmpty(), qPrintable(soNumaDelas.join(u'\n')));
+        bool fundebSeparado = false;
+        for (QStringList tipos : std::as_const(tiposPorLinha)) {
+            tipos.sort();
+            fundebSeparado = fundebSeparado || tipos == QStringList{QStringLiteral("FM"), QStringLiteral("FO")};
+        }
+        QVERIFY(fundebSeparado);
+        QCOMPARE(geracao::tabelaLinhas(c, false, true).rowCount(), 0);
+    }
+
+    // Runs of one entity are compared with runs of the same entity: company
+    // 2's 4th bimester with company 2's 3rd, not with the later run of all
+    // companies; where the parts differ, only the common one is, with a note.
+    // No run of all companies in the 4th bimester: the message says which
+    // runs there are.
+    void mesmaEntidade()
+    {
+        Ambiente a;
+        a.mensagens.answer(ui::Button::No);
+        QCOMPARE(a.gerar(a.escolhas(3, true, true, QStringLiteral("2"))), Resultado::Gerado);
+        QCOMPARE(a.gerar(a.escolhas(3, true, true)), Resultado::Gerado);
+        QCOMPARE(a.gerar(a.escolhas(4, false, true, QStringLiteral("2"))), Resultado::Gerado);
+
+        const geracao::Comparacao c = geracao::compararBimestre(a.pastaDados(), 4, false);
+        QCOMPARE(c.anterior.id.bimestre, 3);
+        QCOMPARE(c.anterior.id.empresa, QStringLiteral("2"));
+        QCOMPARE(c.avisos, QStringList{QStringLiteral(
+                               "As receitas não foram comparadas: só a geração anterior as exportou.")});
+        QVERIFY(!c.linhas.isEmpty());
         for (const geracao::LinhaComparada &l : c.linhas)
             QCOMPARE(l.parte, ParteGeracao::Despesa);
+        QCOMPARE(quedas(c), QSet<QString>());
+        QCOMPARE(geracao::compararBimestre(a.pastaDados(), 4, false, QStringLiteral("2")).anterior.id.execucao,
+                 c.anterior.id.execucao);
+
+        try {
+            geracao::compararBimestre(a.pastaDados(), 4, false, QString());
+            QFAIL("a run of all companies in the 4th bimester was found");
+        } catch (const geracao::ErroComparacao &e) {
+            const QStringList linhas = e.mensagem().split(u'\n');
+            QCOMPARE(linhas.value(0), QStringLiteral("Nenhuma geração do 4º bimestre de todas as "
+                                                     "entidades no histórico da pasta de dados."));
+            QCOMPARE(linhas.value(1), QStringLiteral("Gerações guardadas:"));
+            QCOMPARE(linhas.size(), 5);
+        }
     }
 
     // A run that cannot keep its copy fails whole: the packets, the import

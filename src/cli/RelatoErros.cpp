@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
 
@@ -72,6 +73,23 @@ void terminarComoParadaSePedida()
     }
 }
 
+// Test seam: with SIOPE_TESTE_ESPERA_NO_FIM naming a file, the program,
+// when everything else has ended, creates it and waits (10 s at most) until
+// it is removed, so that a test can send a signal at that very moment.
+// Never set outside the tests: then it does nothing.
+void esperarNoFimSePedido()
+{
+    const char *marca = std::getenv("SIOPE_TESTE_ESPERA_NO_FIM");
+    if (marca == nullptr || *marca == '\0')
+        return;
+    const int fd = ::open(marca, O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    ::close(fd);
+    for (int i = 0; i < 1000 && ::access(marca, F_OK) == 0; ++i)
+        ::usleep(10000);
+}
+
 } // namespace
 
 void prepararParadaDosComandos()
@@ -79,6 +97,7 @@ void prepararParadaDosComandos()
     static std::once_flag feito;
     std::call_once(feito, [] {
         std::atexit(terminarComoParadaSePedida);
+        std::atexit(esperarNoFimSePedido); // runs before the one above
         fb::initializeClient();
         os::addStopAction(fb::cancelAll);
         fb::setLockWaitNotice(avisarEspera);

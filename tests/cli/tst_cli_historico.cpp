@@ -75,6 +75,14 @@ class TstCliHistorico : public QObject
         QTest::newRow("comparar") << QStringList{QStringLiteral("comparar"), QStringLiteral("--bimestre"),
                                                  QStringLiteral("3")}
                                   << QString();
+        // A run completes it before staging its own files (staging empties
+        // the pending folder); without revenue it leaves the killed run's
+        // revenue identification in place.
+        QTest::newRow("gerar") << QStringList{QStringLiteral("gerar"), QStringLiteral("--bimestre"),
+                                              QStringLiteral("3"), QStringLiteral("--saida"),
+                                              QStringLiteral("novo.csv"), QStringLiteral("--sem-receitas"),
+                                              QStringLiteral("--nao")}
+                               << QString();
     }
     void leitoresCompletamGeracaoInterrompida()
     {
@@ -107,7 +115,10 @@ class TstCliHistorico : public QObject
 
         QStringList argumentos = comando;
         argumentos.replaceInStrings(QStringLiteral("receita.pdf"), pasta.file(QStringLiteral("receita.pdf")));
+        argumentos.replaceInStrings(QStringLiteral("novo.csv"), pasta.file(QStringLiteral("novo.csv")));
         const Saida s = rodar(naPasta(dir, argumentos));
+        if (comando.constFirst() == QLatin1String("gerar"))
+            QVERIFY2(s.status == 0, qPrintable(s.texto));
         QVERIFY2(!QFile::exists(diario), qPrintable(s.texto));
         QVERIFY(testsupport::conteudo(identificacao).contains("BIMESTRE=2"));
         if (!mostra.isEmpty()) {

@@ -88,36 +88,47 @@ class TestComandoRelacionar : public QObject
         QTest::addColumn<QString>("mostra");
         QTest::addColumn<QString>("consulta");
         QTest::addColumn<QString>("depois");
+        QTest::addColumn<QString>("preparo"); // run on the year's database first; empty: nothing
         const QString receita7 = QStringLiteral("SELECT COALESCE(CONTA_SIOPE, '-') FROM RECDIS WHERE FICHA = 7");
         QTest::newRow("título recusado")
             << 2017 << QStringList{"--tipo", "receita", "--codigo", "1721.01.05", "--conta", "41110000000", "--gravar"}
-            << 1 << "A Conta Relacionada Não Pode Ser Título! Nada foi alterado." << receita7 << "41721010500";
+            << 1 << "A Conta Relacionada Não Pode Ser Título! Nada foi alterado." << receita7 << "41721010500" << QString();
         QTest::newRow("dedução fora de 49 recusada")
             << 2017 << QStringList{"--tipo", "deducao", "--ficha", "32", "--conta", "41112043100", "--gravar"}
             << 1 << "A Conta Relacionada Não é um Conta de Dedução!"
-            << "SELECT CONTA_SIOPE FROM RECORC_DEDUCOES WHERE FICHA = 32" << "49510210105";
+            << "SELECT CONTA_SIOPE FROM RECORC_DEDUCOES WHERE FICHA = 32" << "49510210105" << QString();
         QTest::newRow("código fora da lista recusado")
             << 2017 << QStringList{"--tipo", "receita", "--ficha", "7", "--conta", "41799999999", "--gravar"}
-            << 1 << "O código 41799999999 não está na lista de códigos do SIOPE" << receita7 << "41721010500";
+            << 1 << "O código 41799999999 não está na lista de códigos do SIOPE" << receita7 << "41721010500" << QString();
         QTest::newRow("ficha sem linha")
             << 2017 << QStringList{"--tipo", "receita", "--ficha", "999", "--conta", "41721010500", "--gravar"}
-            << 1 << "Nenhuma linha com ficha 999" << receita7 << "41721010500";
+            << 1 << "Nenhuma linha com ficha 999" << receita7 << "41721010500" << QString();
         QTest::newRow("receita do ano seguinte")
             << 2018
             << QStringList{"--tipo", "receita", "--exercicio", "seguinte", "--ficha", "7", "--conta", "41721010200",
                            "--gravar"}
-            << 0 << "1721.01.05 (ficha 7): 41721010500 -> 41721010200" << receita7 << "41721010200";
+            << 0 << "1721.01.05 (ficha 7): 41721010500 -> 41721010200" << receita7 << "41721010200" << QString();
         QTest::newRow("sem --gravar nada muda")
             << 2017 << QStringList{"--tipo", "receita", "--ficha", "7", "--conta", "41721010200"} << 0
-            << "1 alteração(ões) não gravada(s)" << receita7 << "41721010500";
+            << "1 alteração(ões) não gravada(s)" << receita7 << "41721010500" << QString();
         QTest::newRow("limpar uma despesa")
             << 2017 << QStringList{"--tipo", "despesa", "--codigo", "3.1.90.13.00", "--limpar", "--gravar"} << 0
             << "3.1.90.13.00: 331901300 -> (vazio)"
-            << "SELECT COALESCE(CONTA_SIOPE, '-') FROM TABCATEC WHERE CATEC = '3.1.90.13.00'" << "-";
+            << "SELECT COALESCE(CONTA_SIOPE, '-') FROM TABCATEC WHERE CATEC = '3.1.90.13.00'" << "-" << QString();
         QTest::newRow("limpar todas as deduções do ano seguinte")
             << 2018 << QStringList{"--tipo", "deducao", "--exercicio", "seguinte", "--limpar-todos", "--gravar"} << 0
             << "5 alteração(ões) gravada(s)"
-            << "SELECT COUNT(*) FROM RECORC_DEDUCOES WHERE CONTA_SIOPE IS NOT NULL" << "0";
+            << "SELECT COUNT(*) FROM RECORC_DEDUCOES WHERE CONTA_SIOPE IS NOT NULL" << "0" << QString();
+        // Ficha 99 shares ficha 7's code: --codigo alone cannot say which row,
+        // so nothing changes (a change to the first row found would change
+        // a ficha the user did not mean).
+        QTest::newRow("código de duas fichas: pede --ficha")
+            << 2017 << QStringList{"--tipo", "receita", "--codigo", "1721.01.05", "--conta", "41721010200", "--gravar"}
+            << 1 << "2 linhas com código 1721.01.05: escolha uma com --ficha e --codigo; nada foi alterado."
+            << "SELECT COUNT(*) FROM RECDIS WHERE CONTA_SIOPE = '41721010200'" << "2" // fichas 5 and 6
+            << "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, VINGRUPO, VINCODIGO, FONCODIGO, PREVISAO, "
+               "CONTA_SIOPE) SELECT 99, EMPRESA, CODRE, EXTRA, VINGRUPO, VINCODIGO, FONCODIGO, PREVISAO, CONTA_SIOPE "
+               "FROM RECDIS WHERE FICHA = 7";
     }
     void umaLinha()
     {
@@ -127,8 +138,11 @@ class TestComandoRelacionar : public QObject
         QFETCH(QString, mostra);
         QFETCH(QString, consulta);
         QFETCH(QString, depois);
+        QFETCH(QString, preparo);
         testsupport::TempFolder pasta;
         const QString dir = testsupport::criarAmostra(pasta);
+        if (!preparo.isEmpty())
+            executar(dir, preparo);
         const Saida s = rodar(programa::naPasta(dir, QStringList{QStringLiteral("relacionar")} + opcoes));
         QVERIFY2(s.texto.contains(mostra), qPrintable(s.texto));
         QCOMPARE(s.status, status);

@@ -168,6 +168,42 @@ private Q_SLOTS:
             QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
         }
     }
+
+    // A signal that comes after the command's status was decided, while the
+    // program ends (held there by its test seam, after the database client
+    // ended), still ends it with 128 + the signal: a script must not take a
+    // stopped program for one that finished.
+    void paradaNoFim_data()
+    {
+        QTest::addColumn<int>("sinal");
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGTERM") << SIGTERM;
+    }
+    void paradaNoFim()
+    {
+        QFETCH(int, sinal);
+        const QString marca = m_pasta.file(QStringLiteral("no-fim"));
+        QFile::remove(marca);
+        auto *p = new QProcess(this);
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("SIOPE_TESTE_ESPERA_NO_FIM"), marca);
+        p->setProcessEnvironment(ambiente);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QStringLiteral(SIOPE_PROGRAMA), argumentos({QStringLiteral("verificar")}));
+        QVERIFY(p->waitForStarted());
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!QFile::exists(marca) && p->state() == QProcess::Running && relogio.elapsed() < 60000)
+            QThread::msleep(5);
+        QVERIFY2(QFile::exists(marca), p->readAll().constData());
+        ::kill(pid_t(p->processId()), sinal);
+        QThread::msleep(100); // the signal is noted before the program goes on ending
+        QFile::remove(marca);
+        QVERIFY(p->waitForFinished(10000));
+        const QString texto = QString::fromUtf8(p->readAll());
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p->exitCode() == 128 + sinal, qPrintable(QString::number(p->exitCode()) + u'\n' + texto));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstSinais)

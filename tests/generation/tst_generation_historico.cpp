@@ -3,12 +3,14 @@
 // comparison marking exactly the cumulative amounts that fell.
 #include "AmbienteGeracao.h"
 #include "generation/ComparacaoBimestres.h"
+#include "generation/ConjuntosImportacao.h"
 #include "generation/HistoricoGeracoes.h"
 #include "generation/IdentificacaoGeracao.h"
 #include "generation/Valores.h"
 #include "platform/dataset/DataPacket.h"
 #include "reports/ArquivosGeracao.h"
 #include "support/ArquivosTeste.h"
+#include "support/TempFolder.h"
 
 #include <QDate>
 #include <QFile>
@@ -60,6 +62,35 @@ QSet<QString> quedas(const geracao::Comparacao &c)
                 s.insert(geracao::nomeDaParte(l.parte) + u' ' + l.codigo + u':' +
                          QString::number(v));
     return s;
+}
+
+// A kept run of `bimestre` that exported revenue, in `pasta`: its revenue
+// import packet holds `linhas` (sheet, code, VALOR1..VALOR3 in reais).
+struct LinhaReceita {
+    QString planilha, codigo;
+    QList<double> valores;
+};
+geracao::GeracaoGuardada receitaGuardada(const QString &pasta, int bimestre,
+                                         const QList<LinhaReceita> &linhas)
+{
+    geracao::GeracaoGuardada g;
+    g.id.execucao = QStringLiteral("B%1").arg(bimestre);
+    g.id.bimestre = bimestre;
+    g.id.receitas = true;
+    g.pasta = pasta;
+    g.prefixo = g.id.execucao + u'_';
+    g.arquivos = {geracao::ARQ_IMPORTAR_RECEITA};
+    ds::Table t(geracao::camposImportarReceita());
+    for (const LinhaReceita &l : linhas) {
+        QVariantMap linha{{QStringLiteral("PLANILHA"), l.planilha},
+                          {QStringLiteral("CODIGO"), l.codigo},
+                          {QStringLiteral("DESCRICAO"), l.codigo}};
+        for (int v = 0; v < l.valores.size(); ++v)
+            linha.insert(QStringLiteral("VALOR") + QString::number(v + 1), l.valores.at(v));
+        t.appendRow(linha);
+    }
+    ds::packet::save(t, g.arquivo(geracao::ARQ_IMPORTAR_RECEITA));
+    return g;
 }
 
 } // namespace
@@ -204,7 +235,8 @@ class TstHistorico : public QObject
 
     // One kept copy per distinct run: an identical re-run of the latest
     // bimester is not kept again; another bimester in between does not
-    // make it new; a run of other parts or another company is.
+    // make it new; a run of other parts or another company is, and so is a
+    // return to an earlier state.
     void identicaNaoGuardadaDuasVezes()
     {
         Ambiente a;
@@ -246,6 +278,18 @@ class TstHistorico : public QObject
             QCOMPARE(linhas.size(), 5);
             QVERIFY(linhas.value(4).contains(QStringLiteral("entidade: 2")));
         }
+
+        // A, then B, then A again: the third run is a state to keep, as only
+        // the latest kept run of the bimester counts (here B, which differs
+        // from the first run of all companies by a forecast).
+        const QString ficha1 = QStringLiteral("UPDATE RECDIS SET PREVISAO = PREVISAO %1 1 WHERE FICHA = 1");
+        a.sql(ficha1.arg(QStringLiteral("+")));
+        QCOMPARE(a.gerar(a.escolhas(3, true, true)), Resultado::Gerado);
+        a.sql(ficha1.arg(QStringLiteral("-")));
+        QCOMPARE(a.gerar(a.escolhas(3, true, true)), Resultado::Gerado);
+        const QList<geracao::GeracaoGuardada> aba = geracao::geracoesGuardadas(a.pastaDados());
+        QCOMPARE(aba.size(), 5);
+        QCOMPARE(aba.last().conteudo, guardadas.first().conteudo);
     }
 
     // The 5th and the 6th bimesters of the untouched sample: the same lines
@@ -324,6 +368,60 @@ class TstHistorico : public QObject
             QCOMPARE(linhas.value(1), QStringLiteral("Gerações guardadas:"));
             QCOMPARE(linhas.size(), 5);
         }
+    }
+
+    // The difference is the current value minus the previous one (a fall is
+    // negative), in the lines and in the totals; a sheet or group total that
+    // is zero in one run, or made only of lines of one run, is listed with
+    // its difference like any other.
+    void diferencasETotais_data()
+    {
+        QTest::addColumn<bool>("total");     // the totals' table, else the lines'
+        QTest::addColumn<QString>("chave");  // code, or sheet or group
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<double>("anterior");
+        QTest::addColumn<double>("atual");
+        QTest::addColumn<double>("diferenca");
+        const QString realizadas = QStringLiteral("Receitas Realizadas");
+        QTest::newRow("linha que caiu") << false << "4.11.12.01.00.00" << realizadas << 800.0 << 650.5 << -149.5;
+        QTest::newRow("linha só na atual") << false << "4.24.21.01.00.00" << realizadas << 0.0 << 120.0 << 120.0;
+        QTest::newRow("total de planilha que caiu") << true << "Planilha 1" << realizadas << 1100.0 << 770.5 << -329.5;
+        QTest::newRow("total de grupo zero na anterior")
+            << true << "Grupo 1 - RECEITAS CORRENTES" << "Receitas Orçadas" << 0.0 << 1200.0 << 1200.0;
+        QTest::newRow("total de grupo só na atual")
+            << true << "Grupo 2 - RECEITA DE CAPITAL" << "Previsão Atualizada" << 0.0 << 500.0 << 500.0;
+        QTest::newRow("total de grupo só na anterior, zero na atual")
+            << true << "Grupo 9 - DEDUÇÕES DA RECEITA CORRENTE" << realizadas << 300.0 << 0.0 << -300.0;
+    }
+    void diferencasETotais()
+    {
+        QFETCH(bool, total);
+        QFETCH(QString, chave);
+        QFETCH(QString, coluna);
+        QFETCH(double, anterior);
+        QFETCH(double, atual);
+        QFETCH(double, diferenca);
+        testsupport::TempFolder pasta;
+        const geracao::GeracaoGuardada antes = receitaGuardada(
+            pasta.path(), 2,
+            {{"1", "41112010000", {1000.0, 800.0, 0.0}}, {"1", "49510210102", {0.0, 300.0, 0.0}}});
+        const geracao::GeracaoGuardada depois = receitaGuardada(
+            pasta.path(), 3,
+            {{"1", "41112010000", {1000.0, 650.5, 1200.0}}, {"1", "42421010000", {500.0, 120.0, 0.0}}});
+        const geracao::Comparacao c = geracao::compararGeracoes(antes, depois, false);
+        const ds::Table t = total ? geracao::tabelaTotais(c) : geracao::tabelaLinhas(c);
+        namespace campo = relatorios::comparacao;
+        int achadas = 0;
+        for (int i = 0; i < t.rowCount(); ++i) {
+            if (t.text(i, total ? campo::AGRUPAMENTO : campo::CODIGO) != chave ||
+                t.text(i, campo::COLUNA) != coluna)
+                continue;
+            ++achadas;
+            QCOMPARE(t.value(i, campo::ANTERIOR).toDouble(), anterior);
+            QCOMPARE(t.value(i, campo::ATUAL).toDouble(), atual);
+            QCOMPARE(t.value(i, campo::DIFERENCA).toDouble(), diferenca);
+        }
+        QCOMPARE(achadas, 1);
     }
 
     // A run that cannot keep its copy fails whole: the packets, the import

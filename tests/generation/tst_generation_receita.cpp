@@ -9,6 +9,7 @@
 #include "generation/ParteReceita.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/firebird/Decimal.h"
+#include "platform/firebird/EngineError.h"
 #include "platform/firebird/Windows1252.h"
 
 #include <QDate>
@@ -517,6 +518,40 @@ private Q_SLOTS:
         };
         QCOMPARE(a.gerar(a.escolhas(6, true, false)), Resultado::Gerado);
         QCOMPARE(segunda, Resultado::EmExecucao);
+    }
+
+    // While a 6th-bimester run reads, a save from elsewhere into the tables
+    // it reads waits for its end, in the year's database and in the next
+    // year's, which that run reads too: with no notice to keep waiting (a
+    // window's save) it gives up, and once the run ended it goes through.
+    void gravacaoEsperaOFimDaGeracao_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::newRow("base do exercício") << "ARQ2017/TAVU2017.FDB";
+        QTest::newRow("base do exercício seguinte") << "ARQ2018/TAVU2018.FDB";
+    }
+    void gravacaoEsperaOFimDaGeracao()
+    {
+        QFETCH(QString, base);
+        Ambiente a;
+        a.mensagens.answer(ui::Button::No);
+        fb::Connection outra;
+        outra.open(testsupport::parametrosSuite(a.dir + u'/' + base));
+        const QString gravar = QStringLiteral("UPDATE RECDIS SET PREVISAO = PREVISAO + 1 WHERE FICHA = 1");
+        QString durante;
+        a.acompanhamento.aoIniciar = [&](const QString &titulo) {
+            if (titulo != BALANCETE_2017)
+                return;
+            try {
+                outra.execute(gravar);
+                durante = QStringLiteral("gravou");
+            } catch (const fb::EngineError &e) {
+                durante = e.message();
+            }
+        };
+        QCOMPARE(a.gerar(a.escolhas(6, true, false)), Resultado::Gerado);
+        QVERIFY2(durante.contains(QStringLiteral("lock")), qPrintable(durante));
+        QCOMPARE(outra.execute(gravar), 1);
     }
 
     // The run's choices are remembered for the window, in the suite's INI

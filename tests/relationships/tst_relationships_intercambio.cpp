@@ -122,6 +122,45 @@ class TestIntercambio : public QObject
         QCOMPARE(lido.text(0, QStringLiteral("CODIGO")), QStringLiteral("3.1.90.13.00"));
     }
 
+    // An export replaces an earlier export, never a packet of another kind:
+    // here a field relationship file (FICHA, SIOPE_ID) chosen by mistake,
+    // which would be lost if any data packet counted as one of ours.
+    void exportaSobreArquivo_data()
+    {
+        QTest::addColumn<bool>("campos"); // the file there is a field relationship file
+        QTest::addColumn<QString>("motivo"); // empty: replaced
+        QTest::newRow("exportação anterior de códigos: substituída") << false << QString();
+        QTest::newRow("arquivo de relacionamento de campos: mantido")
+            << true << "já existe e não é um pacote de dados com os campos CONTA_SIOPE, CODIGO; não será substituído";
+    }
+    void exportaSobreArquivo()
+    {
+        QFETCH(bool, campos);
+        QFETCH(QString, motivo);
+        const QString caminho = m_pasta.path() + QStringLiteral("/anterior.xml");
+        ds::Table existente = campos ? ds::Table({{QStringLiteral("FICHA"), ds::FieldType::Integer},
+                                                  {QStringLiteral("SIOPE_ID"), ds::FieldType::Integer}})
+                                     : arquivo({{"41112", "1112.01.00"}});
+        if (campos)
+            existente.appendRow({{QStringLiteral("FICHA"), 7}, {QStringLiteral("SIOPE_ID"), 12}});
+        ds::packet::save(existente, caminho);
+        const QByteArray antes = ds::packet::toXml(existente);
+
+        ds::Table t = grade(QStringLiteral("CODRE"), {{"41721010500", "1721.01.05"}});
+        const Destino d{&t, Formato::Codigos, QStringLiteral("CODRE"), CONTA_SIOPE, false};
+        QFile f(caminho);
+        try {
+            QCOMPARE(gravarArquivo(d, caminho), 1);
+            QVERIFY2(motivo.isEmpty(), "a packet of other fields was replaced");
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(contas(ds::packet::fromXml(f.readAll())), QStringList{"41721010500"});
+        } catch (const ds::SaveError &e) {
+            QCOMPARE(e.reason(), motivo);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), antes);
+        }
+    }
+
     // A grid with nothing related exports an empty file, which imports as
     // "Nenhuma Conta..." and changes nothing.
     void vazio()

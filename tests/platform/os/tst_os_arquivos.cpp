@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cerrno>
@@ -139,18 +140,25 @@ private Q_SLOTS:
     // A commit killed after its journal is on disk is finished by the next
     // start (recover), whichever rename it stopped before; killed before
     // the journal, nothing changed. The program is killed for real: a child
-    // process that _exit()s at that step.
+    // process that _exit()s at that step. A rename that fails after the
+    // journal is the same: once what stood in its way is gone, recover()
+    // finishes the commit.
     void commitMorto_data()
     {
         QTest::addColumn<int>("passo"); // renames done when killed; -1: before the journal
-        QTest::newRow("antes do diário") << -1;
-        QTest::newRow("antes da primeira troca") << 0;
-        QTest::newRow("entre as trocas") << 1;
-        QTest::newRow("depois da última troca") << 3;
+        QTest::addColumn<bool>("falha"); // not killed: the next rename fails (its target is a folder)
+        QTest::newRow("antes do diário") << -1 << false;
+        QTest::newRow("antes da primeira troca") << 0 << false;
+        QTest::newRow("entre as trocas") << 1 << false;
+        QTest::newRow("depois da última troca") << 3 << false;
+        // The failed commit must leave the pending files the journal names
+        // (a clean-up that removes them loses the new B.INI for good).
+        QTest::newRow("troca que falha no meio") << 2 << true;
     }
     void commitMorto()
     {
         QFETCH(int, passo);
+        QFETCH(bool, falha);
         testsupport::TempFolder pasta;
         const QString alvo = pasta.file(QStringLiteral("saida.csv"));
         const QString dados = pasta.file(QStringLiteral("dados/"));
@@ -159,6 +167,10 @@ private Q_SLOTS:
         os::writeFile(alvo, "antigo");
         os::writeFile(dados + QStringLiteral("A.XML"), "antigo");
         os::writeFile(dados + QStringLiteral("B.INI"), "antigo");
+        if (falha) {
+            QVERIFY(QFile::remove(dados + QStringLiteral("B.INI")));
+            QVERIFY(QDir().mkpath(dados + QStringLiteral("B.INI/ocupado")));
+        }
 
         const pid_t filho = ::fork();
         QVERIFY(filho >= 0);
@@ -168,22 +180,28 @@ private Q_SLOTS:
                     ::_exit(9);
                 return 0;
             });
-            os::testing::setCommitStep([passo](int feitas) {
-                if (feitas == passo)
+            os::testing::setCommitStep([passo, falha](int feitas) {
+                if (feitas == passo && !falha)
                     ::_exit(9);
             });
-            os::PendingFiles pendentes(diario);
-            os::writeFile(pendentes.file(alvo), "novo");
-            const QString p = pendentes.folder(dados);
-            os::writeFile(p + QStringLiteral("A.XML"), "novo");
-            os::writeFile(p + QStringLiteral("B.INI"), "novo");
-            pendentes.commit();
+            try {
+                os::PendingFiles pendentes(diario);
+                os::writeFile(pendentes.file(alvo), "novo");
+                const QString p = pendentes.folder(dados);
+                os::writeFile(p + QStringLiteral("A.XML"), "novo");
+                os::writeFile(p + QStringLiteral("B.INI"), "novo");
+                pendentes.commit();
+            } catch (const os::WriteError &) {
+                ::_exit(9); // after the set was destroyed
+            }
             ::_exit(0);
         }
         int status = 0;
         QCOMPARE(::waitpid(filho, &status, 0), filho);
         QCOMPARE(WEXITSTATUS(status), 9);
         QCOMPARE(QFile::exists(diario), passo >= 0);
+        if (falha)
+            QVERIFY(QDir(dados + QStringLiteral("B.INI")).removeRecursively());
 
         QCOMPARE(os::PendingFiles::recover(diario), passo >= 0);
         const QByteArray esperado = passo >= 0 ? "novo" : "antigo";
@@ -196,7 +214,9 @@ private Q_SLOTS:
 
     // The output door refuses every kind of forbidden target, each with its
     // reason in Portuguese, and changes nothing; it lets a file of its own
-    // kind (or an empty one, or none) be replaced.
+    // kind (or an empty one, or none) be replaced. A link to a file of the
+    // user's is followed: that file gets the new content and the link stays
+    // (renaming over the link itself would turn it into a copy).
     void portaDeSaida_data()
     {
         QTest::addColumn<QString>("alvo");     // in the test folder
@@ -212,6 +232,7 @@ private Q_SLOTS:
         QTest::newRow("outro PDF") << "antigo.pdf" << "";
         QTest::newRow("vazio") << "vazio.pdf" << "";
         QTest::newRow("novo") << "novo.pdf" << "";
+        QTest::newRow("atalho para um PDF do usuário") << "meu-atalho.pdf" << "";
     }
     void portaDeSaida()
     {
@@ -227,6 +248,7 @@ private Q_SLOTS:
         os::writeFile(p + QStringLiteral("/vazio.pdf"), {});
         QVERIFY(QFile::link(p + QStringLiteral("/inst/TAVU.INI"), p + QStringLiteral("/atalho.pdf")));
         QVERIFY(QFile::link(p + QStringLiteral("/inst"), p + QStringLiteral("/link-inst")));
+        QVERIFY(QFile::link(p + QStringLiteral("/antigo.pdf"), p + QStringLiteral("/meu-atalho.pdf")));
         QVERIFY(::link(QFile::encodeName(p + QStringLiteral("/inst/BASE.FDB")).constData(),
                        QFile::encodeName(p + QStringLiteral("/vinculo.pdf")).constData())
                 == 0);
@@ -234,11 +256,15 @@ private Q_SLOTS:
         const auto antes = testsupport::retratoDaPasta(p);
 
         const QString caminho = p + QLatin1Char('/') + alvo;
+        const QString apontado = QFileInfo(caminho).symLinkTarget();
         try {
             os::writeOutput(caminho, "%PDF-1.4 novo", os::pdfFile());
             os::setProtectedFiles({});
             QVERIFY2(motivo.isEmpty(), "refused target written");
             QCOMPARE(conteudo(caminho), QByteArray("%PDF-1.4 novo"));
+            QCOMPARE(QFileInfo(caminho).symLinkTarget(), apontado);
+            if (!apontado.isEmpty())
+                QCOMPARE(conteudo(apontado), QByteArray("%PDF-1.4 novo"));
         } catch (const os::WriteError &e) {
             os::setProtectedFiles({});
             QCOMPARE(e.message(), QStringLiteral("Não foi possível gravar o arquivo \"") + caminho + QStringLiteral("\": ")

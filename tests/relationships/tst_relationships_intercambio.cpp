@@ -137,7 +137,8 @@ class TestIntercambio : public QObject
     {
         QFETCH(bool, campos);
         QFETCH(QString, motivo);
-        const QString caminho = m_pasta.path() + QStringLiteral("/anterior.xml");
+        const testsupport::TempFolder pasta;
+        const QString caminho = pasta.file(QStringLiteral("anterior.xml"));
         ds::Table existente = campos ? ds::Table({{QStringLiteral("FICHA"), ds::FieldType::Integer},
                                                   {QStringLiteral("SIOPE_ID"), ds::FieldType::Integer}})
                                      : arquivo({{"41112", "1112.01.00"}});

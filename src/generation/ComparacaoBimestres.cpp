@@ -325,12 +325,13 @@ Comparacao compararBimestre(const QString &pastaDados, int bimestre, bool reenvi
             QStringLiteral("O 1º bimestre não tem bimestre anterior no exercício. Para comparar "
                            "um reenvio, use a comparação de reenvio."));
     // The previous run: the latest of the same entity, of the bimester
-    // before (or, re-sent, of the same bimester before the current one),
-    // that exported a part the current run exported too.
+    // before (generated before or after the current one), or, re-sent, of
+    // the same bimester before the current one, that exported a part the
+    // current run exported too.
     const int anterior = reenvio ? bimestre : bimestre - 1;
     const GeracaoGuardada *antes = nullptr;
     for (const GeracaoGuardada &g : guardadas) {
-        if (&g == atual)
+        if (&g == atual && reenvio)
             break;
         if (g.id.bimestre == anterior && mesmaEntidade(g.id, atual->id.empresa) &&
             algumaParteEmComum(g.id, atual->id))

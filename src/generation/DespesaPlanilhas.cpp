@@ -215,6 +215,18 @@ QList<GrupoDespesa> gruposDespesa(const QString &ano)
     return {proprias, fundeb, vinculadas, salario};
 }
 
+QStringList subfuncoesDa(Procedimento proc)
+{
+    QStringList subfuncoes;
+    for (const GrupoDespesa &g : gruposDespesa(QString()))
+        if (g.procedimento == proc)
+            for (const ChamadaPlanilha &ch : g.chamadas)
+                for (const QString &f : ch.SUBFUNCAO_IN ? SUBFUNCOES_LISTA : QStringList{ch.SUBFUNCAO})
+                    if (!subfuncoes.contains(f))
+                        subfuncoes.append(f);
+    return subfuncoes;
+}
+
 PlanilhasDespesa::PlanilhasDespesa(ContextoGeracao &ctx, Calculo calculo)
     : m_ctx(ctx), m_arquivo(arquivosDespesa(ctx.pastaDados).importar()),
       m_fonte(calculo == Calculo::PorChamada ? fontePorChamada(ctx) : fonteUmaPassagem(ctx))

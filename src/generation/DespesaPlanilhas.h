@@ -47,6 +47,8 @@ struct GrupoDespesa
 
 // The four groups of a run, in order, with their captions for `ano`.
 QList<GrupoDespesa> gruposDespesa(const QString &ano);
+// The sub-functions that the calls of a fill procedure's groups select.
+QStringList subfuncoesDa(Procedimento proc);
 
 // How the sheets get their rows: one statement per database and period
 // (what runs use), or one statement per call as the sheet procedures run

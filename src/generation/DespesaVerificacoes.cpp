@@ -216,6 +216,7 @@ void VERIFICA_FILTRO_VINCULO(ContextoGeracao &ctx)
         Pendencia p = pendencia(ctx, TipoPendencia::RecursosVinculados, ctx.dm.Conexao);
         p.codigo = semBrancosFinais(valor);
         p.descricao = QStringLiteral("Nenhum grupo de vínculo escolhido para os recursos vinculados");
+        p.detalhe = parametros::avisoFinalIgnorado(valor);
         ctx.falhar({p.tipo,
                     QStringLiteral("Não Existem Recursos Vinculados Selecionados, por favor selecione !"),
                     ui::Icon::Information, ui::FixWindow::Vinculo, {p}});

@@ -19,14 +19,13 @@ QString texto(const QVariant &v)
     return t;
 }
 
-// The kinds both kinds of sheet select.
-QStringList tiposEmComum()
+// What both kinds of sheet select of a list: kinds, sub-functions.
+QStringList emComum(const QStringList &proprias, const QStringList &vinculadas)
 {
     QStringList comuns;
-    const QStringList vinculadas = tiposDa(Procedimento::Vinculada);
-    for (const QString &t : tiposDa(Procedimento::Proprio))
-        if (vinculadas.contains(t))
-            comuns.append(t);
+    for (const QString &v : proprias)
+        if (vinculadas.contains(v))
+            comuns.append(v);
     return comuns;
 }
 
@@ -47,7 +46,10 @@ QList<parametros::RecursoEmDobro> recursosEmDobro(Tdm &dm)
         QStringLiteral("SELECT D.FICHA, D.FONCODIGO, F.FONCODIGODESC, D.VINGRUPO FROM DESDIS D "
                        "LEFT JOIN FONCODIGO F ON F.FONCODIGO = D.FONCODIGO "
                        "WHERE (D.EXTRA = 'N') AND (D.FUNCAO = '12') AND (D.TIPO IN (")
-        + listaEntreAspas(tiposEmComum()) + QStringLiteral(")) ") + filtroProprio(proprios)
+        + listaEntreAspas(emComum(tiposDa(Procedimento::Proprio), tiposDa(Procedimento::Vinculada)))
+        + QStringLiteral(")) AND (D.SUBFUNCAO IN (")
+        + listaEntreAspas(emComum(subfuncoesDa(Procedimento::Proprio), subfuncoesDa(Procedimento::Vinculada)))
+        + QStringLiteral(")) ") + filtroProprio(proprios)
         + QLatin1Char(' ') + *vinculadas + condicoesSalario(dm).vinculadas
         + QStringLiteral("ORDER BY D.FONCODIGO, D.VINGRUPO, D.FICHA");
     const fb::ResultSet r = dm.Conexao.query(sql);

@@ -68,7 +68,7 @@ QString avisoFinalIgnorado(const QString &valor)
         return {};
     return QStringLiteral("O valor guardado \"") + semBrancosFinais(valor)
            + QStringLiteral("\" é lido em grupos de três caracteres: o final \"") + final
-           + QStringLiteral("\" não forma um grupo e é ignorado (a geração usa só os grupos acima).");
+           + QStringLiteral("\" não forma um grupo e é ignorado.");
 }
 
 QList<bool> gruposMarcados(const QList<GrupoVinculo> &grupos, const QString &valor)

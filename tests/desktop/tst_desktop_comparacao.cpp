@@ -132,7 +132,9 @@ void TesteComparacao::compararDepoisDeGerar()
 
 // The window compares the bimester and the entity chosen in it, not the
 // last run: after the 5th bimester, the 6th chosen has no run yet; once
-// generated, the 6th against the 5th of the untouched sample marks nothing.
+// generated, the 6th against the 5th of the untouched sample marks nothing;
+// company 2's 6th is compared with company 2's 5th only, also when the 5th
+// was generated after it.
 // A re-send of the 6th with the expense only: the comparison window says the
 // revenue was left out, and its print preview is captioned in words.
 void TesteComparacao::bimestreEscolhidoNaJanela()
@@ -172,10 +174,32 @@ void TesteComparacao::bimestreEscolhidoNaJanela()
     // The 5th chosen again: compared with a 4th that was never generated.
     w.cboReferencia->setCurrentIndex(4);
     QVERIFY(mensagemAoComparar().startsWith(QStringLiteral("Nenhuma geração do 4º bimestre")));
-    // Another entity chosen: its runs only.
+    // Another entity chosen: its runs only, never those of all companies.
     w.cboReferencia->setCurrentIndex(5);
     w.edEmpresa->setText(QStringLiteral("2"));
     QVERIFY(mensagemAoComparar().startsWith(QStringLiteral("Nenhuma geração do 6º bimestre da entidade 2 ")));
+    gerar(w, apoio, 6);
+    QVERIFY(mensagemAoComparar().startsWith(QStringLiteral("Nenhuma geração do 5º bimestre da entidade 2 ")));
+    gerar(w, apoio, 5);
+    w.cboReferencia->setCurrentIndex(5);
+    QString anterior;
+    bool comAvisos = true;
+    quedas = -1;
+    quandoModal<desktop::TfrmComparacao>([&](desktop::TfrmComparacao *j) {
+        titulo = j->windowTitle();
+        anterior = j->lblAnterior->text();
+        comAvisos = !j->lblAvisos->isHidden();
+        j->chSomenteQuedas->setChecked(true);
+        quedas = j->grdLinhas->model()->rowCount();
+        QTest::mouseClick(j->btnFechar, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.btnComparar, Qt::LeftButton);
+    QCOMPARE(titulo, QStringLiteral("Comparação do 6º bimestre com o 5º bimestre"));
+    QVERIFY2(anterior.startsWith(QStringLiteral("Anterior: 5º bimestre")) &&
+                 anterior.contains(QStringLiteral("entidade: 2")),
+             qPrintable(anterior));
+    QVERIFY(!comAvisos);
+    QCOMPARE(quedas, 0);
     w.edEmpresa->clear();
 
     w.chReceitas->setChecked(false);

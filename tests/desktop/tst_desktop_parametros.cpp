@@ -121,7 +121,7 @@ private Q_SLOTS:
         QVERIFY(janela.lblIgnorado->isVisible());
         QCOMPARE(janela.lblIgnorado->text(),
                  QStringLiteral("O valor guardado \"2202909\" é lido em grupos de três caracteres: o final \"9\" "
-                                "não forma um grupo e é ignorado (a geração usa só os grupos acima)."));
+                                "não forma um grupo e é ignorado."));
 
         // Nothing ticked: saved, the previous choice stays.
         marcar(janela.lista, QString(), false);

@@ -117,19 +117,23 @@ int comandoHistorico(const QStringList &argumentos)
         if (bimestre)
             geracoes.removeIf(
                 [&](const geracao::GeracaoGuardada &g) { return g.id.bimestre != *bimestre; });
+        if (geracoes.isEmpty()) {
+            // What there is instead; beside a CSV, on standard error.
+            QTextStream err(stderr);
+            QTextStream &aviso = *csv ? err : out;
+            aviso << QStringLiteral("Nenhuma geração ")
+                  << (bimestre ? QStringLiteral("do ") + QString::number(*bimestre) +
+                                     QStringLiteral("º bimestre ")
+                               : QString())
+                  << QStringLiteral("guardada em ")
+                  << QDir::toNativeSeparators(geracao::pastaHistorico(pastaDados))
+                  << QLatin1Char('.') << Qt::endl;
+            if (!todas.isEmpty())
+                aviso << geracao::geracoesExistentes(todas).join(QLatin1Char('\n')) << Qt::endl;
+        }
         if (*csv)
             escreverCsv(out, geracoes);
-        else if (geracoes.isEmpty()) {
-            out << QStringLiteral("Nenhuma geração ")
-                << (bimestre ? QStringLiteral("do ") + QString::number(*bimestre) +
-                                   QStringLiteral("º bimestre ")
-                             : QString())
-                << QStringLiteral("guardada em ")
-                << QDir::toNativeSeparators(geracao::pastaHistorico(pastaDados)) << QLatin1Char('.')
-                << Qt::endl;
-            if (!todas.isEmpty())
-                out << geracao::geracoesExistentes(todas).join(QLatin1Char('\n')) << Qt::endl;
-        } else
+        else if (!geracoes.isEmpty())
             escreverTexto(out, geracoes);
         return 0;
     });

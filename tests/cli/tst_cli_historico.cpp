@@ -373,6 +373,12 @@ class TstCliHistorico : public QObject
                  qPrintable(historico.out));
         QVERIFY(historico.out.contains(QStringLiteral("\nGerações guardadas:\n")));
         QCOMPARE(historico.out.count(QStringLiteral("  4º bimestre, gerado em")), 1);
+        const Saida historicoCsv = rodar(naPasta(dir, {QStringLiteral("historico"), QStringLiteral("--bimestre"),
+                                                      QStringLiteral("5"), QStringLiteral("--formato"),
+                                                      QStringLiteral("csv")}));
+        QCOMPARE(historicoCsv.status, 0);
+        QCOMPARE(historicoCsv.out.count(QStringLiteral("\r\n")), 1); // the header
+        QVERIFY(historicoCsv.err.contains(QStringLiteral("\nGerações guardadas:\n")));
     }
 };
 

@@ -28,6 +28,7 @@ const char *const USO =
     "  pendencias      lista tudo o que falta para gerar um bimestre, sem gravar nada\n"
     "  historico       lista as gerações guardadas no histórico da pasta de dados\n"
     "  comparar        compara a última geração de um bimestre com a do bimestre anterior\n"
+    "  indicadores     calcula os indicadores legais do SIOPE (MDE, FUNDEB) da última geração de um bimestre\n"
     "\n"
     "--help           mostra este texto; --version mostra a versão do programa\n"
     "--pasta DIR      pasta onde está o TAVU.INI (padrão: a pasta do programa,\n"
@@ -92,6 +93,8 @@ int main(int argc, char *argv[])
         return comandoHistorico(argumentos);
     if (comando == QLatin1String("comparar"))
         return comandoComparar(argumentos);
+    if (comando == QLatin1String("indicadores"))
+        return comandoIndicadores(argumentos);
     if (comando == QLatin1String("relacionamentos"))
         return comandoRelacionamentos(argumentos);
     if (comando == QLatin1String("relacionar"))

@@ -15,3 +15,4 @@ int comandoRelatorio(const QStringList &argumentos);
 int comandoPendencias(const QStringList &argumentos);
 int comandoHistorico(const QStringList &argumentos);
 int comandoComparar(const QStringList &argumentos);
+int comandoIndicadores(const QStringList &argumentos);

@@ -108,6 +108,10 @@ Correcao correcaoDe(TipoPendencia tipo)
                    "siope-gerador relacionar --tipo despesa [--exercicio seguinte] --codigo CODIGO "
                    "--conta CONTA --gravar (\"siope-gerador relacionar --tipo despesa\" marca os "
                    "códigos com este código SIOPE)");
+    case TipoPendencia::VerificacoesEnvio:
+        return {QStringLiteral("Verificações do SIOPE na última geração guardada do bimestre"),
+                QStringLiteral("\"Gerar Arquivos\" → \"Indicadores\", e nas fichas de cada linha"),
+                QStringLiteral("siope-gerador indicadores --bimestre N"), std::nullopt};
     }
     return {};
 }
@@ -115,7 +119,8 @@ Correcao correcaoDe(TipoPendencia tipo)
 bool impedeGeracao(TipoPendencia tipo)
 {
     return tipo != TipoPendencia::ReceitasNaoImportaveis &&
-           tipo != TipoPendencia::DespesasNaoImportaveis && tipo != TipoPendencia::RecursosEmDobro;
+           tipo != TipoPendencia::DespesasNaoImportaveis && tipo != TipoPendencia::RecursosEmDobro &&
+           tipo != TipoPendencia::VerificacoesEnvio;
 }
 
 bool algumaImpede(const QList<Pendencia> &pendencias)
@@ -197,7 +202,8 @@ QList<TipoPendencia> tiposPendencia()
             TipoPendencia::Receitas,
             TipoPendencia::Deducoes,
             TipoPendencia::ReceitasNaoImportaveis,
-            TipoPendencia::DespesasNaoImportaveis};
+            TipoPendencia::DespesasNaoImportaveis,
+            TipoPendencia::VerificacoesEnvio};
 }
 
 } // namespace geracao

@@ -24,6 +24,7 @@ enum class TipoPendencia {
     Deducoes,               // revenue deductions without SIOPE code
     ReceitasNaoImportaveis, // related revenue codes SIOPE will not import
     DespesasNaoImportaveis, // related expense codes SIOPE will not import
+    VerificacoesEnvio,      // SIOPE's consistency checks on the latest kept run (a warning)
 };
 
 // One problem: what it is about and where.

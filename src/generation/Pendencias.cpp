@@ -7,6 +7,7 @@
 #include "generation/ParteReceita.h"
 #include "generation/Periodo.h"
 #include "generation/Valores.h"
+#include "generation/VerificacoesEnvio.h"
 #include "platform/firebird/BackgroundQuery.h"
 #include "platform/ui/Ports.h"
 #include "reports/Relatorios.h"
@@ -295,7 +296,10 @@ class Verificacao
 
 QList<Pendencia> verificarPendencias(Tdm &dm, const Escolhas &escolhas)
 {
-    return Verificacao(dm, escolhas).executar();
+    QList<Pendencia> pendencias = Verificacao(dm, escolhas).executar();
+    pendencias += pendenciasDoEnvio(dm.ANO, bimestreDaReferencia(escolhas.referencia),
+                                    escolhas.empresa);
+    return pendencias;
 }
 
 } // namespace geracao

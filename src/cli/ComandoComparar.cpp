@@ -26,13 +26,6 @@ namespace campo = relatorios::comparacao;
 // A mistake in the options ends with 1, as in every command.
 enum Saida { SemQueda = 0, ComQueda = 1, ErroDeUso = 1, SemGeracoes = 2 };
 
-// Cents with the import file's decimal separator, and a minus when negative.
-QString valorCsv(const QVariant &valor, const QString &separador)
-{
-    const qint64 c = geracao::centavos(valor);
-    return (c < 0 ? QStringLiteral("-") : QString()) + geracao::formatarValor(valor, separador);
-}
-
 void escreverCsv(QTextStream &out, const QStringList &avisos, const ds::Table &linhas,
                  const ds::Table &totais)
 {

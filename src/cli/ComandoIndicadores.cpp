@@ -24,12 +24,6 @@ namespace campo = geracao::indicadores;
 
 enum Saida { Atende = 0, NaoAtende = 1, Falhou = 2 };
 
-QString valorCsv(const QVariant &valor, const QString &separador)
-{
-    const qint64 c = geracao::centavos(valor);
-    return (c < 0 ? QStringLiteral("-") : QString()) + geracao::formatarValor(valor, separador);
-}
-
 void escreverCsv(QTextStream &out, const geracao::ResultadoIndicadores &r)
 {
     const QString sep = geracao::separadorDecimal().caractere;

@@ -75,3 +75,9 @@ void escreverLinhaCsv(QTextStream &out, const QStringList &campos)
         l.append(campoCsv(c));
     out << l.join(QLatin1Char(';')) << QStringLiteral("\r\n");
 }
+
+QString valorCsv(const QVariant &valor, const QString &separador)
+{
+    const qint64 c = geracao::centavos(valor);
+    return (c < 0 ? QStringLiteral("-") : QString()) + geracao::formatarValor(valor, separador);
+}

@@ -15,3 +15,6 @@ void escreverTabela(QTextStream &out, const ds::Table &tabela,
 QString campoCsv(QString texto);
 // The fields, each through campoCsv, separated by ";", ended by CR LF.
 void escreverLinhaCsv(QTextStream &out, const QStringList &campos);
+// An amount in cents with the import file's decimal separator `separador`,
+// and a minus when negative ("-1234,50").
+QString valorCsv(const QVariant &valor, const QString &separador);

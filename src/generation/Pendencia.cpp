@@ -110,7 +110,7 @@ Correcao correcaoDe(TipoPendencia tipo)
                    "códigos com este código SIOPE)");
     case TipoPendencia::VerificacoesEnvio:
         return {QStringLiteral("Verificações do SIOPE na última geração guardada do bimestre"),
-                QStringLiteral("\"Gerar Arquivos\" → \"Indicadores\", e nas fichas de cada linha"),
+                QStringLiteral("\"GERAR SIOPE\" → \"Indicadores\" (o que conferir está em cada aviso)"),
                 QStringLiteral("siope-gerador indicadores --bimestre N"), std::nullopt};
     }
     return {};

@@ -51,25 +51,26 @@ void verificarDespesas(QList<AvisoEnvio> &avisos, const GeracaoGuardada &g)
         const QString linha =
             nomeDaLinha(QStringLiteral("Despesa"), t.text(i, QStringLiteral("PLANILHA")).trimmed(),
                         codigo, t.text(i, QStringLiteral("TIPO")).trimmed());
-        if (pago > liquidado)
-            avisos << AvisoEnvio{Tipo::PagoAcimaDoLiquidado, linha, codigo,
-                                 QStringLiteral("pago ") + valor(pago) +
-                                     QStringLiteral(" maior que o liquidado ") + valor(liquidado) +
-                                     QStringLiteral(": confira os pagamentos e as liquidações das "
-                                                    "fichas desta linha (datas e estornos).")};
-        if (liquidado > empenhado)
-            avisos << AvisoEnvio{Tipo::LiquidadoAcimaDoEmpenhado, linha, codigo,
-                                 QStringLiteral("liquidado ") + valor(liquidado) +
-                                     QStringLiteral(" maior que o empenhado ") + valor(empenhado) +
-                                     QStringLiteral(": confira as liquidações e os empenhos das "
-                                                    "fichas desta linha (anulações e datas).")};
-        if (empenhado > dotacao)
-            avisos << AvisoEnvio{Tipo::EmpenhadoAcimaDaDotacao, linha, codigo,
-                                 QStringLiteral("empenhado ") + valor(empenhado) +
-                                     QStringLiteral(" acima da dotação atualizada ") +
-                                     valor(dotacao) +
-                                     QStringLiteral(": confira as alterações orçamentárias "
-                                                    "(suplementações e anulações) das fichas.")};
+        // Each amount must not exceed the one before it in the order of execution.
+        const struct {
+            Tipo tipo;
+            qint64 maior, menor;
+            const char *texto;
+        } regras[] = {
+            {Tipo::PagoAcimaDoLiquidado, pago, liquidado,
+             "pago %1 maior que o liquidado %2: confira os pagamentos e as liquidações das fichas "
+             "desta linha (datas e estornos)."},
+            {Tipo::LiquidadoAcimaDoEmpenhado, liquidado, empenhado,
+             "liquidado %1 maior que o empenhado %2: confira as liquidações e os empenhos das "
+             "fichas desta linha (anulações e datas)."},
+            {Tipo::EmpenhadoAcimaDaDotacao, empenhado, dotacao,
+             "empenhado %1 acima da dotação atualizada %2: confira as alterações orçamentárias "
+             "(suplementações e anulações) das fichas."},
+        };
+        for (const auto &r : regras)
+            if (r.maior > r.menor)
+                avisos << AvisoEnvio{r.tipo, linha, codigo,
+                                     QString::fromUtf8(r.texto).arg(valor(r.maior), valor(r.menor))};
     }
 }
 

@@ -74,14 +74,17 @@ void verificarDespesas(QList<AvisoEnvio> &avisos, const GeracaoGuardada &g)
     }
 }
 
-// Cumulative amounts lower than in the previous bimester's latest run.
-void verificarQuedas(QList<AvisoEnvio> &avisos, const QString &pastaDados, int bimestre)
+// Cumulative amounts lower than in the previous bimester's latest run of the
+// same entity.
+void verificarQuedas(QList<AvisoEnvio> &avisos, const QString &pastaDados,
+                     const GeracaoGuardada &g)
 {
+    const int bimestre = g.id.bimestre;
     if (bimestre < 2)
         return;
     Comparacao c;
     try {
-        c = compararBimestre(pastaDados, bimestre, false);
+        c = compararBimestre(pastaDados, bimestre, false, g.id.empresa);
     } catch (const ErroComparacao &) {
         return; // no previous run: said by the check of previous bimesters
     }
@@ -126,7 +129,7 @@ QList<AvisoEnvio> verificarEnvio(const QString &pastaDados, const GeracaoGuardad
     QList<AvisoEnvio> avisos;
     const int bimestre = g.id.bimestre;
     verificarDespesas(avisos, g);
-    verificarQuedas(avisos, pastaDados, bimestre);
+    verificarQuedas(avisos, pastaDados, g);
 
     const QList<GeracaoGuardada> guardadas = geracoesGuardadas(pastaDados);
     for (int b = 1; b < bimestre; ++b)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program, its tests and its benchmarks need,
-# and generates the locales pt_BR.UTF-8 and en_US.UTF-8 (the tests run the
-# program under both). Does nothing when all are present.
+# Installs the Debian packages the program, its tests, its benchmarks and its
+# own Debian package need, and generates the locales pt_BR.UTF-8 and
+# en_US.UTF-8 (the tests run the program under both). Does nothing when all are present.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
@@ -14,6 +14,7 @@ packages=(
   xvfb xauth
   qt6-translations-l10n poppler-utils ccache locales
   fonts-liberation2
+  dpkg-dev file lintian desktop-file-utils
 )
 
 echo "Verificando os pacotes Debian necessários..."

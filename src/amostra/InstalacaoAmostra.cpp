@@ -1,5 +1,6 @@
 #include "amostra/InstalacaoAmostra.h"
 
+#include "amostra/DadosAmostra.h"
 #include "amostra/ListasSiope.h"
 #include "amostra/PlanoContas.h"
 #include "amostra/ScriptSql.h"
@@ -20,12 +21,6 @@
 #include <mutex>
 #include <vector>
 
-// Outside any namespace, as Q_INIT_RESOURCE requires.
-static void carregarRecursosDaAmostra()
-{
-    Q_INIT_RESOURCE(amostra_sql);
-}
-
 namespace amostra {
 
 Erro::Erro(QString mensagem) : m_mensagem(std::move(mensagem)), m_what(m_mensagem.toStdString())
@@ -39,10 +34,10 @@ const int kDeslocamentoEscala = 10000; // fichas da amostra são menores que iss
 
 QByteArray lerRecurso(const QString &nome)
 {
-    carregarRecursosDaAmostra();
-    QFile f(QStringLiteral(":/amostra/") + nome);
+    const QString caminho = pastaDados() + u'/' + nome;
+    QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
-        throw Erro(QStringLiteral("Arquivo da amostra não encontrado: ") + nome);
+        throw Erro(QStringLiteral("Arquivo da amostra não encontrado: ") + caminho);
     return f.readAll();
 }
 

@@ -1,6 +1,7 @@
 #include "cli/Comandos.h"
 #include "cli/RelatoErros.h"
 #include "cli/RelatoriosPdf.h"
+#include "cli/VersaoPrograma.h"
 #include "desktop/Desktop.h"
 #include "config/Locais.h"
 #include "platform/ui/QtTranslations.h"
@@ -30,7 +31,8 @@ const char *const USO =
     "  comparar        compara a última geração de um bimestre com a do bimestre anterior\n"
     "  indicadores     calcula os indicadores legais do SIOPE (MDE, FUNDEB) da última geração de um bimestre\n"
     "\n"
-    "--help           mostra este texto; --version mostra a versão do programa\n"
+    "--help           mostra este texto; --version mostra a versão do programa, o commit\n"
+    "                 de que foi compilado e a versão do cliente Firebird\n"
     "--pasta DIR      pasta onde está o TAVU.INI (padrão: a pasta do programa,\n"
     "                 ou a variável de ambiente SIOPE_PASTA)\n"
     "Use 'siope-gerador COMANDO --help' para as opções de cada comando.\n";
@@ -100,7 +102,7 @@ int main(int argc, char *argv[])
     if (comando == QLatin1String("relacionar"))
         return comandoRelacionar(argumentos);
     if (comando == QLatin1String("--version") || comando == QLatin1String("-v")) {
-        QTextStream(stdout) << QStringLiteral("siope-gerador ") << QCoreApplication::applicationVersion() << Qt::endl;
+        QTextStream(stdout) << linhasVersao().join(u'\n') << Qt::endl;
         return 0;
     }
     if (comando.isEmpty() || comando == QLatin1String("--help") || comando == QLatin1String("-h")) {

@@ -20,7 +20,7 @@ int comandoRelatorio(const QStringList &argumentos)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Grava em PDF um relatório da última geração, lido dos "
                                                "conjuntos de dados da pasta de dados do exercício."));
-    p.addPositionalArgument(QStringLiteral("relatorio"), nomes.join(QLatin1Char('|')));
+    p.addPositionalArgument(QStringLiteral("relatorio"), nomes.join(QStringLiteral(", ")));
     p.addOption({QStringLiteral("pdf"), QStringLiteral("Arquivo PDF a gravar."), QStringLiteral("ARQUIVO")});
     if (const std::optional<int> fim = lerOpcoes(p, QStringLiteral("relatorio"), argumentos))
         return *fim;

@@ -3,6 +3,7 @@
 // successful generation needs, the amounts documented in sample/README.md,
 // the code lists, the scale and the Bahia variant.
 
+#include "amostra/DadosAmostra.h"
 #include "amostra/InstalacaoAmostra.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/firebird/Connection.h"
@@ -150,6 +151,33 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_instalacao = testsupport::criarAmostra(m_pasta);
+    }
+
+    // Where the sample's files are read from. An installed program (in
+    // /usr/bin, or extracted from the package anywhere) must use its own
+    // PREFIX/share, never the sources of the build that made it; only a
+    // program inside that build folder reads the sources.
+    void pastaDosDados_data()
+    {
+        QTest::addColumn<QString>("programa");
+        QTest::addColumn<QString>("esperada");
+        const QString fontes = QStringLiteral("/src/siope/sample");
+        QTest::newRow("instalado") << "/usr/bin" << "/usr/share/siope-gerador";
+        QTest::newRow("extraído do pacote") << "/tmp/x/raiz/usr/bin" << "/tmp/x/raiz/usr/share/siope-gerador";
+        QTest::newRow("noutro prefixo") << "/opt/siope/bin/" << "/opt/siope/share/siope-gerador";
+        QTest::newRow("compilado") << "/src/siope/build/src/app" << fontes;
+        QTest::newRow("teste compilado") << "/src/siope/build/tests/amostra" << fontes;
+        QTest::newRow("a própria pasta da compilação") << "/src/siope/build" << fontes;
+        // Only a prefix of the name: another folder, not the build.
+        QTest::newRow("pasta vizinha da compilação") << "/src/siope/build2/usr/bin"
+                                                     << "/src/siope/build2/usr/share/siope-gerador";
+    }
+    void pastaDosDados()
+    {
+        QFETCH(QString, programa);
+        QFETCH(QString, esperada);
+        QCOMPARE(amostra::pastaDados(programa, QStringLiteral("/src/siope/build/"), QStringLiteral("/src/siope/sample")),
+                 esperada);
     }
 
     void arquivosEConfiguracao()

@@ -192,6 +192,32 @@ private Q_SLOTS:
             QVERIFY(s.err.contains(QStringLiteral("  verificar ")));
     }
 
+    // What support asks first, the same in "--version" and at the top of
+    // "verificar" (also when no installation is found): the version, the
+    // commit (or why it is unknown) and the Firebird client that was loaded.
+    void versao()
+    {
+        testsupport::TempFolder pasta;
+        const Saida v = rodar({QStringLiteral("--version")});
+        QCOMPARE(v.status, 0);
+        const QStringList linhas = v.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(linhas.size(), 3);
+        QCOMPARE(linhas.at(0), QStringLiteral("siope-gerador " SIOPE_VERSAO));
+        static const QRegularExpression commit(QStringLiteral(
+            "^Commit: ([0-9a-f]{7,} de \\d{4}-\\d{2}-\\d{2}(, com alterações sem commit)?"
+            "|desconhecido \\(compilado sem o histórico do git\\))$"));
+        QVERIFY2(commit.match(linhas.at(1)).hasMatch(), qPrintable(linhas.at(1)));
+        // Major and minor, then the client's own name, e.g. "3.0 (LI-V6.3.11.33637 Firebird 3.0)".
+        static const QRegularExpression cliente(
+            QStringLiteral("^Cliente Firebird: (\\d+\\.\\d+) \\(\\S+-V\\d+\\.\\d+\\.\\d+\\.\\d+ Firebird \\1\\)$"));
+        QVERIFY2(cliente.match(linhas.at(2)).hasMatch(), qPrintable(linhas.at(2)));
+
+        const Saida semInstalacao = rodar({QStringLiteral("--pasta"), pasta.path(), QStringLiteral("verificar")});
+        QCOMPARE(semInstalacao.status, 1);
+        QVERIFY2(semInstalacao.out.startsWith(v.out), qPrintable(semInstalacao.texto));
+        QVERIFY(semInstalacao.out.contains(QStringLiteral("TAVU.INI não encontrado em ")));
+    }
+
     // A folder that holds an installation is never overwritten unasked.
     void amostraNaoSubstitui_data()
     {

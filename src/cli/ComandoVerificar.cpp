@@ -15,8 +15,8 @@ int comandoVerificarInstalacao(const QStringList &argumentos)
 {
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(
-        "Mostra a versão do programa, o TAVU.INI usado, o modo, os locais, se cada base de dados abre (e, se não, por quê), a "
-        "entidade, a UF, o exercício e o separador decimal dos valores do arquivo."));
+        "Mostra a versão do programa, o TAVU.INI usado, o modo, os locais, se cada base de dados abre "
+        "(e, se não, por quê), a entidade, a UF, o exercício e o separador decimal dos valores do arquivo."));
     if (const std::optional<int> fim = lerOpcoes(p, QStringLiteral("verificar"), argumentos))
         return *fim;
 

@@ -2,8 +2,6 @@
 
 #include "platform/firebird/ClientVersion.h"
 
-#include <QCoreApplication>
-
 QStringList linhasVersao()
 {
     return {QStringLiteral("siope-gerador ") + QStringLiteral(SIOPE_VERSAO),

@@ -4,6 +4,7 @@
 #include "desktop/CursorNormal.h"
 #include "desktop/Eventos.h"
 #include "desktop/Imagens.h"
+#include "desktop/IndicadoresJanela.h"
 #include "desktop/Pendencias.h"
 #include "desktop/PesquisaEmpresa.h"
 #include "desktop/PreviaRelatorio.h"
@@ -152,6 +153,10 @@ void TfrmGerarBimestral::montar()
     btnComparar->setObjectName(QStringLiteral("btnComparar"));
     btnComparar->setMinimumHeight(34);
     btnComparar->setEnabled(false);
+    btnIndicadores = new QPushButton(QStringLiteral("I&ndicadores"), this);
+    btnIndicadores->setObjectName(QStringLiteral("btnIndicadores"));
+    btnIndicadores->setMinimumHeight(34);
+    btnIndicadores->setEnabled(false);
     auto *opcoes = new QHBoxLayout;
     opcoes->addWidget(chReceitas);
     opcoes->addWidget(chDespesas);
@@ -160,6 +165,7 @@ void TfrmGerarBimestral::montar()
     opcoes->addWidget(btnPendencias);
     opcoes->addWidget(btnGeraArq);
     opcoes->addWidget(btnComparar);
+    opcoes->addWidget(btnIndicadores);
 
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
@@ -208,6 +214,11 @@ void TfrmGerarBimestral::montar()
     layout->addWidget(grupoEmpresa);
     layout->addLayout(opcoes);
     layout->addWidget(lblStatus);
+    lblAvisosEnvio = new QLabel(this);
+    lblAvisosEnvio->setObjectName(QStringLiteral("lblAvisosEnvio"));
+    lblAvisosEnvio->setStyleSheet(QStringLiteral("color: #a00000;"));
+    lblAvisosEnvio->setVisible(false);
+    layout->addWidget(lblAvisosEnvio);
     layout->addWidget(lstStatus, 1);
     layout->addLayout(legenda);
     layout->addWidget(GParte);
@@ -230,6 +241,7 @@ void TfrmGerarBimestral::montar()
     connect(btnGeraArq, &QPushButton::clicked, this, [this] { btnGeraArqClick(); });
     connect(btnPendencias, &QPushButton::clicked, this, [this] { btnPendenciasClick(); });
     connect(btnComparar, &QPushButton::clicked, this, [this] { btnCompararClick(); });
+    connect(btnIndicadores, &QPushButton::clicked, this, [this] { btnIndicadoresClick(); });
 }
 
 void TfrmGerarBimestral::showEvent(QShowEvent *event)
@@ -325,19 +337,45 @@ void TfrmGerarBimestral::btnGeraArqClick()
     desktop::tratarEvento(btnGeraArq, [this] { m_resultado = m_geracao.btnGeraArqClick(escolhas()); });
     btnGeraArq->setEnabled(true);
     using Resultado = geracao::GeracaoBimestral::Resultado;
-    if (m_resultado == Resultado::Gerado || m_resultado == Resultado::NadaExportado)
+    if (m_resultado == Resultado::Gerado || m_resultado == Resultado::NadaExportado) {
         btnComparar->setEnabled(true);
+        btnIndicadores->setEnabled(true);
+        // Warnings only: the file is made all the same.
+        desktop::tratarEvento(btnGeraArq, [this] {
+            const QString avisos = desktop::resumoDoEnvio(m_geracao.contexto().bimestre,
+                                                          edEmpresa->text().trimmed());
+            lblAvisosEnvio->setText(avisos);
+            lblAvisosEnvio->setVisible(!avisos.isEmpty());
+        });
+    }
+}
+
+int TfrmGerarBimestral::bimestreEscolhido()
+{
+    const int bimestre = geracao::bimestreDaReferencia(cboReferencia->currentText());
+    if (bimestre == 0) {
+        ui::ports().messages->inform(QStringLiteral("Escolha o Bimestre de Referência !"));
+        cboReferencia->setFocus();
+    }
+    return bimestre;
+}
+
+void TfrmGerarBimestral::btnIndicadoresClick()
+{
+    const int bimestre = bimestreEscolhido();
+    if (bimestre == 0)
+        return;
+    desktop::tratarEvento(btnIndicadores, [this, bimestre] {
+        desktop::abrirIndicadores(bimestre, edEmpresa->text().trimmed(), this);
+    });
 }
 
 void TfrmGerarBimestral::btnCompararClick()
 {
     // The bimester and entity chosen in the window, not those of the last run.
-    const int bimestre = geracao::bimestreDaReferencia(cboReferencia->currentText());
-    if (bimestre == 0) {
-        ui::ports().messages->inform(QStringLiteral("Escolha o Bimestre de Referência !"));
-        cboReferencia->setFocus();
+    const int bimestre = bimestreEscolhido();
+    if (bimestre == 0)
         return;
-    }
     desktop::tratarEvento(btnComparar, [this, bimestre] {
         const QString pastaDados = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("D")));
         std::optional<geracao::Comparacao> comparacao;
@@ -355,11 +393,8 @@ void TfrmGerarBimestral::btnCompararClick()
 
 void TfrmGerarBimestral::btnPendenciasClick()
 {
-    if (geracao::bimestreDaReferencia(cboReferencia->currentText()) == 0) {
-        ui::ports().messages->inform(QStringLiteral("Escolha o Bimestre de Referência !"));
-        cboReferencia->setFocus();
+    if (bimestreEscolhido() == 0)
         return;
-    }
     desktop::tratarEvento(btnPendencias, [this] {
         // The choices as they stand: the check reads them apart from the window.
         TfrmPendencias janela([this, e = escolhas()] { return geracao::verificarPendencias(m_dm, e); }, this);

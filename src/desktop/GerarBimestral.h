@@ -43,6 +43,9 @@ public:
     // window of the bimester and entity chosen in the window against the
     // same entity's bimester before, from the history.
     void btnCompararClick();
+    // "Indicadores", offered after a run: SIOPE's legal indicators and the
+    // checks before sending of the latest kept run of the chosen bimester.
+    void btnIndicadoresClick();
 
     // The choices of the controls, as a run takes them.
     geracao::Escolhas escolhas() const;
@@ -86,10 +89,14 @@ public:
     QPushButton *btnGeraArq;
     QPushButton *btnPendencias;
     QPushButton *btnComparar;
+    QPushButton *btnIndicadores;
+    QLabel *lblAvisosEnvio; // after a run: how many warnings the checks before sending give
     QTreeWidgetItem *ilst = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The chosen bimester; 0 after saying that one must be chosen.
+    int bimestreEscolhido();
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,5 +1,6 @@
 #include "generation/VerificacoesEnvio.h"
 
+#include "config/Locais.h"
 #include "generation/ComparacaoBimestres.h"
 #include "generation/GeracaoBimestral.h"
 #include "generation/Indicadores.h"
@@ -179,6 +180,12 @@ QList<AvisoEnvio> verificarEnvioDoBimestre(const QString &pastaDados, int ano, i
     if (!g)
         return {};
     return verificarEnvio(pastaDados, *g, ano, hoje);
+}
+
+QList<AvisoEnvio> verificarEnvioDaInstalacao(int bimestre, const QString &empresa)
+{
+    return verificarEnvioDoBimestre(pastaDaUltimaGeracao(), config::lerConfiguracao().ano.toInt(),
+                                    bimestre, empresa, QDate::currentDate());
 }
 
 QList<Pendencia> pendenciasDoEnvio(const QString &ano, int bimestre, const QString &empresa)

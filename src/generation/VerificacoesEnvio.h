@@ -42,6 +42,9 @@ QList<AvisoEnvio> verificarEnvio(const QString &pastaDados, const GeracaoGuardad
 QList<AvisoEnvio> verificarEnvioDoBimestre(const QString &pastaDados, int ano, int bimestre,
                                            const QString &empresa, const QDate &hoje);
 
+// The same in the installation of "TAVU.INI" (its year and data folder), today.
+QList<AvisoEnvio> verificarEnvioDaInstalacao(int bimestre, const QString &empresa);
+
 // The warnings of the latest kept run of `bimestre` in the installation's
 // data folder, today, as problems of the check-only run (none stops a run).
 QList<Pendencia> pendenciasDoEnvio(const QString &ano, int bimestre, const QString &empresa);

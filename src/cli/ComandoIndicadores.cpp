@@ -69,34 +69,15 @@ void escreverTexto(QTextStream &out, const geracao::ResultadoIndicadores &r)
     for (const QString &l : campo::cabecalho(r))
         out << l << Qt::endl;
     out << Qt::endl;
-    escreverTabela(out, campo::tabelaIndicadores(r),
-                   {{campo::INDICADOR, QStringLiteral("Indicador")},
-                    {campo::NOME, QStringLiteral("Nome")},
-                    {campo::PERCENTUAL, QStringLiteral("Valor")},
-                    {campo::LIMITE, QStringLiteral("Limite")},
-                    {campo::SITUACAO, QStringLiteral("Situação")}},
-                   70);
+    // The base law goes in the printed page and the window; here the table keeps to a line.
+    escreverTabela(out, campo::tabelaIndicadores(r), campo::colunasIndicadores().mid(0, 5), 70);
     out << Qt::endl << QStringLiteral("Cálculo de cada indicador") << Qt::endl;
-    escreverTabela(out, campo::tabelaParcelas(r),
-                   {{campo::INDICADOR, QStringLiteral("Indicador")},
-                    {campo::PARTE, QStringLiteral("Parte")},
-                    {campo::SINAL, QStringLiteral("Sinal")},
-                    {campo::NOME, QStringLiteral("Parcela")},
-                    {campo::TERMO, QStringLiteral("Termo")},
-                    {campo::VALOR, QStringLiteral("Valor")}},
-                   90);
+    escreverTabela(out, campo::tabelaParcelas(r), campo::colunasParcelas(), 90);
     out << Qt::endl
         << QStringLiteral("Linhas do arquivo em cada termo; por último as da despesa que não "
                           "entram em nenhum termo e as de códigos que o SIOPE não importa")
         << Qt::endl;
-    escreverTabela(out, campo::tabelaLinhas(r),
-                   {{campo::TERMO, QStringLiteral("Termo")},
-                    {campo::PARTE, QStringLiteral("Parte")},
-                    {campo::PLANILHA, QStringLiteral("Planilha")},
-                    {campo::CODIGO, QStringLiteral("Código")},
-                    {campo::TIPO, QStringLiteral("Tipo")},
-                    {campo::DESCRICAO, QStringLiteral("Descrição")},
-                    {campo::VALOR, QStringLiteral("Valor")}});
+    escreverTabela(out, campo::tabelaLinhas(r), campo::colunasLinhas());
     out << Qt::endl
         << QStringLiteral("O SIOPE calcula os indicadores ao receber o arquivo; estes são a prévia "
                           "feita só com as linhas do arquivo (deduções que dependem de dados fora "

@@ -204,26 +204,14 @@ report::Report TfrmComparacao::relatorio() const
 
 bool TfrmComparacao::salvarPdf()
 {
-    const QString sugestao = QDir::home().filePath(QStringLiteral("comparacao-bimestre-") +
-                                                   QString::number(m_comparacao.atual.id.bimestre) +
-                                                   QStringLiteral(".pdf"));
-    const QString caminho = ui::saveFileName(QStringLiteral("Salvar Comparação em PDF"),
-                                             QStringLiteral("Arquivo PDF|*.pdf"), sugestao);
-    if (caminho.isEmpty())
-        return false;
-    QString erro;
-    if (report::savePdf(relatorio(), caminho, &erro))
-        return true;
-    if (ui::MessagePort *m = ui::ports().messages)
-        m->warn(erro);
-    return false;
+    return salvarRelatorioPdf(relatorio(), QStringLiteral("Salvar Comparação em PDF"),
+                              QStringLiteral("comparacao-bimestre-") + QString::number(m_comparacao.atual.id.bimestre) +
+                                  QStringLiteral(".pdf"));
 }
 
 void TfrmComparacao::visualizarImpressao()
 {
-    const CursorNormal cursor;
-    TfrmPreviaRelatorio previa(relatorio(), {false, true}, this);
-    previa.exec();
+    visualizarRelatorio(relatorio(), this);
 }
 
 } // namespace desktop

@@ -164,8 +164,12 @@ void TfrmGerarBimestral::montar()
     opcoes->addStretch();
     opcoes->addWidget(btnPendencias);
     opcoes->addWidget(btnGeraArq);
-    opcoes->addWidget(btnComparar);
-    opcoes->addWidget(btnIndicadores);
+    // What a run offers afterwards, on a row of its own: the window stays
+    // within 1024 pixels.
+    auto *depois = new QHBoxLayout;
+    depois->addStretch();
+    depois->addWidget(btnComparar);
+    depois->addWidget(btnIndicadores);
 
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
@@ -213,6 +217,7 @@ void TfrmGerarBimestral::montar()
     layout->addWidget(grupoCaminho);
     layout->addWidget(grupoEmpresa);
     layout->addLayout(opcoes);
+    layout->addLayout(depois);
     layout->addWidget(lblStatus);
     lblAvisosEnvio = new QLabel(this);
     lblAvisosEnvio->setObjectName(QStringLiteral("lblAvisosEnvio"));

@@ -86,35 +86,13 @@ TfrmIndicadores::TfrmIndicadores(geracao::ResultadoIndicadores resultado,
     lblCabecalho->setObjectName(QStringLiteral("lblCabecalho"));
     lblCabecalho->setWordWrap(true);
 
-    grdIndicadores = grade(new ModeloIndicadores(m_indicadores,
-                                                 {{campo::INDICADOR, QStringLiteral("Indicador")},
-                                                  {campo::NOME, QStringLiteral("Nome")},
-                                                  {campo::PERCENTUAL, QStringLiteral("Valor")},
-                                                  {campo::LIMITE, QStringLiteral("Limite")},
-                                                  {campo::SITUACAO, QStringLiteral("Situação")},
-                                                  {campo::BASE_LEGAL, QStringLiteral("Base legal")}},
-                                                 this),
+    grdIndicadores = grade(new ModeloIndicadores(m_indicadores, campo::colunasIndicadores(), this),
                            QStringLiteral("grdIndicadores"), {65, 330, 75, 110, 170, 190}, this);
-    grdParcelas = grade(new ModeloTabela(m_parcelas,
-                                         {{campo::INDICADOR, QStringLiteral("Indicador")},
-                                          {campo::PARTE, QStringLiteral("Parte")},
-                                          {campo::SINAL, QStringLiteral("Sinal")},
-                                          {campo::NOME, QStringLiteral("Parcela")},
-                                          {campo::TERMO, QStringLiteral("Termo")},
-                                          {campo::VALOR, QStringLiteral("Valor")}},
-                                         this),
+    grdParcelas = grade(new ModeloTabela(m_parcelas, campo::colunasParcelas(), this),
                         QStringLiteral("grdParcelas"), {65, 90, 45, 430, 190, 110}, this);
     filtroParcelas = qobject_cast<QSortFilterProxyModel *>(grdParcelas->model());
     filtroParcelas->setFilterKeyColumn(0); // "Indicador"
-    grdLinhas = grade(new ModeloTabela(m_linhas,
-                                       {{campo::PARTE, QStringLiteral("Parte")},
-                                        {campo::PLANILHA, QStringLiteral("Planilha")},
-                                        {campo::CODIGO, QStringLiteral("Código")},
-                                        {campo::TIPO, QStringLiteral("Tipo")},
-                                        {campo::DESCRICAO, QStringLiteral("Descrição")},
-                                        {campo::VALOR, QStringLiteral("Valor")},
-                                        {campo::TERMO, QStringLiteral("Termo")}},
-                                       this),
+    grdLinhas = grade(new ModeloTabela(m_linhas, campo::colunasLinhas(), this),
                       QStringLiteral("grdLinhas"), {70, 65, 130, 45, 330, 110, 170}, this);
     filtroLinhas = qobject_cast<QSortFilterProxyModel *>(grdLinhas->model());
     filtroLinhas->setFilterKeyColumn(6); // "Termo"
@@ -204,26 +182,14 @@ report::Report TfrmIndicadores::relatorio() const
 
 bool TfrmIndicadores::salvarPdf()
 {
-    const QString sugestao =
-        QDir::home().filePath(QStringLiteral("indicadores-bimestre-") +
-                              QString::number(m_resultado.bimestre) + QStringLiteral(".pdf"));
-    const QString caminho = ui::saveFileName(QStringLiteral("Salvar Indicadores em PDF"),
-                                             QStringLiteral("Arquivo PDF|*.pdf"), sugestao);
-    if (caminho.isEmpty())
-        return false;
-    QString erro;
-    if (report::savePdf(relatorio(), caminho, &erro))
-        return true;
-    if (ui::MessagePort *m = ui::ports().messages)
-        m->warn(erro);
-    return false;
+    return salvarRelatorioPdf(relatorio(), QStringLiteral("Salvar Indicadores em PDF"),
+                              QStringLiteral("indicadores-bimestre-") + QString::number(m_resultado.bimestre) +
+                                  QStringLiteral(".pdf"));
 }
 
 void TfrmIndicadores::visualizarImpressao()
 {
-    const CursorNormal cursor;
-    TfrmPreviaRelatorio previa(relatorio(), {false, true}, this);
-    previa.exec();
+    visualizarRelatorio(relatorio(), this);
 }
 
 void abrirIndicadores(int bimestre, const QString &empresa, QWidget *parent)

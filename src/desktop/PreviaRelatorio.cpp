@@ -1,6 +1,9 @@
 #include "desktop/PreviaRelatorio.h"
 
+#include "desktop/CursorNormal.h"
 #include "platform/ui/Ports.h"
+
+#include <QDir>
 
 #include <QAction>
 #include <QGuiApplication>
@@ -154,6 +157,28 @@ void TfrmPreviaRelatorio::irPara(int pagina)
 void TfrmPreviaRelatorio::atualizarPagina()
 {
     lblPagina->setText(QStringLiteral(" Página %1 de %2 ").arg(qMax(1, previa->currentPage())).arg(paginas()));
+}
+
+bool salvarRelatorioPdf(const report::Report &relatorio, const QString &titulo,
+                        const QString &sugestao)
+{
+    const QString caminho = ui::saveFileName(titulo, QStringLiteral("Arquivo PDF|*.pdf"),
+                                             QDir::home().filePath(sugestao));
+    if (caminho.isEmpty())
+        return false;
+    QString erro;
+    if (report::savePdf(relatorio, caminho, &erro))
+        return true;
+    if (ui::MessagePort *m = ui::ports().messages)
+        m->warn(erro);
+    return false;
+}
+
+void visualizarRelatorio(const report::Report &relatorio, QWidget *parent)
+{
+    const CursorNormal cursor;
+    TfrmPreviaRelatorio previa(relatorio, {false, true}, parent);
+    previa.exec();
 }
 
 } // namespace desktop

@@ -74,4 +74,12 @@ private:
     QString m_arquivoPdf;
 };
 
+// What a window's "Salvar PDF..." does: asks for a file through the file port
+// (dialog `titulo`, `sugestao` in the home folder) and writes `relatorio`
+// there; false when cancelled or when it could not be written (said in a box).
+bool salvarRelatorioPdf(const report::Report &relatorio, const QString &titulo,
+                        const QString &sugestao);
+// What a window's "Imprimir..." does: the print preview of `relatorio`.
+void visualizarRelatorio(const report::Report &relatorio, QWidget *parent);
+
 } // namespace desktop

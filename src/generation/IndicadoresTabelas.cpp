@@ -92,6 +92,28 @@ ds::Table tabelaLinhas(const ResultadoIndicadores &r)
     return t;
 }
 
+QList<ColunaRelatorio> colunasIndicadores()
+{
+    return {{INDICADOR, QStringLiteral("Indicador")}, {NOME, QStringLiteral("Nome")},
+            {PERCENTUAL, QStringLiteral("Valor")},    {LIMITE, QStringLiteral("Limite")},
+            {SITUACAO, QStringLiteral("Situação")},   {BASE_LEGAL, QStringLiteral("Base legal")}};
+}
+
+QList<ColunaRelatorio> colunasParcelas()
+{
+    return {{INDICADOR, QStringLiteral("Indicador")}, {PARTE, QStringLiteral("Parte")},
+            {SINAL, QStringLiteral("Sinal")},         {NOME, QStringLiteral("Parcela")},
+            {TERMO, QStringLiteral("Termo")},         {VALOR, QStringLiteral("Valor")}};
+}
+
+QList<ColunaRelatorio> colunasLinhas()
+{
+    return {{PARTE, QStringLiteral("Parte")},   {PLANILHA, QStringLiteral("Planilha")},
+            {CODIGO, QStringLiteral("Código")}, {TIPO, QStringLiteral("Tipo")},
+            {DESCRICAO, QStringLiteral("Descrição")}, {VALOR, QStringLiteral("Valor")},
+            {TERMO, QStringLiteral("Termo")}};
+}
+
 QString origemDasRegras(const QString &arquivo)
 {
     return arquivo.startsWith(QLatin1Char(':')) ? QStringLiteral("regras do programa")

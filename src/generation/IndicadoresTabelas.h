@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generation/ColunasRelatorio.h"
 #include "generation/Indicadores.h"
 #include "platform/dataset/Table.h"
 #include "reports/RelIndicadores.h"
@@ -23,6 +24,13 @@ ds::Table tabelaParcelas(const ResultadoIndicadores &r);
 inline const QString FORA_DOS_TERMOS = QStringLiteral("(fora dos termos)");
 inline const QString NAO_IMPORTADA = QStringLiteral("(não importada)");
 ds::Table tabelaLinhas(const ResultadoIndicadores &r);
+
+// The columns the terminal and the window show of each table, with their
+// captions: the indicators; the parcels (with the indicator); the lines
+// (with the term).
+QList<ColunaRelatorio> colunasIndicadores();
+QList<ColunaRelatorio> colunasParcelas();
+QList<ColunaRelatorio> colunasLinhas();
 
 // The printed report's heading.
 relatorios::CabecalhoIndicadores cabecalhoRelatorio(const ResultadoIndicadores &r);

@@ -205,7 +205,8 @@ report::Report TfrmComparacao::relatorio() const
 bool TfrmComparacao::salvarPdf()
 {
     return salvarRelatorioPdf(relatorio(), QStringLiteral("Salvar Comparação em PDF"),
-                              QStringLiteral("comparacao-bimestre-") + QString::number(m_comparacao.atual.id.bimestre) +
+                              QStringLiteral("comparacao-bimestre-") +
+                                  QString::number(m_comparacao.atual.id.bimestre) +
                                   QStringLiteral(".pdf"));
 }
 

@@ -1,6 +1,7 @@
 #include "desktop/CamposJanela.h"
 
 #include "desktop/Eventos.h"
+#include "desktop/FocoDeVolta.h"
 #include "desktop/GradeRelacao.h"
 #include "desktop/HelpJanela.h"
 #include "relationships/GruposSiope.h"
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -87,7 +89,10 @@ void TFCampos::montar()
     lblStatus->setMinimumHeight(22);
 
     BitHelp = new QPushButton(QStringLiteral("&Ajuda"), this);
-    BitHelp->setShortcut(Qt::Key_F1);
+    // F1 besides Alt+A: a button's own shortcut would replace its letter's.
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, BitHelp, &QPushButton::animateClick);
+    BitHelp->setToolTip(QStringLiteral("Ajuda (Alt+A, F1)"));
     BitHelp->setObjectName(QStringLiteral("BitHelp"));
     BitOK = new QPushButton(QStringLiteral("&OK"), this);
     BitOK->setObjectName(QStringLiteral("BitOK"));
@@ -146,6 +151,7 @@ qint64 TFCampos::campoEscolhido() const
 
 void TFCampos::BitHelpClick()
 {
+    const desktop::FocoDeVolta foco;
     TfrmHelp ajuda(this);
     ajuda.exec();
 }

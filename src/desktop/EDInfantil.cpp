@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +18,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 namespace desktop {
@@ -205,15 +207,24 @@ TfrmEDInfantil::TfrmEDInfantil(Tdm &dm, QWidget *parent, bool anoSeguinte)
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(m_modelo);
-    // Cells are never typed into: a click toggles the marks.
+    // Cells are never typed into: a click, Space, Enter or F2 on a mark
+    // toggles it; C and P toggle the row's "Creche" and "Pré-Escola".
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setTabKeyNavigation(false);
+    DBGrid1->installEventFilter(this);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->setItemDelegate(new DelegadoFichas(DBGrid1));
     DBGrid1->verticalHeader()->hide();
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    DBGrid1->setColumnWidth(ColunaCreche, 60);
-    DBGrid1->setColumnWidth(ColunaPreEscola, 70);
+    // The mark columns as wide as their bold titles: "Pré-Escola" never
+    // breaks at its hyphen.
+    QFont negrito(QStringLiteral("Arial"));
+    negrito.setBold(true);
+    const QFontMetrics titulos(negrito);
+    DBGrid1->setColumnWidth(ColunaCreche, std::max(60, titulos.horizontalAdvance(QStringLiteral("Creche")) + 16));
+    DBGrid1->setColumnWidth(ColunaPreEscola,
+                            std::max(70, titulos.horizontalAdvance(QStringLiteral("Pré-Escola")) + 16));
     DBGrid1->setColumnWidth(ColunaTipo, 40);
     DBGrid1->setColumnWidth(ColunaFicha, 50);
     DBGrid1->setColumnWidth(ColunaPrograma, 260);
@@ -269,6 +280,51 @@ void TfrmEDInfantil::FormShow()
 {
     fichas.abrir();
     m_modelo->recarregar();
+    irParaFicha();
+}
+
+void TfrmEDInfantil::irParaFicha()
+{
+    const int linha =
+        m_fichaInicial.isEmpty() ? 0 : std::max(0, fichas.Q_FICHA.find(QStringLiteral("FICHA"), m_fichaInicial));
+    if (linha < m_modelo->rowCount()) {
+        DBGrid1->setCurrentIndex(m_modelo->index(linha, ColunaCreche));
+        DBGrid1->scrollTo(DBGrid1->currentIndex());
+    }
+    // The keyboard starts on the current row's "Creche" mark.
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmEDInfantil::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != DBGrid1 || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto *tecla = static_cast<QKeyEvent *>(event);
+    const QModelIndex atual = DBGrid1->currentIndex();
+    if (!atual.isValid() || (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return QDialog::eventFilter(watched, event);
+    int coluna = -1;
+    switch (tecla->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (atual.column() == ColunaCreche || atual.column() == ColunaPreEscola)
+            coluna = atual.column();
+        break;
+    case Qt::Key_C:
+        coluna = ColunaCreche;
+        break;
+    case Qt::Key_P:
+        coluna = ColunaPreEscola;
+        break;
+    default:
+        break;
+    }
+    if (coluna < 0)
+        return QDialog::eventFilter(watched, event);
+    desktop::tratarEvento(DBGrid1, [this, &atual, coluna] { DBGrid1CellClick(atual.row(), coluna); });
+    return true;
 }
 
 void TfrmEDInfantil::mostrarExercicioEscolhido()

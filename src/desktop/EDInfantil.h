@@ -39,6 +39,8 @@ public:
     // year's database cannot be opened, the year shown stays.
     void cbExercicioChange(bool anoSeguinte);
     bool anoSeguinte() const { return m_anoSeguinte; }
+    // The row of `ficha` becomes the current one once the fichas are read.
+    void abrirEm(const QString &ficha) { m_fichaInicial = ficha; }
 
     // The glyphs of the mark columns.
     static QIcon glifoMarcado();
@@ -56,11 +58,14 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void mostrarExercicioEscolhido();
+    void irParaFicha();
 
     Tdm &m_dm;
     bool m_anoSeguinte;
     desktop::ModeloFichas *m_modelo;
+    QString m_fichaInicial;
 };

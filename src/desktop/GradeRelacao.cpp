@@ -91,6 +91,8 @@ void prepararGrade(QTableView *grade, ModeloGradeRelacao *modelo)
 {
     grade->setModel(modelo);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the buttons; the arrows move within it.
+    grade->setTabKeyNavigation(false);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     // The current row's colour is the model's: no selection colour over it.

@@ -85,6 +85,8 @@ void prepararGrade(QTableView *grade, ModeloGrade *modelo)
 {
     grade->setModel(modelo);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the buttons; the arrows move within it.
+    grade->setTabKeyNavigation(false);
     // No selection colours: the current row is painted by the model.
     grade->setSelectionMode(QAbstractItemView::NoSelection);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);

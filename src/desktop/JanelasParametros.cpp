@@ -38,7 +38,7 @@ TfrmEDInfantil *edInfantilExistente()
 
 } // namespace
 
-bool abrirJanelaDeParametros(ui::FixWindow janela)
+bool abrirJanelaDeParametros(ui::FixWindow janela, const QString &linha)
 {
     Tdm *dm = Tdm::instancia();
     if (!dm)
@@ -58,6 +58,7 @@ bool abrirJanelaDeParametros(ui::FixWindow janela)
             janelaEd->cbExercicioChange(seguinte);
         else
             janelaEd = std::make_unique<TfrmEDInfantil>(*dm, dono(), seguinte);
+        janelaEd->abrirEm(linha);
         janelaEd->exec();
         return true;
     }

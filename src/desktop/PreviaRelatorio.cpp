@@ -1,6 +1,7 @@
 #include "desktop/PreviaRelatorio.h"
 
 #include "desktop/CursorNormal.h"
+#include "desktop/QtFiles.h"
 #include "platform/ui/Ports.h"
 
 #include <QDir>
@@ -60,6 +61,12 @@ TfrmPreviaRelatorio::TfrmPreviaRelatorio(report::Report relatorio, const Opcoes 
     barra->addSeparator();
     acFechar = barra->addAction(QStringLiteral("&Fechar"), this, &QDialog::reject);
     // Every button has its key; the tooltip names it.
+    if (acSalvarPdf) {
+        // A tool bar's button has no access key of its own.
+        acSalvarPdf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        acSalvarPdf->setToolTip(QStringLiteral("Salvar PDF (") +
+                                acSalvarPdf->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    }
     const std::pair<QAction *, QKeySequence> teclas[] = {
         {acImprimir, QKeySequence::Print},
         {acPrimeira, QKeySequence(Qt::CTRL | Qt::Key_Home)},
@@ -144,8 +151,8 @@ void TfrmPreviaRelatorio::salvarPdfEscolhendo()
     // A bare name: the dialog starts in the folder of the last PDF saved.
     const QString sugestao = m_arquivoPdf.isEmpty() ? m_relatorio.name + QStringLiteral(".pdf") : m_arquivoPdf;
     const QString caminho = escolherArquivoPdf(sugestao);
-    if (!caminho.isEmpty())
-        salvarPdf(caminho);
+    if (!caminho.isEmpty() && salvarPdf(caminho))
+        confirmarArquivoSalvo(caminho);
 }
 
 void TfrmPreviaRelatorio::irPara(int pagina)

@@ -1,5 +1,6 @@
 #include "desktop/QtFiles.h"
 
+#include "desktop/FocoDeVolta.h"
 #include "desktop/NaThreadDasJanelas.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ void QtFiles::lembrar(const QString &filter, const QString &escolhido)
 QString QtFiles::saveFileName(const QString &title, const QString &filter, const QString &suggested)
 {
     return naThreadDasJanelas([&] {
+        const FocoDeVolta foco;
         // The port adds the extension and asks before replacing, in
         // Portuguese, about the name as it will be written: the dialog asks
         // nothing.
@@ -50,11 +52,23 @@ QString QtFiles::saveFileName(const QString &title, const QString &filter, const
 QString QtFiles::openFileName(const QString &title, const QString &filter)
 {
     return naThreadDasJanelas([&] {
+        const FocoDeVolta foco;
         const QString escolhido =
             QFileDialog::getOpenFileName(QApplication::activeWindow(), title, inicio(filter), filtroQt(filter));
         lembrar(filter, escolhido);
         return escolhido;
     });
+}
+
+QString textoArquivoSalvo(const QString &caminho)
+{
+    return QStringLiteral("Arquivo salvo em \"") + QDir::toNativeSeparators(caminho) + QStringLiteral("\".");
+}
+
+void confirmarArquivoSalvo(const QString &caminho)
+{
+    if (ui::MessagePort *m = ui::ports().messages)
+        m->inform(textoArquivoSalvo(caminho));
 }
 
 } // namespace desktop

@@ -29,4 +29,9 @@ private:
     QHash<QString, QString> m_pastas; // filter -> folder last chosen
 };
 
+// "Arquivo salvo em \"<caminho>\"." once a window has written a file the
+// user chose, so that the user knows where to find it.
+void confirmarArquivoSalvo(const QString &caminho);
+QString textoArquivoSalvo(const QString &caminho);
+
 } // namespace desktop

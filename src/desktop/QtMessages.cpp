@@ -1,5 +1,7 @@
 #include "desktop/QtMessages.h"
 
+#include "desktop/AguardeVista.h"
+#include "desktop/FocoDeVolta.h"
 #include "desktop/NaThreadDasJanelas.h"
 #include "desktop/CursorNormal.h"
 
@@ -65,11 +67,25 @@ QString QtMessages::textoExibido(const QString &texto)
 
 namespace {
 
-// A box during a long operation gets the ordinary pointer back.
+// A box during a long operation gets the ordinary pointer back; the
+// keyboard goes back where it was when the box closes.
 int executar(QMessageBox &caixa)
 {
     const CursorNormal cursor;
+    const FocoDeVolta foco;
     return caixa.exec();
+}
+
+// A box sits on the window being worked on: the modal dialog open (a box
+// on the main window behind it would hide it), else the active window,
+// else the main window. The waiting window steps aside for a box and owns
+// none.
+QWidget *donoDaCaixa(QWidget *principal)
+{
+    for (QWidget *w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+        if (w && w != TfrmAguardeVista::frmAguardeVista() && w->isVisible())
+            return w;
+    return principal;
 }
 
 } // namespace
@@ -82,7 +98,7 @@ int QtMessages::choose(const ui::Choice &choice)
 int QtMessages::escolher(const ui::Choice &choice)
 {
     QMessageBox caixa(icone(choice.icon), choice.caption, textoExibido(choice.text), QMessageBox::NoButton,
-                      m_dono.data());
+                      donoDaCaixa(m_dono.data()));
     caixa.setTextFormat(Qt::PlainText);
     QList<QAbstractButton *> botoes;
     for (const QString &opcao : choice.options)
@@ -103,7 +119,7 @@ ui::Button QtMessages::show(const ui::MessageBox &box)
 
 ui::Button QtMessages::mostrar(const ui::MessageBox &box)
 {
-    QWidget *dono = box.ownedByWindow ? m_dono.data() : nullptr;
+    QWidget *dono = box.ownedByWindow ? donoDaCaixa(m_dono.data()) : nullptr;
     QMessageBox caixa(icone(box.icon), box.caption, textoExibido(box.text), QMessageBox::NoButton, dono);
     caixa.setTextFormat(Qt::PlainText);
     const QList<ui::Button> botoes = box.buttons.isEmpty() ? QList<ui::Button>{ui::Button::Ok} : box.buttons;

@@ -18,7 +18,8 @@ public:
     ui::Button show(const ui::MessageBox &box) override;
     int choose(const ui::Choice &choice) override;
 
-    // The window that owns the boxes that have an owner (the main window).
+    // The window that owns the boxes that have an owner when no other
+    // window is active (the main window).
     void definirDono(QWidget *dono) { m_dono = dono; }
 
     // The text as the box shows it.

@@ -1,5 +1,6 @@
 #include "desktop/QtWindows.h"
 
+#include "desktop/FocoDeVolta.h"
 #include "desktop/NaThreadDasJanelas.h"
 #include "desktop/JanelasParametros.h"
 #include "desktop/RelacionaSIOPEJanela.h"
@@ -44,14 +45,15 @@ void QtWindows::openModalAt(ui::FixWindow window, const ui::FixPlace &place)
 
 void QtWindows::abrir(ui::FixWindow window, const ui::FixPlace &place)
 {
-    if (abrirJanelaDeParametros(window))
+    const FocoDeVolta foco;
+    if (abrirJanelaDeParametros(window, place.row))
         return;
     Tdm *dm = Tdm::instancia();
     switch (window) {
     case ui::FixWindow::RelacionaSiope366:
         if (!dm)
             break;
-        TFRelacionaSIOPE::abrirErro366(*dm);
+        TFRelacionaSIOPE::abrirErro366(*dm, place.row);
         return;
     case ui::FixWindow::RelacionarReceita:
     case ui::FixWindow::RelacionarDeducao:

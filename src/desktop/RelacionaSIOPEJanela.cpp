@@ -1,6 +1,7 @@
 #include "desktop/RelacionaSIOPEJanela.h"
 
 #include "desktop/CamposJanela.h"
+#include "desktop/FocoDeVolta.h"
 #include "desktop/Eventos.h"
 #include "desktop/GradeRelacao.h"
 #include "desktop/PrincipalSIOPE.h"
@@ -22,6 +23,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -182,10 +184,11 @@ void TFRelacionaSIOPE::montar()
     layout->addWidget(StatusBar1);
 }
 
-void TFRelacionaSIOPE::abrirErro366(Tdm &dm)
+void TFRelacionaSIOPE::abrirErro366(Tdm &dm, const QString &ficha)
 {
     TFRelacionaSIOPE janela(dm);
     janela.erro_366 = true;
+    janela.m_fichaInicial = ficha;
     janela.ShowModal();
 }
 
@@ -215,8 +218,11 @@ void TFRelacionaSIOPE::FormShow()
     const bool somente366 = erro_366;
     erro_366 = false;
     m_dados.abrir(somente366);
-    recarregar(0);
+    const ds::Table &t = m_dados.cdsRelaciona();
+    recarregar(m_fichaInicial.isEmpty() ? 0 : std::max(0, t.find(QStringLiteral("FICHA"), m_fichaInicial)));
     m_painelStatus->setText(m_dados.status());
+    // The keyboard starts on the grid's current row.
+    DBGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 int TFRelacionaSIOPE::linhaAtual() const
@@ -272,6 +278,7 @@ void TFRelacionaSIOPE::DBGrid1F2()
     const ds::Table &t = m_dados.cdsRelaciona();
     const int linha = linhaAtual();
     const bool ha = linha >= 0 && t.isOpen() && linha < t.rowCount();
+    const desktop::FocoDeVolta foco;
     TFCampos campos(m_dm, this);
     if (ha) {
         campos.subFuncao = t.text(linha, QStringLiteral("SUBFUNCAO"));

@@ -30,8 +30,9 @@ public:
 
     bool erro_366 = false;
 
-    // Creates the window with erro_366 set, shows it modally and destroys it.
-    static void abrirErro366(Tdm &dm);
+    // Creates the window with erro_366 set, shows it modally on the row of
+    // `ficha` (empty: the first row) and destroys it.
+    static void abrirErro366(Tdm &dm, const QString &ficha = {});
     // Shows this window modally (maximised) until it closes.
     void ShowModal();
 
@@ -86,4 +87,5 @@ private:
     QLabel *m_painelStatus;
     bool m_mostrada = false;
     bool m_perguntou = false;
+    QString m_fichaInicial;
 };

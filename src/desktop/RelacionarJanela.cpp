@@ -1,10 +1,12 @@
 #include "desktop/RelacionarJanela.h"
 
 #include "desktop/Eventos.h"
+#include "desktop/FocoDeVolta.h"
 #include "desktop/GradeRelacionamento.h"
 #include "desktop/ListaJanela.h"
 #include "desktop/PreviaRelatorio.h"
 #include "desktop/QtWindows.h"
+#include "desktop/Teclado.h"
 #include "relationships/CoresGrade.h"
 #include "relationships/Intercambio.h"
 #include "reports/RelRelacionamento.h"
@@ -18,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -39,6 +42,7 @@ class EscolhaNaJanela : public relacionamento::EscolhaLista
     std::optional<relacionamento::EntradaLista>
     escolher(const relacionamento::PedidoLista &pedido) override
     {
+        const desktop::FocoDeVolta foco;
         TFLista lista(m_dono);
         lista.Arquivo = pedido.arquivo;
         lista.pNome->setText(pedido.titulo);
@@ -94,6 +98,8 @@ TFRelacionar::TFRelacionar(Tdm &dm, Tipo tipo, QWidget *parent)
     RzPageControlTipo->addTab(TabSheetDespesa, QStringLiteral("Despesa"));
     RzPageControlTipo->addTab(TabSheetDeduz, QStringLiteral("Deduções"));
     RzPageControlTipo->tabBar()->hide();
+    // Its tabs are hidden: Tab would stop on them for good.
+    RzPageControlTipo->setFocusPolicy(Qt::NoFocus);
 
     // Bottom bar.
     BntExportar = botao(QStringLiteral("&Exportar\nRelacionamento"), "BntExportar", this);
@@ -185,9 +191,11 @@ QWidget *TFRelacionar::montarPagina(Tipo tipo, QTabWidget *&abas)
         connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this,
                 [this](int c) { tituloClick(c); });
     }
-    if (tipo == m_logica->tipo())
+    if (tipo == m_logica->tipo()) {
         connect(abas, &QTabWidget::currentChanged, this,
                 [this](int indice) { subAbaChange(indice); });
+        desktop::teclasDeAbas(abas);
+    }
     return pagina;
 }
 
@@ -245,6 +253,8 @@ void TFRelacionar::FormShow()
     });
     if (m_exercicioInicial == Exercicio::Seguinte && m_logica->temExercicioSeguinte())
         abasVisiveis()->setCurrentIndex(1);
+    // The keyboard starts on the grid's current row: arrows, F2 and Tab act at once.
+    gradeVisivel()->setFocus(Qt::OtherFocusReason);
     if (m_linhaInicial.isEmpty())
         return;
     const relacionamento::Conjunto &c = m_logica->conjunto(exercicioVisivel());
@@ -264,12 +274,31 @@ void TFRelacionar::atualizar(int linha)
     desktop::ModeloGrade *modelo = modeloVisivel();
     QTableView *grade = gradeVisivel();
     modelo->recarregar();
-    // Codes shown whole (a deduction's "9510.21.01.00.00"); the description takes the rest.
-    // A tenth more leaves room for the current row, drawn bold.
-    const QAbstractItemView *vista = grade; // the size hint is public there
+    // Codes shown whole (a deduction's "9510.21.01.00.00") on every row,
+    // also when it is the current one, drawn bold; the description takes
+    // the rest.
+    QFont negrito = grade->font();
+    negrito.setBold(true);
+    const QFontMetrics medida(negrito);
+    const int margem = 2 * grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 8;
     for (int coluna = 0; coluna + 1 < modelo->columnCount(); ++coluna) {
-        const int dica = vista->sizeHintForColumn(coluna);
-        grade->setColumnWidth(coluna, std::max(coluna == 0 ? 150 : 60, dica + dica / 10));
+        // Measured: the texts of the most characters (a few, not every row).
+        QStringList textos;
+        qsizetype maior = 0;
+        for (int l = 0; l < modelo->rowCount(); ++l) {
+            const QString texto = modelo->index(l, coluna).data().toString();
+            if (texto.size() > maior)
+                textos.clear();
+            if (texto.size() >= maior) {
+                maior = texto.size();
+                if (textos.size() < 20)
+                    textos.append(texto);
+            }
+        }
+        int largura = std::max(coluna == 0 ? 150 : 60, grade->horizontalHeader()->sectionSizeHint(coluna));
+        for (const QString &texto : std::as_const(textos))
+            largura = std::max(largura, medida.horizontalAdvance(texto) + margem);
+        grade->setColumnWidth(coluna, largura);
     }
     if (modelo->rowCount() > 0)
         grade->setCurrentIndex(modelo->index(std::clamp(linha, 0, modelo->rowCount() - 1), 0));

@@ -125,8 +125,7 @@ void ContextoGeracao::falhar(const Falha &falha)
     }
     mensagens.show({QStringLiteral("Atenção"), falha.mensagem, falha.icone, {ui::Button::Ok}, ui::Button::Ok, true});
     if (falha.janela)
-        if (ui::WindowPort *janelas = ui::ports().windows)
-            janelas->openModalAt(*falha.janela, lugarDe(falha.itens.first()));
+        correcao = Correcao{*falha.janela, lugarDe(falha.itens.first())};
     throw Parada();
 }
 

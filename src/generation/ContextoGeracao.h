@@ -111,11 +111,21 @@ struct ContextoGeracao
     // An "Atenção" box, then Parada.
     [[noreturn]] void parar(const QString &mensagem);
     [[noreturn]] void pararComAviso(const QString &mensagem);
-    // A failed check. In a run: its message, the window that fixes it,
-    // then Parada. In a check-only run: its problems are collected and the
-    // caller goes on with the next check. A failure with no problem in it
-    // is none.
+    // A failed check. In a run: its message, then Parada; the window that
+    // fixes it is kept in `correcao`. In a check-only run: its problems are
+    // collected and the caller goes on with the next check. A failure with
+    // no problem in it is none.
     void falhar(const Falha &falha);
+
+    // The window that fixes what stopped the run and where it opens. It is
+    // opened once the run has ended (its reading reservations, lock and
+    // pending files released): a save in it would otherwise wait for the
+    // very run that asked for it.
+    struct Correcao {
+        ui::FixWindow janela;
+        ui::FixPlace lugar;
+    };
+    std::optional<Correcao> correcao;
 
 private:
     int m_parte = 0, m_maximoParte = 0, m_todos = 0, m_maximoTodos = 0;

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 namespace geracao {
 
@@ -98,6 +99,23 @@ void GeracaoBimestral::definirParteDespesa(std::unique_ptr<ParteDespesa> parte)
 }
 
 GeracaoBimestral::Resultado GeracaoBimestral::btnGeraArqClick(const Escolhas &escolhas)
+{
+    const Resultado resultado = gerar(escolhas);
+    if (resultado != Resultado::EmExecucao)
+        abrirCorrecao();
+    return resultado;
+}
+
+void GeracaoBimestral::abrirCorrecao()
+{
+    if (!m_ctx || !m_ctx->correcao)
+        return;
+    const ContextoGeracao::Correcao correcao = *std::exchange(m_ctx->correcao, std::nullopt);
+    if (ui::WindowPort *janelas = ui::ports().windows)
+        janelas->openModalAt(correcao.janela, correcao.lugar);
+}
+
+GeracaoBimestral::Resultado GeracaoBimestral::gerar(const Escolhas &escolhas)
 {
     if (m_emExecucao)
         return Resultado::EmExecucao;

@@ -37,7 +37,10 @@ public:
     void definirParteDespesa(std::unique_ptr<ParteDespesa> parte);
 
     // btnGeraArqClick. Database and file errors propagate after the final
-    // reset, for the application's error handler.
+    // reset, for the application's error handler. A run stopped by a check
+    // opens the window that fixes it (through the window port, from
+    // whatever thread calls this) only after it has ended, so that the
+    // window saves; the accountant then runs again.
     Resultado btnGeraArqClick(const Escolhas &escolhas);
     bool emExecucao() const { return m_emExecucao; }
 
@@ -56,6 +59,8 @@ public:
     const ContextoGeracao &contexto() const { return *m_ctx; }
 
 private:
+    Resultado gerar(const Escolhas &escolhas);
+    void abrirCorrecao();
     void executar();
     void validar();
     void verificarDestino(const QString &pastaDados);

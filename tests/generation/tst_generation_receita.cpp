@@ -26,7 +26,7 @@ namespace {
 
 const QString BALANCETE_2017 = QStringLiteral("Balancete da Receita - Exercicio 2017");
 const QString BALANCETE_2018 = QStringLiteral("Balancete da Receita - Exercicio 2018");
-const QString TEXTO = QStringLiteral("Gerando o Arquivo CVS da Receita");
+const QString TEXTO = QStringLiteral("Gerando o Arquivo CSV da Receita");
 const QString SUCESSO = QStringLiteral("Arquivos Gerados Com Sucesso!");
 const QString NAO_GRAVOU = QStringLiteral(
     "Não foi possivel inserir registro no arquivo de importação \"SIOPE\".\r\nSe o aplicativo do "
@@ -319,7 +319,7 @@ private Q_SLOTS:
         QCOMPARE(a.mensagens.last().caption, QStringLiteral(" Aviso"));
         QCOMPARE(a.mensagens.last().icon, ui::Icon::Question);
         QCOMPARE(a.mensagens.last().text,
-                 QStringLiteral("Existem Receitas Que Não Serão Importadas Automáticamente!\rEssas Receitas "
+                 QStringLiteral("Existem Receitas Que Não Serão Importadas Automaticamente!\rEssas Receitas "
                                 "Terão Que Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório "
                                 "Com Essas Receitas e Seus Respectivos Valores?"));
         QCOMPARE(a.acompanhamento.listasMostradas.size(), 1);
@@ -457,12 +457,22 @@ private Q_SLOTS:
         else
             a.sql(comando);
         a.mensagens.answer(ui::Button::No);
+        // The editor opens once the run has ended (its message shown, its
+        // reservations and lock released): what is saved there is saved.
+        bool emExecucao = true;
+        QStringList mensagensAoAbrir;
+        a.janelas.setUser([&](ui::FixWindow) {
+            emExecucao = a.geracao->emExecucao();
+            mensagensAoAbrir = a.mensagens.texts();
+        });
         const Resultado r = a.gerar(a.escolhas(bimestre, true, false));
         if (mensagem.isEmpty()) {
             QCOMPARE(r, Resultado::Gerado);
             return;
         }
         QCOMPARE(r, Resultado::Interrompido);
+        QVERIFY(!emExecucao);
+        QCOMPARE(mensagensAoAbrir, QStringList{mensagem});
         QCOMPARE(a.mensagens.texts(), QStringList{mensagem});
         QCOMPARE(a.mensagens.last().icon, ui::Icon::Warning);
         // The editor of the kind opens on the year and the first ficha.

@@ -19,7 +19,7 @@ enum Saida { Ok = 0, Falhou = 1 };
 const QString FICHA = QStringLiteral("FICHA");
 const QString SIOPE_ID = QStringLiteral("SIOPE_ID");
 
-// "14 - Depesas com FUNDEB / Educação de Jovens e Adultos (366)", or "nenhum".
+// "14 - Despesas com FUNDEB / Educação de Jovens e Adultos (366)", or "nenhum".
 QString descreverCampo(const ds::Table &t, int linha)
 {
     if (!t.value(linha, SIOPE_ID).isValid())

@@ -37,8 +37,7 @@ std::optional<QString> abrirConjunto(relacionamento::Relacionar &r, Exercicio ex
         return std::nullopt;
     }
     r.conjunto(exercicio).abrir();
-    return QString::number(r.conjunto(exercicio).tabela().rowCount()) +
-           QStringLiteral(" Registros Encontrados...");
+    return relacionamento::registrosEncontrados(r.conjunto(exercicio).tabela().rowCount());
 }
 
 int gravarAlteracoes(QTextStream &out, qsizetype alteracoes, bool gravar, const std::function<bool()> &grava)

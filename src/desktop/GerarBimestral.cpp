@@ -16,6 +16,7 @@
 #include "generation/Periodo.h"
 #include "platform/ui/Ports.h"
 #include "generation/Referencias.h"
+#include "reports/RelRelacionamento.h"
 #include "reports/Relatorios.h"
 
 #include <QApplication>
@@ -83,11 +84,11 @@ void TfrmGerarBimestral::montar()
     lblTitulo->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
     cboReferencia = new QComboBox(pTitulo);
     cboReferencia->setObjectName(QStringLiteral("cboReferencia"));
-    cboReferencia->setEditable(true);
-    cboReferencia->setInsertPolicy(QComboBox::NoInsert);
+    // A choice, not a text: typing picks a bimester; nothing chosen shows
+    // the prompt.
     cboReferencia->addItems(geracao::itensReferencia());
+    cboReferencia->setPlaceholderText(QStringLiteral(" <Escolha o Bimestre>"));
     cboReferencia->setCurrentIndex(-1);
-    cboReferencia->setEditText(QStringLiteral(" <Escolha o Mês>"));
     cboReferencia->setMinimumWidth(280);
     auto *titulo = new QHBoxLayout(pTitulo);
     titulo->setContentsMargins(10, 8, 10, 8);
@@ -500,9 +501,9 @@ void TfrmGerarBimestral::mostrarPrevia(report::Report relatorio, const QString &
 
 void TfrmGerarBimestral::mostrarNaoImportadas(const ds::Table &lista, const QStringList &titulos)
 {
-    // Three value columns: revenue; five: expense. The entity line reads the
-    // label each time it prints (ppNome, ppNome1).
-    const auto nome = [this] { return lblNome->text(); };
+    // Three value columns: revenue; five: expense. The entity line names the
+    // company chosen, or the entity when the list covers all companies.
+    const auto nome = [n = relatorios::entidadeDaLista(m_dm, lblNome->text())] { return n; };
     mostrarPrevia(titulos.size() <= 3 ? relatorios::RelLog(lista, titulos, nome)
                                       : relatorios::RelLogDesp(lista, titulos, nome),
                   QString());

@@ -158,7 +158,7 @@ void TFLista::DBGrid1DblClick()
 void TFLista::btnAjudaClick()
 {
     ui::ports().messages->inform(
-        QStringLiteral("Atulize o Arquivo XML, faça o Download do Módulo:\r\n\r\n"
+        QStringLiteral("Atualize o Arquivo XML, faça o Download do Módulo:\r\n\r\n"
                        "Arquivos Auxiliares (Tabdef)\r\n\r\nInstale o Aplicativo "),
         QStringLiteral("ATENÇÃO"));
 }

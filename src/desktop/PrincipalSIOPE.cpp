@@ -34,7 +34,7 @@ namespace {
 const int AlturaTopo = 71;
 
 const QString ConfirmaCamposDespesa =
-    QStringLiteral("O Relacionamento das Fichas nas áreas dentro do programa SIOPE é de sua resposanbilidade!!")
+    QStringLiteral("O Relacionamento das Fichas nas áreas dentro do programa SIOPE é de sua responsabilidade!!")
     + QStringLiteral("\r\r")
     + QStringLiteral("Caso não queira prosseguir, as Fichas serão unificadas no campo principal de cada área")
     + QStringLiteral("\r\r") + QStringLiteral("Deseja Continuar?");

@@ -22,7 +22,7 @@ TfrmRecursos::TfrmRecursos(Tdm &dm, QWidget *parent)
     corpo()->addWidget(rotulo(
         QStringLiteral("Selecione os Recursos Próprios que deseja Utilizar para a geração do Arquivo:")));
     corpo()->addWidget(
-        rotulo(QStringLiteral("DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFÊRENCIAS."), true));
+        rotulo(QStringLiteral("DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFERÊNCIAS."), true));
     corpo()->addWidget(lista, 1);
     QLabel *obs = rotulo(QStringLiteral("OBS : É de suma importância para a geração dos valores corretos, "
                                         "que sejam indicados os \nrecursos próprios da entidade."));

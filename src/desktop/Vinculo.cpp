@@ -39,10 +39,9 @@ TFrmVinculo::TFrmVinculo(Tdm &dm, QWidget *parent)
     corpo()->addWidget(btnApagar, 0, Qt::AlignLeft);
     corpo()->addWidget(rotulo(QStringLiteral("DESPESAS CUSTEADAS C/ RECURSO VINCULADO."), true));
     corpo()->addWidget(rotulo(
-        QStringLiteral("Por padrão o sistema vai usar todos os VINCULOS que começarem  com 2 (dois)\n"
-                       "mesmo se não escolher nenhum vinculo acima.\n\n"
-                       "Se escolher algum o sistema ignora o critério citado acima e adota os vinculos "
-                       "selecionados.")));
+        QStringLiteral("A geração usa somente os grupos de vínculo marcados acima.\n"
+                       "Sem nenhum grupo marcado, a geração das despesas para e pede que se marque "
+                       "ao menos um.")));
 }
 
 void TFrmVinculo::FormShow()

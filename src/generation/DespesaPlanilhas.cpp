@@ -6,6 +6,7 @@
 #include "generation/DespesaVerificacoes.h"
 #include "generation/Valores.h"
 #include "platform/dataset/DataPacket.h"
+#include "reports/SubfuncoesLista.h"
 
 #include <QSet>
 #include <algorithm>
@@ -21,11 +22,7 @@ const QString TIPO = QStringLiteral("TIPO");
 const QString FUNDEB_COPIA = QStringLiteral("FUNDEB_COPIA");
 const QString FUNCAO_EDUCACAO = QStringLiteral("12");
 
-const QStringList SUBFUNCOES_LISTA = {
-    QStringLiteral("121"), QStringLiteral("122"), QStringLiteral("123"), QStringLiteral("125"),
-    QStringLiteral("126"), QStringLiteral("128"), QStringLiteral("131"), QStringLiteral("306"),
-    QStringLiteral("331"), QStringLiteral("841"), QStringLiteral("842"), QStringLiteral("843"),
-    QStringLiteral("844"), QStringLiteral("846")};
+const QStringList SUBFUNCOES_LISTA = relatorios::subfuncoesDaLista();
 const QString LISTA_SUBFUNCOES = listaEntreAspas(SUBFUNCOES_LISTA);
 
 const QStringList TIPOS_PROPRIOS = {QStringLiteral("EI"), QStringLiteral("EF"), QStringLiteral("NV")};

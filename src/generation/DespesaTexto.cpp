@@ -51,7 +51,7 @@ void CRIA_XML_DESPESA(const ContextoGeracao &ctx)
 void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista)
 {
     ds::Table &naoImportadas = escreverLinhas(
-        ctx, {QStringLiteral("Gerando o Arquivo CVS da Despesa"), arquivosDespesa(ctx.pastaDados),
+        ctx, {QStringLiteral("Gerando o Arquivo CSV da Despesa"), arquivosDespesa(ctx.pastaDados),
               {PLANILHA, SUBFUNCAO, CODIGO, QStringLiteral("TIPO")}, ctx.dm.cdsDEP_NAO_RELACIONADA,
               [&lista](const ds::Table &t, int i) {
                   return lista.importaDespesa(t.text(i, CODIGO));
@@ -64,7 +64,7 @@ void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista)
     if (naoImportadas.rowCount() == 0)
         return;
     const bool ver = ctx.mensagens.askYesNo(
-        QStringLiteral("Existem Despesas Que Não Serão Importadas Automáticamente!\rEssas Despesas "
+        QStringLiteral("Existem Despesas Que Não Serão Importadas Automaticamente!\rEssas Despesas "
                        "Terão Que Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com "
                        "Essas Despesas e Seus Respectivos Valores?"),
         QStringLiteral(" Aviso"));

@@ -256,7 +256,7 @@ void balanceteExercicioSeguinte(ContextoGeracao &ctx)
 void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista)
 {
     ds::Table &naoImportadas = escreverLinhas(
-        ctx, {QStringLiteral("Gerando o Arquivo CVS da Receita"), arquivosReceita(ctx.pastaDados),
+        ctx, {QStringLiteral("Gerando o Arquivo CSV da Receita"), arquivosReceita(ctx.pastaDados),
               {CODIGO}, ctx.dm.cdsREC_NAO_RELACIONADA,
               [&lista](const ds::Table &t, int i) { return lista.importaReceita(t.text(i, CODIGO)); },
               listarNaoImportada,
@@ -266,7 +266,7 @@ void gerarTexto(ContextoGeracao &ctx, const ListaCodigos &lista)
     if (naoImportadas.rowCount() == 0)
         return;
     const bool ver = ctx.mensagens.askYesNo(
-        QStringLiteral("Existem Receitas Que Não Serão Importadas Automáticamente!\rEssas Receitas "
+        QStringLiteral("Existem Receitas Que Não Serão Importadas Automaticamente!\rEssas Receitas "
                        "Terão Que Ser Cadastradas Manualmente!\r\rDeseja Visualizar o Relatório Com "
                        "Essas Receitas e Seus Respectivos Valores?"),
         QStringLiteral(" Aviso"));

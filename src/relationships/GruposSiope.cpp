@@ -15,7 +15,7 @@ struct Grupo
 constexpr Grupo GRUPOS[QUANTIDADE_GRUPOS] = {
     {u"Despesas Próprias Custeadas com impostos e Transferências",
      u"1 - Despesas Próprias Custeadas com impostos e Transferências"},
-    {u"Depesas com FUNDEB", u"2 - Depesas com FUNDEB"},
+    {u"Despesas com FUNDEB", u"2 - Despesas com FUNDEB"},
     {u"PNAE", u"3 - PNAE"},
     {u"PNATE", u"4 - PNATE"},
     {u"PDDE", u"5 - PDDE"},

@@ -7,6 +7,7 @@
 #include "platform/ui/Ports.h"
 #include "platform/ui/WaitScope.h"
 #include "relationships/GruposSiope.h"
+#include "relationships/Relacionar.h"
 #include "relationships/SelecaoCampos.h"
 
 #include <QSet>
@@ -131,7 +132,7 @@ int RelacionaSiope::abrir(bool somente366)
 
 QString RelacionaSiope::status() const
 {
-    return QString::number(m_cds.isOpen() ? m_cds.rowCount() : 0) + QStringLiteral(" Registros Encontrados...");
+    return relacionamento::registrosEncontrados(m_cds.isOpen() ? m_cds.rowCount() : 0);
 }
 
 fb::ResultSet RelacionaSiope::camposPossiveis(int posicao)

@@ -255,13 +255,18 @@ void Relacionar::carregarLista()
     m_lista.carregar(arquivoLista());
 }
 
+QString registrosEncontrados(qsizetype quantos)
+{
+    return QString::number(quantos) + (quantos == 1 ? QStringLiteral(" Registro Encontrado...")
+                                                    : QStringLiteral(" Registros Encontrados..."));
+}
+
 QString Relacionar::FormShow()
 {
     m_temSeguinte = config::TestaConexao(
         QStringLiteral("TAVU") + anoSeguinte() + QStringLiteral(".FDB"), QStringLiteral("DS"));
     m_atual->abrir();
-    const QString status =
-        QString::number(m_atual->tabela().rowCount()) + QStringLiteral(" Registros Encontrados...");
+    const QString status = registrosEncontrados(m_atual->tabela().rowCount());
     carregarLista();
     if (!m_lista.carregada())
         ui::ports().messages->warn(mensagemListaAusente());
@@ -285,7 +290,7 @@ QString Relacionar::trocarAba(Exercicio sai, Exercicio entra)
     // Changes a save could not store are never dropped by a reload.
     if (!(m_falhou[int(entra)] && c.tabela().isOpen() && c.tabela().hasChanges()))
         c.abrir();
-    return QString::number(c.tabela().rowCount()) + QStringLiteral(" Registro Encontrados...");
+    return registrosEncontrados(c.tabela().rowCount());
 }
 
 std::optional<PedidoLista> Relacionar::pedidoF2(Exercicio exercicio, int posicao)

@@ -103,6 +103,10 @@ QString motivoRecusa(Tipo tipo, const QString &codigo, const std::optional<QStri
 // it is not. "sem relacionamento", "título", "não importável".
 QString situacaoConta(const QString &conta, const ListaSiope &lista);
 
+// "1 Registro Encontrado...", "<n> Registros Encontrados...": how many
+// rows a relationship grid shows, in its status bar.
+QString registrosEncontrados(qsizetype quantos);
+
 // The picker, shown by the window (TFLista) or scripted by tests.
 class EscolhaLista
 {

@@ -2,6 +2,7 @@
 // group totals in the group header, above the rows.
 #include "reports/Estilo.h"
 #include "reports/Relatorios.h"
+#include "reports/SubfuncoesLista.h"
 
 namespace relatorios {
 
@@ -79,7 +80,7 @@ Report RelLogDesp(ds::Table cdsDespLog, const QStringList &anos, std::function<Q
     r.pageHeader.elements = tituloLista(QStringLiteral("Lista das Despesas que Não Foram Importadas para o SIOPE"),
                                         123.3, std::move(nome));
     r.pageHeader.elements
-        << label(120.4, 31.0, 16.1, QStringLiteral("Dotacação Atualizada"), f8, Align::Right)
+        << label(120.4, 31.0, 16.1, QStringLiteral("Dotação Atualizada"), f8, Align::Right)
         << label(153.7, 28.0, 16.1, QStringLiteral("Desp. Empenhadas"), f8, Align::Right)
         << label(184.2, 28.0, 16.1, QStringLiteral("Desp. Liquidadas"), f8, Align::Right)
         << label(214.3, 28.0, 16.1, QStringLiteral("Desp. Pagas"), f8, Align::Right)
@@ -93,7 +94,16 @@ Report RelLogDesp(ds::Table cdsDespLog, const QStringList &anos, std::function<Q
     r.pageFooter = rodapeLista();
 
     Section s;
-    s.data = dados(std::move(cdsDespLog));
+    // The list call's group reads "Lista", named by its sub-functions.
+    const auto texto = [](const report::DataSource &d, int i, const char *campo) {
+        return d.value(i, QString::fromLatin1(campo)).toString();
+    };
+    s.data = comCampos(std::move(cdsDespLog),
+                       {{QStringLiteral("GRUPO"),
+                         [texto](const report::DataSource &d, int i) { return subfuncaoExibida(texto(d, i, "GRUPO")); }},
+                        {QStringLiteral("NOME_GRUPO"), [texto](const report::DataSource &d, int i) {
+                             return ehSubfuncaoDaLista(texto(d, i, "GRUPO")) ? nomeDaLista() : texto(d, i, "NOME_GRUPO");
+                         }}});
     Group externo; // no bands of its own: only breaks the inner group
     externo.breakField = QStringLiteral("NOME_GRUPO");
     externo.keepTogether = false;

@@ -40,6 +40,15 @@ QList<Coluna> colunas(PaginaRelacionamento pagina)
 
 } // namespace
 
+QString entidadeDaLista(Tdm &dm, const QString &nomeEmpresa)
+{
+    QString semPontos = nomeEmpresa;
+    semPontos.remove(QLatin1Char('.'));
+    if (!semPontos.trimmed().isEmpty())
+        return nomeEmpresa.trimmed();
+    return entidadeDoModulo(dm).nome;
+}
+
 Entidade entidadeDoModulo(Tdm &dm)
 {
     Entidade e;

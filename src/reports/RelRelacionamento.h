@@ -29,6 +29,11 @@ struct Entidade
     QImage logo;
 };
 
+// The entity a list of a run names: the chosen company's name, or, with
+// none chosen (all companies, the label's ". . ." placeholder), the
+// installation's entity.
+QString entidadeDaLista(Tdm &dm, const QString &nomeEmpresa);
+
 // Reads the title block through the data module's entity and logo datasets
 // (opened for the read and closed after).
 Entidade entidadeDoModulo(Tdm &dm);

@@ -21,7 +21,7 @@ QStringList titulosRelLog(const QString &ano)
 
 QStringList titulosRelRec(const QString &ano)
 {
-    return {QStringLiteral("Previsão Realizada ") + ano, QStringLiteral("Receitas Realizadas ") + ano,
+    return {QStringLiteral("Previsão Atualizada ") + ano, QStringLiteral("Receitas Realizadas ") + ano,
             QStringLiteral("Receitas Orçadas ") + seguinte(ano)};
 }
 

@@ -2,6 +2,7 @@
 // generated, grouped, each group closed by a "Total" footer.
 #include "reports/Estilo.h"
 #include "reports/Relatorios.h"
+#include "reports/SubfuncoesLista.h"
 
 namespace relatorios {
 
@@ -22,6 +23,15 @@ void valores(Band &detalhe, Band &rodape, const QList<Coluna> &colunas, double y
         detalhe.elements << money(colunas.at(i).x, colunas.at(i).largura, yDetalhe, valor(i + 1), arial(8));
         rodape.elements << sum(colunas.at(i).x, colunas.at(i).largura, yRodape, valor(i + 1), arial(8, true));
     }
+}
+
+QVariant tituloDaPlanilha(const report::DataSource &d, int i)
+{
+    const QString linha = d.value(i, QStringLiteral("PLANILHA")).toString().trimmed();
+    const QString titulo = (linha.isEmpty() ? QString() : QStringLiteral("Linha ") + linha + QStringLiteral(" - "))
+                           + subfuncaoExibida(d.value(i, QStringLiteral("SUBFUNCAO")).toString())
+                           + QStringLiteral(" do ") + d.value(i, QStringLiteral("NOME_PLANILHA")).toString().trimmed();
+    return titulo;
 }
 
 } // namespace
@@ -85,13 +95,14 @@ Report RelDesp(ds::Table cdsRelDesp, const QStringList &anos)
                      pageNumber(260.9, 7.4, 6.3, f8)}};
 
     Section s;
-    s.data = dados(std::move(cdsRelDesp));
+    // Groups of one sub-function and sheet name differ by their SIOPE line:
+    // "Linha 1176 - 361 do Despesas Custeadas c/ Recurso Vinculado".
+    s.data = comCampos(std::move(cdsRelDesp), {{QStringLiteral("TITULO_PLANILHA"), tituloDaPlanilha}});
     Group grupo;
     grupo.breakField = QStringLiteral("PLANILHA");
     grupo.header = {6.1,
                     {rectangle(4.2, 264.1, 0.3, 5.3, VERDE, true),
-                     field(5.3, 5.3, 1.0, QStringLiteral("SUBFUNCAO"), f9b), label(11.4, 3.7, 1.0, QStringLiteral("do"), f9b),
-                     field(16.1, 196.3, 1.0, QStringLiteral("NOME_PLANILHA"), f9b)}};
+                     field(5.3, 250.0, 1.0, QStringLiteral("TITULO_PLANILHA"), f9b)}};
     grupo.footer = {5.6, {rule(4.2, 264.1, 0.5), label(4.2, 21.2, 1.1, QStringLiteral("Total"), arial(8, true))}};
     s.detail = {8.2,
                 {field(4.2, 21.2, 2.0, QStringLiteral("CODIGO"), f8),

@@ -281,7 +281,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("depoisDe");
         QTest::newRow("SIGINT") << int(SIGINT) << "[gerado]";
         QTest::newRow("SIGTERM") << int(SIGTERM) << "[gerado]";
-        QTest::newRow("SIGKILL") << int(SIGKILL) << "[gerado] Gerando o Arquivo CVS da Receita";
+        QTest::newRow("SIGKILL") << int(SIGKILL) << "[gerado] Gerando o Arquivo CSV da Receita";
     }
     void paradaNoMeio()
     {

@@ -158,7 +158,7 @@ private Q_SLOTS:
             QCOMPARE(titulos(c->DBGrid1), (QStringList{"DESCRICAO", "EXCETO FUNDEB", "SUBFUNCAO SIOPE",
                                                        "CRECHE(C) ou PRE-ESCOLA(P)"}));
             QTest::mouseClick(c->lblGrupos.at(1), Qt::LeftButton);
-            QCOMPARE(c->lblStatus->text(), QStringLiteral("2 - Depesas com FUNDEB"));
+            QCOMPARE(c->lblStatus->text(), QStringLiteral("2 - Despesas com FUNDEB"));
             QCOMPARE(idsDoPicker(c), QList<qint64>{14});
             QVERIFY(!c->DBGrid1->isColumnHidden(TFCampos::ColSubfuncao));
             // The current field is orange and bold.
@@ -169,7 +169,7 @@ private Q_SLOTS:
         });
         QCOMPARE(campoDaFicha(w, 147).toInt(), 14);
         QCOMPARE(w.linhaAtual(), linhaDaFicha(w, 147));
-        QCOMPARE(w.lblNomeGrupo->text(), QStringLiteral("Depesas com FUNDEB"));
+        QCOMPARE(w.lblNomeGrupo->text(), QStringLiteral("Despesas com FUNDEB"));
         QCOMPARE(w.lblDescricaoSiope->text(), QStringLiteral("Educação de Jovens e Adultos"));
         QCOMPARE(w.lblSubfuncaoSiope->text(), QStringLiteral("366"));
         // Related now: the first cell keeps its row colour, the others are orange.

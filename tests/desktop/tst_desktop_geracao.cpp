@@ -6,6 +6,7 @@
 #include "desktop/PreviaRelatorio.h"
 #include "desktop/PrincipalSIOPE.h"
 #include "generation/ConfiguracaoSiope.h"
+#include "generation/Periodo.h"
 #include "platform/ui/ScriptedFiles.h"
 
 #include <QApplication>
@@ -87,8 +88,12 @@ void TesteGeracao::controles()
 {
     TfrmGerarBimestral &w = *m_janela;
     QCOMPARE(w.lblTitulo->text(), QStringLiteral("SIOPE - BIMESTRAL"));
-    QVERIFY(w.cboReferencia->isEditable());
-    QCOMPARE(w.cboReferencia->currentText(), QStringLiteral(" <Escolha o Mês>"));
+    // A bimester is chosen, never typed: a digit picks an item; nothing
+    // chosen shows the prompt and is no bimester.
+    QVERIFY(!w.cboReferencia->isEditable());
+    QCOMPARE(w.cboReferencia->placeholderText(), QStringLiteral(" <Escolha o Bimestre>"));
+    QCOMPARE(w.cboReferencia->currentIndex(), -1);
+    QCOMPARE(geracao::bimestreDaReferencia(w.cboReferencia->currentText()), 0);
     QStringList itens;
     for (int i = 0; i < w.cboReferencia->count(); ++i)
         itens << w.cboReferencia->itemText(i);
@@ -338,7 +343,7 @@ void TesteGeracao::geracaoDaReceita()
     QCOMPARE(balancete->text(3), QStringLiteral("0"));
     QCOMPARE(w.estadoDaLinha(0), 1);
     const QTreeWidgetItem *texto = w.lstStatus->topLevelItem(1);
-    QCOMPARE(texto->text(0), QStringLiteral("Gerando o Arquivo CVS da Receita"));
+    QCOMPARE(texto->text(0), QStringLiteral("Gerando o Arquivo CSV da Receita"));
     QCOMPARE(w.estadoDaLinha(1), 1);
 
     QFile arquivo(saida);
@@ -353,8 +358,9 @@ void TesteGeracao::geracaoDaReceita()
     QCOMPARE(tituloDaPrevia, QStringLiteral("Lista das Receitas que Não Foram Importadas para o SIOPE"));
     QVERIFY(maximizada);
     QVERIFY(!salvaPdf);
-    // No entity chosen: the list's entity line is the label's placeholder.
-    QCOMPARE(entidade, QStringLiteral(". . . "));
+    // No company chosen: the list names the installation's entity, not the
+    // label's placeholder.
+    QCOMPARE(entidade, QStringLiteral("PREFEITURA MUNICIPAL DE VALE DO JACARANDÁ"));
 
     // Final reset.
     QCOMPARE(w.GParte->value(), 0);

@@ -107,9 +107,9 @@ private Q_SLOTS:
         for (const char *texto :
              {"GRUPO DE VINCULOS", "Selecione os Grupos de Vinculos que deseja Utilizar para a geração do Arquivo:",
               "DESPESAS CUSTEADAS C/ RECURSO VINCULADO.",
-              "Por padrão o sistema vai usar todos os VINCULOS que começarem  com 2 (dois)\nmesmo se não escolher "
-              "nenhum vinculo acima.\n\nSe escolher algum o sistema ignora o critério citado acima e adota os "
-              "vinculos selecionados."})
+              // It says what a run does: none marked stops it.
+              "A geração usa somente os grupos de vínculo marcados acima.\nSem nenhum grupo marcado, a "
+              "geração das despesas para e pede que se marque ao menos um."})
             QVERIFY2(temTexto(&janela, QString::fromUtf8(texto)), texto);
         QCOMPARE(janela.btnApagar->text(), QStringLiteral("&Apagar Itens Selecionados"));
         QCOMPARE(janela.btnSalvar->text(), QStringLiteral("&Salvar"));
@@ -170,7 +170,7 @@ private Q_SLOTS:
         janela.show();
         for (const char *texto :
              {"RECURSOS PRÓPRIOS", "Selecione os Recursos Próprios que deseja Utilizar para a geração do Arquivo:",
-              "DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFÊRENCIAS.",
+              "DESPESAS PRÓPRIAS CUSTEADAS COM IMPOSTOS E TRANSFERÊNCIAS.",
               "OBS : É de suma importância para a geração dos valores corretos, que sejam indicados os \nrecursos "
               "próprios da entidade."})
             QVERIFY2(temTexto(&janela, QString::fromUtf8(texto)), texto);

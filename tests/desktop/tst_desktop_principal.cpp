@@ -160,7 +160,7 @@ void TestePrincipal::camposDaDespesa()
     const ui::MessageBox &pergunta = m_apoio->mensagens.boxes().first();
     QCOMPARE(pergunta.caption, QStringLiteral("Atenção"));
     QCOMPARE(pergunta.text,
-             QStringLiteral("O Relacionamento das Fichas nas áreas dentro do programa SIOPE é de sua resposanbilidade!!"
+             QStringLiteral("O Relacionamento das Fichas nas áreas dentro do programa SIOPE é de sua responsabilidade!!"
                             "\r\rCaso não queira prosseguir, as Fichas serão unificadas no campo principal de cada área"
                             "\r\rDeseja Continuar?"));
     QCOMPARE(pergunta.buttons, (QList<ui::Button>{ui::Button::Yes, ui::Button::No}));

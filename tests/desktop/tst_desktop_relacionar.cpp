@@ -439,7 +439,7 @@ class TestRelacionarJanela : public QObject
         j.pcReceita->setCurrentIndex(1);
         QCOMPARE(j.exercicioVisivel(), relacionamento::Exercicio::Seguinte);
         QVERIFY(!j.BitRelacionar->isVisible());
-        QCOMPARE(j.lblRegistros->text(), QStringLiteral("21 Registro Encontrados..."));
+        QCOMPARE(j.lblRegistros->text(), QStringLiteral("21 Registros Encontrados..."));
         QCOMPARE(j.gradeVisivel()->model()->rowCount(), 21);
         QVERIFY(apoio.mensagens.boxes().isEmpty());
         j.pcReceita->setCurrentIndex(0);

@@ -46,7 +46,7 @@ const QString GRUPO1 = QStringLiteral("Desp. Próprias Custeadas C/ Impostos e T
 const QString GRUPO2 = QStringLiteral("FUNDEB - Exercício 2017 / 2018");
 const QString GRUPO3 = QStringLiteral("Despesas Custeadas C/ Recurso Vinculado - Exercício 2017 / 2018");
 const QString GRUPO4 = QStringLiteral("Salário Educação - Exercício 2017 / 2018");
-const QString TEXTO = QStringLiteral("Gerando o Arquivo CVS da Despesa");
+const QString TEXTO = QStringLiteral("Gerando o Arquivo CSV da Despesa");
 
 // Records, besides the status rows, the step gauge's maximum and last value
 // of every step, and the highest value of the overall gauge.
@@ -560,7 +560,7 @@ private Q_SLOTS:
             if (b.caption == QLatin1String(" Aviso")) {
                 perguntou = true;
                 QCOMPARE(b.icon, ui::Icon::Question);
-                QCOMPARE(b.text, QStringLiteral("Existem Despesas Que Não Serão Importadas Automáticamente!\rEssas "
+                QCOMPARE(b.text, QStringLiteral("Existem Despesas Que Não Serão Importadas Automaticamente!\rEssas "
                                                 "Despesas Terão Que Ser Cadastradas Manualmente!\r\rDeseja Visualizar "
                                                 "o Relatório Com Essas Despesas e Seus Respectivos Valores?"));
             }

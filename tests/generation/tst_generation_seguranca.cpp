@@ -26,7 +26,7 @@ Q_DECLARE_METATYPE(Resultado)
 
 namespace {
 
-const QString TEXTO_DESPESA = QStringLiteral("Gerando o Arquivo CVS da Despesa");
+const QString TEXTO_DESPESA = QStringLiteral("Gerando o Arquivo CSV da Despesa");
 
 QList<QByteArray> linhasDoArquivo(const QString &caminho)
 {

@@ -71,7 +71,7 @@ private Q_SLOTS:
 
         const int fundeb = linhaDaFicha(t, 147);
         QCOMPARE(t.value(fundeb, "SIOPE_ID").toInt(), 14);
-        QCOMPARE(t.text(fundeb, "NOMEGRUPO"), QStringLiteral("Depesas com FUNDEB"));
+        QCOMPARE(t.text(fundeb, "NOMEGRUPO"), QStringLiteral("Despesas com FUNDEB"));
         QCOMPARE(t.text(fundeb, "DESCRICAOSIOPE"), QStringLiteral("Educação de Jovens e Adultos"));
         QCOMPARE(t.text(fundeb, "SUBFUNCAOSIOPE"), QStringLiteral("366"));
         QCOMPARE(t.text(fundeb, "CODIGO_APLICACAO"), QStringLiteral("260-061"));

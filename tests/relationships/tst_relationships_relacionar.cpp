@@ -81,6 +81,24 @@ class TestRelacionar : public QObject
     }
 
   private Q_SLOTS:
+    // The status bar's count agrees in number with the rows: a single row
+    // is no "Registros".
+    void registrosEncontrados_data()
+    {
+        QTest::addColumn<int>("quantos");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("nenhum") << 0 << "0 Registros Encontrados...";
+        QTest::newRow("um") << 1 << "1 Registro Encontrado...";
+        QTest::newRow("dois") << 2 << "2 Registros Encontrados...";
+        QTest::newRow("onze") << 11 << "11 Registros Encontrados...";
+    }
+    void registrosEncontrados()
+    {
+        QFETCH(int, quantos);
+        QFETCH(QString, texto);
+        QCOMPARE(relacionamento::registrosEncontrados(quantos), texto);
+    }
+
     // What each sub-tab lists: education expense codes only (fichas of
     // function 12 not extra-budgetary, directly or through a commitment's
     // breakdown), revenue without deductions, deductions of the state.
@@ -442,7 +460,7 @@ class TestRelacionar : public QObject
         a.mensagens.answer(sim ? ui::Button::Yes : ui::Button::No);
         const QString status = r.trocarAba(Exercicio::Atual, Exercicio::Seguinte);
         QCOMPARE(status, QString::number(r.conjunto(Exercicio::Seguinte).tabela().rowCount()) +
-                             QStringLiteral(" Registro Encontrados..."));
+                             QStringLiteral(" Registros Encontrados..."));
         QCOMPARE(a.mensagens.texts(),
                  QStringList{
                      QStringLiteral("Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?")});

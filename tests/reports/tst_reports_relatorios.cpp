@@ -116,8 +116,11 @@ void conferirLinhasETotais(Relatorio rel, const ds::Table &t, const Leitura &l)
         // of the wrong column is not printed.
         if (lista)
             QVERIFY2(QSet<QString>(soma.cbegin(), soma.cend()).size() == soma.size(), qPrintable(soma.join(' ')));
-        ++totais[(lista ? t.text(i, QStringLiteral("GRUPO")) : QStringLiteral("Total")) + QLatin1Char('|')
-                 + soma.join(QLatin1Char(' '))];
+        // The list call's group (stored as the first characters of its
+        // quoted list, "'12") is printed "Lista".
+        const QString grupo = lista ? t.text(i, QStringLiteral("GRUPO")) : QString();
+        const QString rotulo = grupo.startsWith(QLatin1Char('\'')) ? QStringLiteral("Lista") : grupo;
+        ++totais[(lista ? rotulo : QStringLiteral("Total")) + QLatin1Char('|') + soma.join(QLatin1Char(' '))];
         i = fim;
     }
     for (auto it = totais.cbegin(); it != totais.cend(); ++it) {
@@ -144,10 +147,10 @@ QStringList titulos(Relatorio r)
                 "Receitas Realizadas 2017", "Receitas Orçadas 2018"};
     case Relatorio::RelLogDesp:
         return {"Lista das Despesas que Não Foram Importadas para o SIOPE", "ENTIDADE DE TESTE",
-                "Dotacação Atualizada", "Desp. Empenhadas", "Desp. Liquidadas", "Desp. Pagas",
+                "Dotação Atualizada", "Desp. Empenhadas", "Desp. Liquidadas", "Desp. Pagas",
                 "Despesa Orçadas", "Código da Despesa", "Descrição da Despesa"};
     case Relatorio::RelRec:
-        return {"RECEITA", "Codigo", "Descrição", "Previsão Realizada 2017", "Receitas Realizadas 2017",
+        return {"RECEITA", "Codigo", "Descrição", "Previsão Atualizada 2017", "Receitas Realizadas 2017",
                 "Receitas Orçadas 2018"};
     case Relatorio::RelDesp:
         break;
@@ -226,11 +229,27 @@ private Q_SLOTS:
         conferirLinhasETotais(relatorio, t, l);
         conferirPaginas(r, l);
         if (relatorio == Relatorio::RelDesp) {
-            // Each sheet's header: sub-function "do" sheet name.
+            // Each sheet's header: its SIOPE line, sub-function "do" sheet
+            // name; the list call named "Lista", never by the first
+            // characters of its quoted list.
             const QString texto = l.linhas.join(QLatin1Char('\n')).simplified();
-            for (int i = 0; i < t.rowCount(); ++i)
-                QVERIFY(texto.contains(t.text(i, QStringLiteral("SUBFUNCAO")) + QStringLiteral(" do ")
-                                       + t.text(i, QStringLiteral("NOME_PLANILHA")).simplified()));
+            for (int i = 0; i < t.rowCount(); ++i) {
+                const QString planilha = t.text(i, QStringLiteral("PLANILHA")).trimmed();
+                const QString subfuncao = t.text(i, QStringLiteral("SUBFUNCAO"));
+                const QString titulo =
+                    (planilha.isEmpty() ? QString() : QStringLiteral("Linha ") + planilha + QStringLiteral(" - "))
+                    + (subfuncao.startsWith(QLatin1Char('\'')) ? QStringLiteral("Lista") : subfuncao)
+                    + QStringLiteral(" do ") + t.text(i, QStringLiteral("NOME_PLANILHA")).simplified();
+                QVERIFY2(texto.contains(titulo), qPrintable(titulo));
+            }
+            QVERIFY(!texto.contains(QStringLiteral("'12")));
+        }
+        if (relatorio == Relatorio::RelLogDesp) {
+            // The list call named by its sub-functions, never "'12".
+            const QString texto = l.linhas.join(QLatin1Char('\n')).simplified();
+            QVERIFY(!texto.contains(QStringLiteral("'12")));
+            QVERIFY(texto.contains(QStringLiteral("Subfunções 121, 122, 123, 125, 126, 128, 131, 306, 331, 841, 842, "
+                                                  "843, 844, 846")));
         }
     }
 

@@ -3,6 +3,8 @@
 #include "desktop/CursorNormal.h"
 #include "desktop/ModeloTabela.h"
 #include "desktop/PreviaRelatorio.h"
+#include "desktop/QtFiles.h"
+#include "desktop/TamanhoJanela.h"
 #include "platform/report/Render.h"
 #include "platform/ui/Ports.h"
 
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -74,8 +77,12 @@ QTableView *grade(QAbstractItemModel *modelo, const QString &nome, const QList<i
     g->setAlternatingRowColors(true);
     g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    // Titles and values whole ("Queda", "Situação"): a column is never
+    // narrower than what it shows.
+    const QAbstractItemView *vista = g; // the size hint is public there
     for (int i = 0; i < larguras.size(); ++i)
-        g->setColumnWidth(i, larguras.at(i));
+        g->setColumnWidth(i, std::max({larguras.at(i), vista->sizeHintForColumn(i),
+                                       g->horizontalHeader()->sectionSizeHint(i)}));
     return g;
 }
 
@@ -179,7 +186,7 @@ TfrmComparacao::TfrmComparacao(geracao::Comparacao comparacao, QWidget *parent)
     setTabOrder(btnImprimir, btnSalvarPdf);
     setTabOrder(btnSalvarPdf, btnFechar);
     // Within 1024 x 768 with the main window's frame around it.
-    resize(980, 660);
+    ajustarATela(this, QSize(980, 660));
 
     connect(chSomenteQuedas, &QCheckBox::toggled, this, [this] { filtrar(); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] { visualizarImpressao(); });

@@ -1,6 +1,7 @@
 #include "desktop/Pendencias.h"
 
 #include "desktop/Eventos.h"
+#include "desktop/TamanhoJanela.h"
 #include "platform/ui/WaitScope.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ TfrmPendencias::TfrmPendencias(Verificar verificar, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmPendencias"));
     setWindowTitle(QStringLiteral("Pendências da Geração"));
-    resize(980, 560);
+    desktop::ajustarATela(this, QSize(980, 560));
 
     lblResumo = new QLabel(this);
     lblResumo->setObjectName(QStringLiteral("lblResumo"));
@@ -54,9 +55,19 @@ TfrmPendencias::TfrmPendencias(Verificar verificar, QWidget *parent)
         botoes->addButton(QStringLiteral("&Fechar"), QDialogButtonBox::RejectRole);
     fechar->setObjectName(QStringLiteral("btnFechar"));
 
+    lblDetalhe = new QLabel(this);
+    lblDetalhe->setObjectName(QStringLiteral("lblDetalhe"));
+    lblDetalhe->setWordWrap(true);
+    lblDetalhe->setTextFormat(Qt::PlainText);
+    lblDetalhe->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lblDetalhe->setFrameShape(QFrame::StyledPanel);
+    lblDetalhe->setMinimumHeight(lblDetalhe->fontMetrics().lineSpacing() * 3 + 8);
+    lblDetalhe->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblResumo);
     layout->addWidget(lstPendencias, 1);
+    layout->addWidget(lblDetalhe);
     layout->addWidget(new QLabel(
         QStringLiteral("Clique duas vezes numa pendência (ou tecle Enter) para abrir a janela que a corrige."),
         this));
@@ -69,7 +80,27 @@ TfrmPendencias::TfrmPendencias(Verificar verificar, QWidget *parent)
     connect(lstPendencias, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         desktop::tratarEvento(lstPendencias, [this, item] { corrigir(item); });
     });
+    connect(lstPendencias, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *atual) { mostrarDetalhe(atual); });
     lstPendencias->installEventFilter(this);
+}
+
+void TfrmPendencias::mostrarDetalhe(const QTreeWidgetItem *item)
+{
+    if (!item) {
+        lblDetalhe->clear();
+        return;
+    }
+    // A problem: each column with its title; a group or its fix line: the text.
+    if (item->columnCount() <= 1 || !item->parent() || item->parent()->child(0) == item) {
+        lblDetalhe->setText(item->text(0));
+        return;
+    }
+    QStringList linhas;
+    for (int coluna = 0; coluna < item->columnCount(); ++coluna)
+        if (!item->text(coluna).isEmpty())
+            linhas << lstPendencias->headerItem()->text(coluna) + QStringLiteral(": ") + item->text(coluna);
+    lblDetalhe->setText(linhas.join(QLatin1Char('\n')));
 }
 
 void TfrmPendencias::atualizar()
@@ -123,6 +154,10 @@ void TfrmPendencias::atualizar()
         grupo->setExpanded(true);
     }
     lblResumo->setText(geracao::resumoPendencias(pendencias));
+    // The keyboard starts on the first problem, its detail shown.
+    if (QTreeWidgetItem *grupo = lstPendencias->topLevelItem(0))
+        lstPendencias->setCurrentItem(grupo->childCount() > 1 ? grupo->child(1) : grupo);
+    lstPendencias->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmPendencias::corrigir(QTreeWidgetItem *item)

@@ -29,11 +29,16 @@ class TfrmPendencias : public QDialog
 
     QLabel *lblResumo;
     QTreeWidget *lstPendencias;
+    // The current line in full, whatever its columns show: followed by the
+    // keyboard, unlike a tooltip.
+    QLabel *lblDetalhe;
 
   protected:
     // Enter on a problem opens its window, as a double-click does.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    void mostrarDetalhe(const QTreeWidgetItem *item);
+
     Verificar m_verificar;
 };

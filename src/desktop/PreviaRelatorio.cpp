@@ -174,8 +174,10 @@ bool salvarRelatorioPdf(const report::Report &relatorio, const QString &titulo,
     if (caminho.isEmpty())
         return false;
     QString erro;
-    if (report::savePdf(relatorio, caminho, &erro))
+    if (report::savePdf(relatorio, caminho, &erro)) {
+        confirmarArquivoSalvo(caminho);
         return true;
+    }
     if (ui::MessagePort *m = ui::ports().messages)
         m->warn(erro);
     return false;

@@ -3,13 +3,17 @@
 // the closing message is gone), the first page of each report of that run,
 // the expense-field relationship window with its field picker and the
 // picker's help, the revenue relationship editor with one code cleared
-// (drawn red, pending), then the three parameter dialogs. The run's last
+// (drawn red, pending), the deductions' editor, the comparison of the 6th
+// bimester with the 5th, then the three parameter dialogs and the list of
+// pending problems with the detail of the first. The run's last
 // question is shown for real, with the real waiting window, and the whole
 // screen photographed: nothing covers it.
 //   siope_capturas INSTALACAO PASTA_DAS_IMAGENS
 #include "QuandoModal.h"
 
 #include "desktop/CamposJanela.h"
+#include "desktop/ComparacaoJanela.h"
+#include "generation/ComparacaoBimestres.h"
 #include "desktop/EDInfantil.h"
 #include "desktop/GerarBimestral.h"
 #include "desktop/HelpJanela.h"
@@ -151,8 +155,14 @@ int main(int argc, char *argv[])
 
     principal.spGera->click();
     TfrmGerarBimestral *geracao = principal.frmGerarBimestral;
-    geracao->cboReferencia->setCurrentIndex(5);
     geracao->edCaminho->setText(QDir::temp().filePath(QStringLiteral("siope-captura.csv")));
+    // The 5th bimester first, for the comparison window of the 6th.
+    geracao->cboReferencia->setCurrentIndex(4);
+    mensagens.answer({ui::Button::No, ui::Button::No});
+    geracao->btnGeraArq->click();
+    mensagens.clear();
+    mensagens.answer({ui::Button::No, ui::Button::No});
+    geracao->cboReferencia->setCurrentIndex(5);
     {
         // The run with the real waiting window; its last question on screen.
         desktop::QtWait esperaReal;
@@ -198,6 +208,23 @@ int main(int argc, char *argv[])
         return 1;
     relacionar.hide(); // its pending change is not saved
 
+    // The deductions' codes whole in their column.
+    TFRelacionar deducoes(dm, relacionamento::Tipo::Deducao, &principal);
+    deducoes.show();
+    if (!salvar(&deducoes, imagens.filePath(QStringLiteral("relacionamento-deducoes.png"))))
+        return 1;
+    deducoes.hide();
+
+    // The comparison of the 6th bimester with the 5th, sized to the screen.
+    {
+        desktop::TfrmComparacao comparacao(
+            geracao::compararBimestre(config::caminhoArquivo(config::CaminhoBase(QStringLiteral("D"))), 6, false),
+            &principal);
+        comparacao.show();
+        if (!salvar(&comparacao, imagens.filePath(QStringLiteral("comparacao.png"))))
+            return 1;
+    }
+
     // The parameter dialogs; one infant-education ficha left unclassified
     // shows the third glyph.
     dm.Conexao.execute(QStringLiteral("UPDATE DESDIS SET EDCRECHE = NULL, EDPREESCOLA = NULL WHERE FICHA = 163"));
@@ -217,7 +244,7 @@ int main(int argc, char *argv[])
     // The list of pending problems, with one revenue ficha left unrelated.
     dm.Conexao.execute(QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 3"));
     TfrmPendencias pendencias([&dm, &escolhas] { return geracao::verificarPendencias(dm, escolhas); });
-    pendencias.atualizar();
     pendencias.show();
+    pendencias.atualizar();
     return salvar(&pendencias, imagens.filePath(QStringLiteral("pendencias.png"))) ? 0 : 1;
 }

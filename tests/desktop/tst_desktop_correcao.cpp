@@ -74,7 +74,7 @@ void TesteCorrecao::relacionarOndeAGeracaoParou()
     quandoModal<TFRelacionar>([&](TFRelacionar *editor) {
         abriu = true;
         emExecucao = geracao.emExecucao();
-        QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; });
+        (void)QTest::qWaitFor([editor] { return QApplication::activeWindow() == editor; });
         QTableView *grade = editor->gradeVisivel();
         antes = apoio.mensagens.texts();
         // Column 1: the ficha of a revenue or deduction, the code of an expense.
@@ -100,7 +100,7 @@ void TesteCorrecao::relacionarOndeAGeracaoParou()
         focoVoltou = QTest::qWaitFor([grade] { return QApplication::focusWidget() == grade; });
         // An access key clicks as an animation: its box comes a moment later.
         QTest::keyClick(editor, Qt::Key_S, Qt::AltModifier);
-        QTest::qWaitFor([&] { return !apoio.mensagens.texts().isEmpty(); }, 3000);
+        (void)QTest::qWaitFor([&] { return !apoio.mensagens.texts().isEmpty(); }, 3000);
         aoSalvar = apoio.mensagens.texts();
         editor->reject();
     });

@@ -258,7 +258,7 @@ void TesteTeclado::caixaSobreAJanelaModal()
             QTest::keyClick(caixa, Qt::Key_Return);
         });
         mensagens.inform(QStringLiteral("Salvo Com Sucesso"));
-        QTest::qWaitFor([botao] { return QApplication::focusWidget() == botao; });
+        (void)QTest::qWaitFor([botao] { return QApplication::focusWidget() == botao; });
         focoDepois = QApplication::focusWidget();
         dialogo.reject();
     });

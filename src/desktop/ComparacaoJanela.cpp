@@ -3,7 +3,6 @@
 #include "desktop/CursorNormal.h"
 #include "desktop/ModeloTabela.h"
 #include "desktop/PreviaRelatorio.h"
-#include "desktop/QtFiles.h"
 #include "desktop/TamanhoJanela.h"
 #include "platform/report/Render.h"
 #include "platform/ui/Ports.h"

@@ -24,7 +24,7 @@ enum Saida { NadaPendente = 0, Pendente = 1, ErroDeUso = 1 };
 QList<ds::FieldDef> campos()
 {
     QList<ds::FieldDef> f;
-    for (const char *nome : {"EXERCICIO", "FICHA", "CODIGO", "DESCRICAO", "DETALHE"})
+    for (const char *nome : {"EXERCICIO", "FICHA", "CODIGO", "DESCRICAO", "DETALHE", "COMANDO"})
         f.append({QString::fromLatin1(nome)});
     return f;
 }
@@ -42,6 +42,7 @@ void escreverGrupos(QTextStream &out, const QList<geracao::Pendencia> &pendencia
             r.set(QStringLiteral("CODIGO"), p.codigo);
             r.set(QStringLiteral("DESCRICAO"), p.descricao);
             r.set(QStringLiteral("DETALHE"), p.detalhe);
+            r.set(QStringLiteral("COMANDO"), geracao::comandoPara(p));
             tabela.post(r);
         }
         if (tabela.rowCount() == 0)
@@ -57,7 +58,8 @@ void escreverGrupos(QTextStream &out, const QList<geracao::Pendencia> &pendencia
                         {QStringLiteral("FICHA"), QStringLiteral("Ficha")},
                         {QStringLiteral("CODIGO"), QStringLiteral("Código")},
                         {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")},
-                        {QStringLiteral("DETALHE"), QStringLiteral("Detalhe")}},
+                        {QStringLiteral("DETALHE"), QStringLiteral("Detalhe")},
+                        {QStringLiteral("COMANDO"), QStringLiteral("Correção")}},
                        300);
         out << Qt::endl;
     }

@@ -6,6 +6,7 @@
 #include "cli/TabelaTexto.h"
 
 #include "data/BaseDados.h"
+#include "data/RegrasValores.h"
 #include "platform/ui/ConsoleMessages.h"
 #include "platform/ui/Ports.h"
 #include "relationships/Relacionar.h"
@@ -42,11 +43,15 @@ void listar(QTextStream &out, const relacionamento::Relacionar &r,
             linha.insert(c.campo, t.text(i, c.campo));
         const QString conta = t.text(i, relacionamento::CONTA_SIOPE);
         const QString situacao = r.situacao(conjunto.exercicio(), i);
+        // A code with blanks or control characters is shown between quotes.
+        const QString mostrada = regras::motivoTextoCodigo(conta).isEmpty() ? conta : regras::visivel(conta);
         if (conta.isEmpty())
             linha.insert(relacionamento::CONTA_SIOPE, QStringLiteral("(sem relacionamento)"));
         else if (!situacao.isEmpty())
             linha.insert(relacionamento::CONTA_SIOPE,
-                         QString(conta + QStringLiteral(" (") + situacao + QLatin1Char(')')));
+                         QString(mostrada + QStringLiteral(" (") + situacao + QLatin1Char(')')));
+        else
+            linha.insert(relacionamento::CONTA_SIOPE, mostrada);
         vista.appendRow(linha);
     }
     escreverTabela(out, vista, colunas);
@@ -64,6 +69,43 @@ QString descrever(const relacionamento::Conjunto &c, int rowId, const QString &a
     auto vazio = [](const QString &v) { return v.isEmpty() ? QStringLiteral("(vazio)") : v; };
     return texto + QStringLiteral(": ") + vazio(antes) + QStringLiteral(" -> ") + vazio(depois) +
            QStringLiteral("  ") + t.text(i, c.campoDescricao());
+}
+
+// Each row the automatic relationship related: its code and description,
+// the SIOPE code chosen with the list's own description of it, and whether
+// the choice needed a shortened prefix of the code (to be reviewed).
+void listarAutomatico(QTextStream &out, const relacionamento::Relacionar &r,
+                      const relacionamento::Conjunto &conjunto, const QList<int> &relacionadas)
+{
+    const ds::Table &t = conjunto.tabela();
+    const QStringList nomes{QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"),
+                            QStringLiteral("CONTA"), QStringLiteral("DESCRICAO_SIOPE"),
+                            QStringLiteral("ENCURTADO")};
+    QList<ds::FieldDef> campos;
+    for (const QString &n : nomes)
+        campos.append({n, ds::FieldType::Text, 0});
+    ds::Table vista(campos);
+    for (int id : relacionadas) {
+        const std::optional<relacionamento::Relacionar::EscolhaAutomatica> e =
+            r.escolhaAutomatica(conjunto.exercicio(), id);
+        if (!e)
+            continue;
+        const int i = t.position(id);
+        vista.appendRow({{nomes.at(0), t.text(i, conjunto.campoCodigo())},
+                         {nomes.at(1), t.text(i, conjunto.campoDescricao())},
+                         {nomes.at(2), e->conta},
+                         {nomes.at(3), e->descricaoSiope},
+                         {nomes.at(4), e->prefixoEncurtado()
+                                           ? QStringLiteral("sim, %1 dígito(s) a menos").arg(e->encurtado)
+                                           : QStringLiteral("não")}});
+    }
+    escreverTabela(out, vista,
+                   {{nomes.at(0), QStringLiteral("CÓDIGO")},
+                    {nomes.at(1), QStringLiteral("DESCRIÇÃO")},
+                    {nomes.at(2), QStringLiteral("CÓDIGO SIOPE")},
+                    {nomes.at(3), QStringLiteral("DESCRIÇÃO SIOPE")},
+                    {nomes.at(4), QStringLiteral("PREFIXO ENCURTADO")}},
+                   60);
 }
 
 struct Selecao {
@@ -224,14 +266,11 @@ int comandoRelacionar(const QStringList &argumentos)
             const std::optional<QList<int>> relacionadas = r.relacionarAutomatico(exercicio);
             if (!relacionadas)
                 return 1;
-            if (!relacionadas->isEmpty())
-                out << Qt::endl << QStringLiteral("Relacionamento automático:") << Qt::endl;
-            const ds::Table &t = conjunto.tabela();
-            for (int id : *relacionadas) {
-                const int i = t.position(id);
-                out << QStringLiteral("  ") << t.text(i, conjunto.campoCodigo())
-                    << QStringLiteral(" -> ") << t.text(i, relacionamento::CONTA_SIOPE)
-                    << QStringLiteral("  ") << t.text(i, conjunto.campoDescricao()) << Qt::endl;
+            if (!relacionadas->isEmpty()) {
+                out << Qt::endl << QStringLiteral("Relacionamento automático (confira as escolhas "
+                                                  "de prefixo encurtado antes de gravar):")
+                    << Qt::endl;
+                listarAutomatico(out, r, conjunto, *relacionadas);
             }
         } else {
             // What --conta, --limpar or --limpar-todos changed, in the grid's order.

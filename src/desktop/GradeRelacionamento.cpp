@@ -11,9 +11,9 @@ namespace desktop
 {
 
 ModeloGrade::ModeloGrade(const ds::Table &tabela, QList<relacionamento::Coluna> colunas,
-                         Pintura pintura, QObject *parent)
+                         Pintura pintura, QObject *parent, Calculado calculado)
     : QAbstractTableModel(parent), m_tabela(tabela), m_colunas(std::move(colunas)),
-      m_pintura(std::move(pintura))
+      m_pintura(std::move(pintura)), m_calculado(std::move(calculado))
 {
 }
 
@@ -34,9 +34,9 @@ QVariant ModeloGrade::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: // a cut text, whole on hover
-        return m_tabela.fieldIndex(campo(index.column())) < 0
-                   ? QString()
-                   : m_tabela.text(index.row(), campo(index.column()));
+        if (m_tabela.fieldIndex(campo(index.column())) >= 0)
+            return m_tabela.text(index.row(), campo(index.column()));
+        return m_calculado ? m_calculado(index.row(), campo(index.column())) : QString();
     case Qt::BackgroundRole:
         return QBrush(
             QColor::fromRgb(m_pintura(index.row(), index.column(), index.row() == m_atual).fundo));

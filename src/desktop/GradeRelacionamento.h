@@ -24,8 +24,11 @@ class ModeloGrade : public QAbstractTableModel
   public:
     using Pintura = std::function<relacionamento::Celula(int posicao, int coluna, bool atual)>;
 
+    // The text of a column whose field the table does not have.
+    using Calculado = std::function<QString(int posicao, const QString &campo)>;
+
     ModeloGrade(const ds::Table &tabela, QList<relacionamento::Coluna> colunas, Pintura pintura,
-                QObject *parent = nullptr);
+                QObject *parent = nullptr, Calculado calculado = {});
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -40,6 +43,7 @@ class ModeloGrade : public QAbstractTableModel
     const ds::Table &m_tabela;
     QList<relacionamento::Coluna> m_colunas;
     Pintura m_pintura;
+    Calculado m_calculado;
     int m_atual = -1;
 };
 

@@ -32,6 +32,9 @@ using relacionamento::Tipo;
 namespace
 {
 
+// The grid's column of the SIOPE entry's description (not a field of the dataset).
+const QString DESCRICAO_SIOPE = QStringLiteral("DESCRICAO_SIOPE");
+
 // The picker that F2 opens: TFLista, modal over the editor.
 class EscolhaNaJanela : public relacionamento::EscolhaLista
 {
@@ -175,13 +178,17 @@ QWidget *TFRelacionar::montarPagina(Tipo tipo, QTabWidget *&abas)
         grade->setObjectName(
             conjunto.tabela().name().replace(QStringLiteral("cds"), QStringLiteral("DBGrid")));
         m_grades[i] = grade;
+        // Beside the row's own description, the SIOPE entry's: a far-fetched
+        // choice shows itself.
         m_modelos[i] = new desktop::ModeloGrade(
-            conjunto.tabela(), conjunto.colunas(),
+            conjunto.tabela(),
+            conjunto.colunas() + QList<relacionamento::Coluna>{{DESCRICAO_SIOPE, QStringLiteral("DESCRIÇÃO SIOPE")}},
             [this, ex](int posicao, int coluna, bool atual) {
                 return relacionamento::celulaRelacionamento(
-                    posicao, coluna, atual, coluna == 0 && m_logica->codigoEmFalta(ex, posicao));
+                    posicao, coluna, atual, coluna == 0 && m_logica->codigoEmFalta(ex, posicao),
+                    coluna == 0 && m_logica->automaticaEncurtada(ex, posicao));
             },
-            grade);
+            grade, [this, ex](int posicao, const QString &) { return m_logica->descricaoSiope(ex, posicao); });
         desktop::prepararGrade(grade, m_modelos[i]);
         grade->setColumnWidth(0, 150);
         grade->setContextMenuPolicy(Qt::CustomContextMenu);

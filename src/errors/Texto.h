@@ -20,4 +20,10 @@ QString copia(const QString &texto, int inicio, int quantos);
 // or the end.
 QString ateQuebraDeLinha(const QString &texto, int inicio);
 
+// An engine's refusal as the user reads it: the engine's location lines
+// ("At trigger 'X' line: 3, col: 81", "At procedure ...") and the number
+// and name of a user exception dropped, the engine's usual English phrases
+// in Portuguese; the text a trigger raises stays as it is.
+QString textoDoMotor(const QString &mensagem);
+
 } // namespace errors::texto

@@ -13,6 +13,7 @@
 namespace errors {
 
 using texto::maiusculasAscii;
+using texto::textoDoMotor;
 
 namespace {
 
@@ -184,7 +185,7 @@ void TrataErroInterBase(const fb::EngineError &erro)
     for (const Traducao &t : Traducoes) {
         if (t.codigo == erro.code()) {
             caixas::informacao(t.tipo == Tipo::Fixo ? t.texto.toString()
-                                                    : t.texto.toString() + erro.message());
+                                                    : t.texto.toString() + textoDoMotor(erro.message()));
             return;
         }
     }
@@ -220,7 +221,7 @@ bool TrataErroBanco(const QString &mensagem)
                     "Detalhamento da Conta Corrente igual o Detalhamento da Ficha de Receita. \r\r"
                     "OBS: Esta verificação ocorre independente do Detalhamento da Conta Corrente "
                     "possuir data de encerramento. \r\rDescrição do problema: \r")
-                + mensagem);
+                + textoDoMotor(mensagem));
             handled = true;
         }
     }
@@ -295,16 +296,17 @@ bool TrataErroBanco(const QString &mensagem)
                                            "bloqueado para manutenção!\r\rA Operação será "
                                            "cancelada.\r\rUsuário responsável pelo bloqueio: ")
                             + nome + QStringLiteral("\rMensagem do usuário: ") + motivo
-                            + QStringLiteral("\r\rErro:") + mensagem);
+                            + QStringLiteral("\r\rErro:") + textoDoMotor(mensagem));
             else
-                mostrarErro(mensagem);
+                mostrarErro(textoDoMotor(mensagem));
             handled = true;
         }
     }
 
     // 9. Fallback.
     if (!handled) {
-        mostrarErro(QStringLiteral("Ocorreram Problemas...\r") + mensagem);
+        // The engine's text in Portuguese, without where in a trigger it was raised.
+        mostrarErro(QStringLiteral("Ocorreram Problemas...\r") + textoDoMotor(mensagem));
         handled = true;
     }
 

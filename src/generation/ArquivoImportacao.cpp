@@ -1,5 +1,7 @@
 #include "generation/ArquivoImportacao.h"
 
+#include "data/RegrasValores.h"
+
 #include "platform/firebird/Windows1252.h"
 #include "platform/os/FileWrite.h"
 
@@ -17,13 +19,10 @@ const int CAMPO_DESCRICAO = 4;
 
 QString semSeparadores(QString texto)
 {
-    // Every control character (TAB, DEL, the C1 range...) too: a reader of
-    // the file, this program's own check of an existing output included,
-    // takes the line for something else.
-    for (QChar &c : texto)
-        if (c == QLatin1Char(';') || c.category() == QChar::Other_Control)
-            c = QLatin1Char(' ');
-    return texto;
+    // Every control character (TAB, DEL, the C1 range...) too, by the rule
+    // of names written into files: a reader of the file, this program's own
+    // check of an existing output included, takes the line for something else.
+    return regras::nomeEmArquivo(texto.replace(QLatin1Char(';'), QLatin1Char(' ')));
 }
 
 bool temSeparador(const QString &texto)

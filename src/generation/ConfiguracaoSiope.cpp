@@ -1,5 +1,6 @@
 #include "generation/ConfiguracaoSiope.h"
 
+#include "data/RegrasValores.h"
 #include "generation/ContextoGeracao.h"
 #include "platform/firebird/Windows1252.h"
 #include "platform/os/FileWrite.h"
@@ -25,12 +26,7 @@ QString arquivo(const QString &pastaDados)
 // sections of its own.
 std::string ansi(const QString &texto)
 {
-    QString linha = texto;
-    for (QChar &c : linha)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Separator_Line
-            || c.category() == QChar::Separator_Paragraph)
-            c = QLatin1Char(' ');
-    return fb::toWindows1252(linha).toStdString();
+    return fb::toWindows1252(regras::nomeEmArquivo(texto)).toStdString();
 }
 
 QString lerChave(const QString &pastaDados, const char *chave)

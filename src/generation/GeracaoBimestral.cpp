@@ -3,7 +3,7 @@
 #include "config/Locais.h"
 #include "config/TravaInstalacao.h"
 #include "data/BaseDados.h"
-#include "generation/CodigosComSeparador.h"
+#include "generation/ValoresLidos.h"
 #include "generation/ConfiguracaoSiope.h"
 #include "generation/ConjuntosImportacao.h"
 #include "generation/DestinoSaida.h"
@@ -228,12 +228,15 @@ void GeracaoBimestral::executar()
     if (ctx.escolhas.despesas)
         m_despesa->antecipar(ctx); // the next year's database is open now
 
+    // Every value read from the suite's tables that goes into the file
+    // follows its rule, or the run stops here, before anything is written.
+    verificarValoresLidos(ctx);
+
     // 6. The choices, for the next time the window opens.
     gravarConfiguracaoSiope(ctx.pastaDados, ctx.escolhas);
 
     // 9. The revenue code list is needed whatever is exported.
     carregarListaReceita();
-    verificarCodigosComSeparador(ctx);
 
     // 10. Overall gauge.
     const bool receitas = ctx.escolhas.receitas, despesas = ctx.escolhas.despesas;

@@ -1,5 +1,7 @@
 #include "generation/IdentificacaoGeracao.h"
 
+#include "data/RegrasValores.h"
+
 #include "generation/ConjuntosImportacao.h"
 #include "generation/ContextoGeracao.h"
 #include "platform/firebird/Windows1252.h"
@@ -30,7 +32,9 @@ const char *const VERSAO = "VERSAO";
 
 std::string ansi(const QString &texto)
 {
-    return fb::toWindows1252(texto).toStdString();
+    // A line break or other control character from the suite's data (a
+    // company's name) would start keys or sections of its own.
+    return fb::toWindows1252(regras::nomeEmArquivo(texto)).toStdString();
 }
 
 QString textoPartes(bool receitas, bool despesas)

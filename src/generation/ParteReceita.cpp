@@ -157,7 +157,8 @@ QString sqlReceitasSemRelacionamento(const QString &filtro)
 
 QString sqlDeducoesSemRelacionamento(const QString &filtro)
 {
-    return QStringLiteral("SELECT D.FICHA, D.CODRE, T.NOMRE FROM RECORC_DEDUCOES D INNER JOIN RECDIS R "
+    // The row is known by its own code (CODRE_REF): a ficha may have several.
+    return QStringLiteral("SELECT D.FICHA, D.CODRE_REF AS CODRE, T.NOMRE FROM RECORC_DEDUCOES D INNER JOIN RECDIS R "
                           "ON R.FICHA  = D.FICHA INNER JOIN RECTAB T ON T.CODRE  = D.CODRE WHERE  "
                           "   (R.EXTRA = 'N') AND ")
            + filtro + QStringLiteral(" ") + QStringLiteral("and (D.CONTA_SIOPE is NULL) ");

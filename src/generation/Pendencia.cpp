@@ -112,6 +112,17 @@ Correcao correcaoDe(TipoPendencia tipo)
         return {QStringLiteral("Verificações do SIOPE na última geração guardada do bimestre"),
                 QStringLiteral("\"GERAR SIOPE\" → \"Indicadores\" (o que conferir está em cada aviso)"),
                 QStringLiteral("siope-gerador indicadores --bimestre N"), std::nullopt};
+    case TipoPendencia::ValoresInvalidos:
+        return {QStringLiteral("Valores das tabelas da suíte que não podem ir para o arquivo de importação"),
+                QStringLiteral("\"Relacionamento das Tabelas\" (o código SIOPE ou o campo da ficha)"),
+                QStringLiteral("o comando de cada linha (siope-gerador relacionar ... --conta CONTA, ou "
+                               "siope-gerador campos --ficha N --campo ID)"),
+                std::nullopt};
+    case TipoPendencia::CamposNaoOferecidos:
+        return com("Fichas num campo do SIOPE que a lista de campos não oferece a elas",
+                   ui::FixWindow::RelacionaSiope366,
+                   "siope-gerador campos --ficha N --campo ID --gravar (\"siope-gerador campos --ficha N\" "
+                   "lista os campos que a ficha aceita)");
     }
     return {};
 }
@@ -120,7 +131,8 @@ bool impedeGeracao(TipoPendencia tipo)
 {
     return tipo != TipoPendencia::ReceitasNaoImportaveis &&
            tipo != TipoPendencia::DespesasNaoImportaveis && tipo != TipoPendencia::RecursosEmDobro &&
-           tipo != TipoPendencia::VerificacoesEnvio;
+           tipo != TipoPendencia::VerificacoesEnvio &&
+           tipo != TipoPendencia::CamposNaoOferecidos;
 }
 
 bool algumaImpede(const QList<Pendencia> &pendencias)
@@ -129,23 +141,43 @@ bool algumaImpede(const QList<Pendencia> &pendencias)
                        [](const Pendencia &p) { return impedeGeracao(p.tipo); });
 }
 
+QString comandoRelacionar(const char *tipo, bool anoSeguinte, const QString &linha, bool outrasLinhas)
+{
+    return QStringLiteral("siope-gerador relacionar --tipo ") + QLatin1String(tipo)
+           + (anoSeguinte ? QStringLiteral(" --exercicio seguinte") : QString()) + linha
+           + QStringLiteral(" --conta CONTA") + (outrasLinhas ? QString() : QStringLiteral(" --gravar"));
+}
+
 QString comandoPara(const Pendencia &p)
 {
+    if (!p.comandos.isEmpty())
+        return p.comandos.join(QStringLiteral(" && "));
     const QString exercicio = p.anoSeguinte ? QStringLiteral(" --exercicio seguinte") : QString();
-    auto relacionar = [&](const char *tipo, const QString &linha) -> QString {
-        return QStringLiteral("siope-gerador relacionar --tipo ") + QLatin1String(tipo) + exercicio +
-               linha + QStringLiteral(" --conta CONTA --gravar");
+    auto relacionar = [&](const char *tipo, const QString &linha) {
+        return comandoRelacionar(tipo, p.anoSeguinte, linha, p.outrasLinhas);
     };
+    const QString campo = QStringLiteral("siope-gerador campos --ficha ") + p.ficha + QStringLiteral(" --campo ID --gravar");
+    const QString ficha = QStringLiteral(" --ficha ") + p.ficha;
+    const QString codigo = QStringLiteral(" --codigo ") + p.codigo;
     switch (p.tipo) {
     case TipoPendencia::Subfuncoes366:
-        return QStringLiteral("siope-gerador campos --ficha ") + p.ficha +
-               QStringLiteral(" --campo ID --gravar");
+    case TipoPendencia::CamposNaoOferecidos:
+        return campo;
     case TipoPendencia::ElementosDespesa:
-        return relacionar("despesa", QStringLiteral(" --codigo ") + p.codigo);
+        return relacionar("despesa", codigo);
     case TipoPendencia::Receitas:
-        return relacionar("receita", QStringLiteral(" --ficha ") + p.ficha);
+        return relacionar("receita", ficha);
     case TipoPendencia::Deducoes:
-        return relacionar("deducao", QStringLiteral(" --ficha ") + p.ficha);
+        // A ficha may have several deductions: each row is known by its code.
+        return relacionar("deducao", ficha + codigo);
+    case TipoPendencia::ValoresInvalidos:
+        if (p.tabela == QLatin1String("RECDIS"))
+            return relacionar("receita", ficha);
+        if (p.tabela == QLatin1String("RECORC_DEDUCOES"))
+            return relacionar("deducao", ficha + codigo);
+        if (p.tabela == QLatin1String("TABCATEC"))
+            return relacionar("despesa", codigo);
+        return campo;
     case TipoPendencia::EducacaoInfantil:
     case TipoPendencia::EducacaoInfantilSeguinte:
         return QStringLiteral("siope-gerador parametros") + exercicio + QStringLiteral(" --creche ") +
@@ -201,8 +233,10 @@ QList<TipoPendencia> tiposPendencia()
             TipoPendencia::EducacaoInfantilSeguinte,
             TipoPendencia::Receitas,
             TipoPendencia::Deducoes,
+            TipoPendencia::ValoresInvalidos,
             TipoPendencia::ReceitasNaoImportaveis,
             TipoPendencia::DespesasNaoImportaveis,
+            TipoPendencia::CamposNaoOferecidos,
             TipoPendencia::VerificacoesEnvio};
 }
 

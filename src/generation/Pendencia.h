@@ -24,6 +24,8 @@ enum class TipoPendencia {
     Deducoes,               // revenue deductions without SIOPE code
     ReceitasNaoImportaveis, // related revenue codes SIOPE will not import
     DespesasNaoImportaveis, // related expense codes SIOPE will not import
+    ValoresInvalidos,       // values of the suite's tables that cannot go into the file
+    CamposNaoOferecidos,    // stored SIOPE fields the field picker would not offer the ficha (a warning)
     VerificacoesEnvio,      // SIOPE's consistency checks on the latest kept run (a warning)
 };
 
@@ -36,6 +38,14 @@ struct Pendencia {
     QString ficha;
     QString detalhe; // amounts left out, the reason...
     bool anoSeguinte = false; // in the following year's database
+    QString tabela;  // the suite's table holding a value that breaks its rule
+    QString valor;   // that value
+    // The fix command would change other rows than this one (a code that
+    // begins others): it is printed without --gravar, to be previewed.
+    bool outrasLinhas = false;
+    // The fixes of a warning about a SIOPE code: one command per row
+    // related to it (comandoRelacionar), run one after the other.
+    QStringList comandos;
 };
 
 // False for the warnings: codes SIOPE will not import leave amounts out of
@@ -63,8 +73,13 @@ Correcao correcaoDe(TipoPendencia tipo);
 // "Menu" → "entry" of the desktop module that opens `janela`.
 QString entradaDeMenu(ui::FixWindow janela);
 // The command that fixes this very problem, its ficha, code and year filled
-// in; what the user chooses is left as CONTA or ID.
+// in; what the user chooses is left as CONTA or ID. Several commands are
+// joined by " && ".
 QString comandoPara(const Pendencia &pendencia);
+// "siope-gerador relacionar --tipo TIPO [--exercicio seguinte] LINHA --conta
+// CONTA --gravar", without --gravar when it would change other rows too
+// (its preview lists them).
+QString comandoRelacionar(const char *tipo, bool anoSeguinte, const QString &linha, bool outrasLinhas);
 // Where the window that fixes it opens: the problem's year and row.
 ui::FixPlace lugarDe(const Pendencia &pendencia);
 // Every kind, in the order of the list.

@@ -2,14 +2,17 @@
 
 #include "config/Locais.h"
 #include "data/BaseDados.h"
+#include "data/RegrasValores.h"
 #include "generation/ListaCodigos.h"
 #include "generation/ParteDespesaPadrao.h"
 #include "generation/ParteReceita.h"
 #include "generation/Periodo.h"
 #include "generation/Valores.h"
+#include "generation/ValoresLidos.h"
 #include "generation/VerificacoesEnvio.h"
 #include "platform/firebird/BackgroundQuery.h"
 #include "platform/ui/Ports.h"
+#include "relationships/RelacionaSiope.h"
 #include "reports/Relatorios.h"
 
 #include <QDir>
@@ -86,8 +89,10 @@ class Verificacao
     QList<Pendencia> executar()
     {
         try {
-            if (validar())
+            if (validar()) {
                 verificar();
+                marcarOutrasLinhas();
+            }
         } catch (const Parada &) {
             m_pendencias.append(configuracao(m_ctx.ano(), m_mensagens.ultima));
         } catch (const ui::Abort &) {
@@ -164,6 +169,9 @@ class Verificacao
                 m_reservaSeguinte = dados::reservarLeitura(m_ctx.dm.ConexaoSeg);
         }
         m_despesa->verificarEducacaoInfantil(m_ctx);
+        verificarValoresLidos(m_ctx);
+        if (m_ctx.escolhas.despesas)
+            camposNaoOferecidos();
 
         const QString tabdef = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("TD")));
         ListaCodigos receitas(m_listaReceita);
@@ -178,6 +186,96 @@ class Verificacao
             receitasNaoImportaveis(receitas);
         if (comListaDespesa)
             despesasNaoImportaveis(despesas);
+    }
+
+    // Each ficha whose stored field is one the field picker would not offer
+    // it: the run places it where the field says, the accountant reviews it.
+    void camposNaoOferecidos()
+    {
+        relacionamentos::RelacionaSiope campos(m_ctx.dm);
+        campos.abrir(false);
+        const ds::Table &t = campos.cdsRelaciona();
+        for (int i = 0; i < t.rowCount(); ++i) {
+            const QVariant id = t.value(i, QStringLiteral("SIOPE_ID"));
+            if (!id.isValid() || id.isNull())
+                continue;
+            const QString motivo = campos.motivoCampo(i, id.toLongLong());
+            if (motivo.isEmpty())
+                continue;
+            Pendencia p;
+            p.tipo = TipoPendencia::CamposNaoOferecidos;
+            p.exercicio = m_ctx.ano();
+            p.ficha = t.text(i, QStringLiteral("FICHA"));
+            p.codigo = t.text(i, QStringLiteral("SIOPE_ID"));
+            p.descricao = t.text(i, QStringLiteral("DESCRICAOSIOPE")).trimmed();
+            p.detalhe = motivo;
+            m_pendencias.append(p);
+        }
+    }
+
+    // Whether the command that fixes a row would also write rows whose code
+    // begins with that row's code (the picker's prefix rule).
+    bool temOutrasLinhas(bool seguinte, const QString &tabela, const QString &codigo, const QString &ficha)
+    {
+        fb::Connection &c = seguinte ? m_ctx.dm.ConexaoSeg : m_ctx.dm.Conexao;
+        if (codigo.isEmpty())
+            return false;
+        const fb::ResultSet r =
+            tabela == QLatin1String("RECDIS")
+                ? c.query(QStringLiteral("SELECT COUNT(*) FROM RECDIS WHERE EXTRA = 'N' AND FICHA <> :FICHA "
+                                         "AND CODRE STARTING WITH :CODIGO"),
+                          {{QStringLiteral("FICHA"), ficha.toLongLong()}, {QStringLiteral("CODIGO"), codigo}})
+                : c.query(QStringLiteral("SELECT COUNT(*) FROM TABCATEC WHERE CATEC <> :CODIGO "
+                                         "AND CATEC STARTING WITH :CODIGO"),
+                          {{QStringLiteral("CODIGO"), codigo}});
+        return !r.isEmpty() && r.rows.at(0).at(0).toLongLong() > 0;
+    }
+
+    void marcarOutrasLinhas()
+    {
+        for (Pendencia &p : m_pendencias) {
+            QString tabela = p.tabela;
+            if (p.tipo == TipoPendencia::Receitas)
+                tabela = QStringLiteral("RECDIS");
+            else if (p.tipo == TipoPendencia::ElementosDespesa)
+                tabela = QStringLiteral("TABCATEC");
+            else if (p.tipo != TipoPendencia::ValoresInvalidos)
+                continue;
+            if (tabela == QLatin1String("RECDIS") || tabela == QLatin1String("TABCATEC"))
+                p.outrasLinhas = temOutrasLinhas(p.anoSeguinte, tabela, p.codigo, p.ficha);
+        }
+    }
+
+    // The commands that relate again every row related to `conta` (a code
+    // SIOPE will not import), in both years the run reads.
+    QStringList comandosDoCodigo(TipoPendencia tipo, const QString &conta)
+    {
+        QStringList comandos;
+        const bool receita = tipo == TipoPendencia::ReceitasNaoImportaveis;
+        for (const bool seguinte : {false, true}) {
+            if (seguinte && !m_ctx.comAnoSeguinte())
+                break;
+            fb::Connection &c = seguinte ? m_ctx.dm.ConexaoSeg : m_ctx.dm.Conexao;
+            const fb::ResultSet r = c.query(
+                receita ? QStringLiteral("SELECT FICHA, CODRE FROM RECDIS WHERE EXTRA = 'N' AND CONTA_SIOPE = :CONTA "
+                                         "ORDER BY FICHA")
+                        : QStringLiteral("SELECT CATEC, CATEC AS CODRE FROM TABCATEC X WHERE CONTA_SIOPE = :CONTA AND "
+                                         "EXISTS (SELECT 1 FROM DESDIS D WHERE D.CATEC = X.CATEC AND D.FUNCAO = '12' "
+                                         "AND D.EXTRA = 'N') ORDER BY CATEC"),
+                {{QStringLiteral("CONTA"), conta}});
+            for (int i = 0; i < r.size(); ++i) {
+                const QString linha = r.rows.at(i).at(0).toString().trimmed();
+                const QString codigo = r.rows.at(i).at(1).toString().trimmed();
+                const bool outras = temOutrasLinhas(seguinte, receita ? QStringLiteral("RECDIS") : QStringLiteral("TABCATEC"),
+                                                    codigo, linha);
+                comandos << comandoRelacionar(receita ? "receita" : "despesa", seguinte,
+                                              (receita ? QStringLiteral(" --ficha ") : QStringLiteral(" --codigo ")) + linha,
+                                              outras);
+            }
+            if (!receita)
+                break; // the expense codes of the next year are not read for amounts
+        }
+        return comandos;
     }
 
     bool carregar(ListaCodigos &lista, const QString &pasta, const QString &arquivo)
@@ -252,7 +350,7 @@ class Verificacao
             QStringLiteral("Dotação Atualizada ") + ano, QStringLiteral("Empenhado ") + ano,
             QStringLiteral("Liquidado ") + ano, QStringLiteral("Pago ") + ano};
         for (int i = 0; i < r.size(); ++i) {
-            const QString codigo = r.value(i, QStringLiteral("CODIGO")).toString().trimmed();
+            const QString codigo = r.value(i, QStringLiteral("CODIGO")).toString();
             Valores v{r.value(i, QStringLiteral("NOME")).toString().trimmed(), {}};
             for (const char *coluna : {"DOT_ATUAL", "EMPENHADO", "LIQUIDADO", "PAGO"})
                 v.centavos.append(centavos(r.value(i, QString::fromLatin1(coluna))));
@@ -264,8 +362,9 @@ class Verificacao
     void naoImportavel(TipoPendencia tipo, const ListaCodigos &lista, const QString &codigo,
                        bool importa, const Valores &valores, const QStringList &titulos)
     {
-        // A ficha without code is already listed as not related.
-        if (codigo.isEmpty())
+        // A ficha without code is already listed as not related, and a code
+        // that breaks the rule of codes as a value that cannot go to the file.
+        if (codigo.isEmpty() || !regras::motivoTextoCodigo(codigo).isEmpty())
             return;
         const QString porque = motivo(lista, codigo, importa);
         if (porque.isEmpty())
@@ -277,6 +376,7 @@ class Verificacao
         p.descricao = valores.descricao;
         p.detalhe = porque + QStringLiteral(" — fica de fora: ") +
                     descreverValores(titulos, valores.centavos);
+        p.comandos = comandosDoCodigo(tipo, codigo);
         m_pendencias.append(p);
     }
 

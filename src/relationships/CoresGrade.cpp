@@ -12,12 +12,15 @@ bool linhaImpar(int posicao)
 }
 } // namespace
 
-Celula celulaRelacionamento(int posicao, int coluna, bool linhaAtual, bool primeiraEmFalta)
+Celula celulaRelacionamento(int posicao, int coluna, bool linhaAtual, bool primeiraEmFalta,
+                            bool primeiraEncurtada)
 {
     Celula c{linhaImpar(posicao) ? 0xDFDFCEu : 0xF9F9F7u};
     if (coluna == 0) {
         if (primeiraEmFalta)
             c.fundo = 0xFF8080u;
+        else if (primeiraEncurtada)
+            c.fundo = 0xFFE066u;
     } else if (linhaAtual) {
         c.fundo = 0xFFB164u;
     }

@@ -18,8 +18,11 @@ struct Celula {
 // odd rows #DFDFCE, even rows #F9F9F7 (rows counted from 1); the first
 // column #FF8080 when `primeiraEmFalta` (no code, or none the list can
 // import); in the current row the other columns #FFB164, all of it bold.
-// `posicao` counts from 0.
-Celula celulaRelacionamento(int posicao, int coluna, bool linhaAtual, bool primeiraEmFalta);
+// `posicao` counts from 0. A code the automatic relationship chose with a
+// shortened prefix (`primeiraEncurtada`, to be reviewed) paints the first
+// column #FFE066 unless it is painted red.
+Celula celulaRelacionamento(int posicao, int coluna, bool linhaAtual, bool primeiraEmFalta,
+                            bool primeiraEncurtada = false);
 
 // The code list picker: odd rows #DADAC5, even rows #F9F9F7, title entries
 // #6AB5B5; the current row #FFB66C, bold when it is a title entry.

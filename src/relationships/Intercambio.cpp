@@ -1,5 +1,6 @@
 #include "relationships/Intercambio.h"
 
+#include "data/RegrasValores.h"
 #include "platform/dataset/DataError.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/ui/Ports.h"
@@ -70,7 +71,7 @@ Destino destino(Conjunto &conjunto, const ListaSiope &lista)
     const Tipo tipo = conjunto.tipo();
     return {&conjunto.tabela(), Formato::Codigos, conjunto.campoCodigo(), CONTA_SIOPE,
             tipo != Tipo::Receita, [tipo, &lista](int, const QString &conta) {
-                return motivoRecusa(tipo, conta, lista.chave(conta));
+                return motivoRecusa(tipo, conta, lista);
             }};
 }
 
@@ -163,13 +164,24 @@ Importacao aplicarArquivo(const Destino &d, const ds::Table &arquivo)
         auto ignorar = [&](const QString &motivo) {
             feito.ignorados.append({r + 1, codigo, relacao, motivo});
         };
-        // An empty code would be a prefix of every row; an empty
-        // relationship is a row that was not related: both skipped.
-        if (codigo.isEmpty() || relacao.isEmpty())
+        // An empty code would be a prefix of every row, and an empty
+        // relationship would store nothing: both are listed.
+        if (codigo.isEmpty()) {
+            ignorar(QStringLiteral("registro sem código"));
             continue;
-        if (relacao.trimmed().isEmpty()) {
+        }
+        if (relacao.isEmpty()) {
             ignorar(QStringLiteral("relacionamento em branco"));
             continue;
+        }
+        // A code's rule does not depend on the row: a record that breaks it
+        // is listed whether or not a row has its code.
+        if (d.recusa && d.formato == Formato::Codigos) {
+            const QString motivo = d.recusa(-1, relacao);
+            if (!motivo.isEmpty()) {
+                ignorar(motivo);
+                continue;
+            }
         }
         QList<int> linhas;
         if (d.porPrefixo) {
@@ -184,7 +196,7 @@ Importacao aplicarArquivo(const Destino &d, const ds::Table &arquivo)
         // No row has the code, or every row of the prefix is related already.
         if (linhas.isEmpty())
             continue;
-        if (d.recusa) {
+        if (d.recusa && d.formato == Formato::Campos) {
             const QString motivo = d.recusa(linhas.first(), relacao);
             if (!motivo.isEmpty()) {
                 ignorar(motivo);
@@ -222,8 +234,8 @@ QString textoIgnorados(const QList<Ignorado> &ignorados)
     for (const Ignorado &i : ignorados)
         linhas << QStringLiteral("Registro %1 (%2 -> %3): %4")
                       .arg(i.registro)
-                      .arg(i.codigo.isEmpty() ? QStringLiteral("sem código") : i.codigo,
-                           i.relacao.left(40), i.motivo);
+                      .arg(i.codigo.isEmpty() ? QStringLiteral("sem código") : regras::visivel(i.codigo),
+                           regras::visivel(i.relacao.left(40)), i.motivo);
     return linhas.join(QStringLiteral("\r\n"));
 }
 

@@ -84,10 +84,12 @@ struct Importacao {
 };
 
 // Applies the file's records to the dataset's change log, each under the
-// destination's rules. Records lacking either value and codes no row has
-// are skipped; records refused by the rules (a blank relationship
-// included) are skipped and listed, and so are the fichas of a revenue
-// code that only its first ficha receives.
+// destination's rules. A record lacking either value, or whose
+// relationship breaks the rule of its kind, changes nothing and is listed
+// with the rule (a code's rule is asked whether or not a row has the
+// code); so are the fichas of a revenue code that only its first ficha
+// receives. A code no row has (or whose rows are all related already)
+// changes nothing.
 Importacao aplicarArquivo(const Destino &destino, const ds::Table &arquivo);
 
 // "Registro 3 (código 1112.01.00, 41110000000): motivo" lines.

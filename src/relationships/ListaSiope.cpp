@@ -65,6 +65,7 @@ bool ListaSiope::carregar(const QString &arquivo)
         m_importaveis = {};
         m_relacionaveis = {};
         m_chaves.clear();
+        m_descricoes.clear();
         return false;
     }
     ds::packet::load(m_tabela, arquivo, {CODIGO, CHAVE});
@@ -75,11 +76,14 @@ bool ListaSiope::carregar(const QString &arquivo)
     m_importaveis = codigosImportaveis(m_tabela);
     QStringList relacionaveis;
     m_chaves.clear();
+    m_descricoes.clear();
     for (int i = 0; i < m_tabela.rowCount(); ++i) {
         const QString codigo = m_tabela.text(i, CODIGO);
         const QString chave = m_tabela.text(i, CHAVE);
-        if (!m_chaves.contains(codigo))
+        if (!m_chaves.contains(codigo)) {
             m_chaves.insert(codigo, chave);
+            m_descricoes.insert(codigo, m_tabela.text(i, DESCRICAO));
+        }
         if (!ehTitulo(chave))
             relacionaveis.append(codigo);
     }
@@ -122,6 +126,11 @@ std::optional<QString> ListaSiope::chave(const QString &codigo) const
     if (it == m_chaves.cend())
         return std::nullopt;
     return *it;
+}
+
+QString ListaSiope::descricao(const QString &codigo) const
+{
+    return m_descricoes.value(codigo);
 }
 
 } // namespace relacionamento

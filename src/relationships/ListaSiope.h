@@ -68,6 +68,8 @@ class ListaSiope
     // The CHAVE of the entry with this very code; nothing when the list
     // holds no such entry (or is not loaded).
     std::optional<QString> chave(const QString &codigo) const;
+    // The DESCRICAO of the entry with this very code; empty when none.
+    QString descricao(const QString &codigo) const;
 
   private:
     ds::Table m_tabela;
@@ -76,6 +78,7 @@ class ListaSiope
     CodigosOrdenados m_importaveis;
     CodigosOrdenados m_relacionaveis; // not titles
     QHash<QString, QString> m_chaves;  // CODIGO -> CHAVE
+    QHash<QString, QString> m_descricoes; // CODIGO -> DESCRICAO
 };
 
 } // namespace relacionamento

@@ -161,17 +161,27 @@ fb::ResultSet RelacionaSiope::camposPossiveis(int posicao)
     return r;
 }
 
-QString RelacionaSiope::motivoCampo(int posicao, qint64 siopeId, bool soExistencia)
+namespace {
+
+// "(campos oferecidos: 1, 2, 11)" or "(nenhum campo é oferecido)".
+QString oferecidos(const fb::ResultSet &possiveis)
+{
+    QStringList ids;
+    for (int i = 0; i < possiveis.size(); ++i)
+        ids << possiveis.value(i, QStringLiteral("SIOPE_ID")).toString();
+    return ids.isEmpty() ? QStringLiteral("(nenhum campo é oferecido)")
+                         : QStringLiteral("(campos oferecidos: ") + ids.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+} // namespace
+
+QString RelacionaSiope::motivoCampo(int posicao, qint64 siopeId)
 {
     const QString ficha = QStringLiteral("Ficha ") + m_cds.text(posicao, QStringLiteral("FICHA"));
     const fb::ResultSet possiveis = camposPossiveis(posicao);
     for (int i = 0; i < possiveis.size(); ++i)
         if (possiveis.value(i, SIOPE_ID).toLongLong() == siopeId)
             return {};
-    if (soExistencia)
-        for (int i = 0; i < m_tipos->size(); ++i)
-            if (m_tipos->value(i, SIOPE_ID).toLongLong() == siopeId)
-                return {};
     for (int i = 0; i < m_tipos->size(); ++i)
         if (m_tipos->value(i, SIOPE_ID).toLongLong() == siopeId)
             return ficha + QStringLiteral(" (subfunção ") +
@@ -180,7 +190,8 @@ QString RelacionaSiope::motivoCampo(int posicao, qint64 siopeId, bool soExistenc
                    m_tipos->value(i, QStringLiteral("DESCRICAO")).toString().trimmed() +
                    QStringLiteral(", subfunção ") +
                    m_tipos->value(i, QStringLiteral("SUBFUNCAO")).toString().trimmed() +
-                   QStringLiteral(") não é um dos campos que a lista de campos oferece a esta ficha.");
+                   QStringLiteral(") não é um dos campos que a lista de campos oferece a esta ficha ") +
+                   oferecidos(possiveis) + QLatin1Char('.');
     return ficha + QStringLiteral(": o campo ") + QString::number(siopeId) +
            QStringLiteral(" não existe na tabela de campos do SIOPE (SIOPE_TIPO).");
 }
@@ -188,7 +199,7 @@ QString RelacionaSiope::motivoCampo(int posicao, qint64 siopeId, bool soExistenc
 relacionamento::Destino RelacionaSiope::destinoImportacao()
 {
     return relacionamento::destinoCampos(m_cds, [this](int rowId, const QString &campo) {
-        return motivoCampo(m_cds.position(rowId), campo.toLongLong(), true);
+        return motivoCampo(m_cds.position(rowId), campo.toLongLong());
     });
 }
 

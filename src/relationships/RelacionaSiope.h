@@ -45,11 +45,10 @@ public:
     fb::ResultSet camposPossiveis(int posicao);
     // Why the field may not go to the ficha at `posicao`, naming both; empty
     // when it may: a field SIOPE_TIPO lacks, or one the picker never offers
-    // that ficha (unless `soExistencia`). The window and the command ask it
-    // in full; the import of a file, whose fields another database chose,
-    // only whether the field exists.
-    QString motivoCampo(int posicao, qint64 siopeId, bool soExistencia = false);
-    // The import of a field file into the fichas: fields SIOPE_TIPO lacks refused.
+    // that ficha (by its sub-function, resource kind and crèche mark). The
+    // one rule of the window, the command and the import of a file.
+    QString motivoCampo(int posicao, qint64 siopeId);
+    // The import of a field file into the fichas, under motivoCampo.
     relacionamento::Destino destinoImportacao();
     // "Limpar Campo [SIOPE]" and "Limpar Todos [SIOPE]" (the rows shown);
     // only the change log changes.

@@ -2,6 +2,7 @@
 #include "relationships/RelacionaSiope.h"
 
 #include "config/Locais.h"
+#include "data/RegrasValores.h"
 #include "data/BaseDados.h"
 #include "platform/dataset/Provider.h"
 #include "platform/firebird/Transaction.h"
@@ -288,8 +289,10 @@ QString Relacionar::trocarAba(Exercicio sai, Exercicio entra)
     perguntarGravar(sai);
     Conjunto &c = conjunto(entra);
     // Changes a save could not store are never dropped by a reload.
-    if (!(m_falhou[int(entra)] && c.tabela().isOpen() && c.tabela().hasChanges()))
+    if (!(m_falhou[int(entra)] && c.tabela().isOpen() && c.tabela().hasChanges())) {
         c.abrir();
+        m_automaticas[int(entra)].clear();
+    }
     return registrosEncontrados(c.tabela().rowCount());
 }
 
@@ -350,16 +353,7 @@ int Relacionar::aplicarEscolha(Exercicio exercicio, int posicao, const EntradaLi
 Relacionar::Resultado Relacionar::relacionarCodigo(Exercicio exercicio, int rowId,
                                                    const QString &codigo)
 {
-    // The picker offers only the entries of the list.
-    if (!m_lista.carregada())
-        return {mensagemListaAusente(), {}};
-    const std::optional<QString> chave = m_lista.chave(codigo);
-    if (!chave)
-        return {QStringLiteral("O código ") + codigo +
-                    QStringLiteral(" não está na lista de códigos do SIOPE (") +
-                    QFileInfo(m_lista.arquivo()).fileName() + QStringLiteral(")."),
-                {}};
-    return relacionarLinha(exercicio, rowId, {codigo, *chave});
+    return relacionarLinha(exercicio, rowId, {codigo, m_lista.chave(codigo).value_or(QString())});
 }
 
 Relacionar::Resultado Relacionar::relacionarLinha(Exercicio exercicio, int rowId,
@@ -371,7 +365,7 @@ Relacionar::Resultado Relacionar::relacionarLinha(Exercicio exercicio, int rowId
     const int posicao = t.isOpen() ? t.position(rowId) : -1;
     if (posicao < 0)
         return r;
-    r.recusa = motivoRecusa(m_tipo, escolha.codigo, escolha.chave);
+    r.recusa = motivoRecusa(m_tipo, escolha.codigo, m_lista);
     if (!r.recusa.isEmpty())
         return r;
     if (m_tipo == Tipo::Deducao) {
@@ -437,6 +431,8 @@ std::optional<QList<int>> Relacionar::relacionarAutomatico(Exercicio exercicio)
                                  : QString());
         Conjunto &c = conjunto(exercicio);
         ds::Table &t = c.tabela();
+        QHash<int, EscolhaAutomatica> &escolhas = m_automaticas[int(exercicio)];
+        escolhas.clear();
         const QChar digito = m_tipo == Tipo::Despesa ? QLatin1Char('3') : QLatin1Char('4');
         for (int id : t.rowIds()) {
             const int p = t.position(id);
@@ -449,11 +445,13 @@ std::optional<QList<int>> Relacionar::relacionarAutomatico(Exercicio exercicio)
                 const qsizetype n = codigo.size() - i;
                 const QString achado =
                     m_lista.primeiraRelacionavel(digito + (n > 0 ? codigo.left(n) : QString()));
-                if (!achado.isEmpty()) {
-                    escrever(t, id, achado);
-                    relacionadas.append(id);
-                    break;
-                }
+                if (achado.isEmpty() || !motivoRecusa(m_tipo, achado, m_lista).isEmpty())
+                    continue;
+                escrever(t, id, achado);
+                relacionadas.append(id);
+                escolhas.insert(id, {achado, m_lista.descricao(achado),
+                                     int(std::min<qsizetype>(i, codigo.size()))});
+                break;
             }
         }
     }
@@ -467,6 +465,19 @@ std::optional<QList<int>> Relacionar::relacionarAutomatico(Exercicio exercicio)
                        QStringLiteral(" códigos foram relacionados; confira-os antes de salvar.")),
         ATENCAO);
     return relacionadas;
+}
+
+std::optional<Relacionar::EscolhaAutomatica> Relacionar::escolhaAutomatica(Exercicio exercicio,
+                                                                         int rowId) const
+{
+    const auto it = m_automaticas[int(exercicio)].constFind(rowId);
+    if (it == m_automaticas[int(exercicio)].cend())
+        return std::nullopt;
+    const Conjunto &c = exercicio == Exercicio::Atual ? *m_atual : *m_seguinte;
+    const int p = c.tabela().isOpen() ? c.tabela().position(rowId) : -1;
+    if (p < 0 || c.tabela().text(p, CONTA_SIOPE) != it->conta)
+        return std::nullopt;
+    return *it;
 }
 
 QList<Falha> Relacionar::gravar(Exercicio exercicio, bool comMensagem)
@@ -512,12 +523,39 @@ QString Relacionar::situacao(Exercicio exercicio, int posicao) const
     return situacaoConta(c.tabela().text(posicao, CONTA_SIOPE), m_lista);
 }
 
-QString motivoRecusa(Tipo tipo, const QString &codigo, const std::optional<QString> &chave)
+bool Relacionar::automaticaEncurtada(Exercicio exercicio, int posicao) const
 {
-    if (codigo.trimmed().isEmpty())
-        return QStringLiteral("O código SIOPE está em branco.");
+    const ds::Table &t = (exercicio == Exercicio::Atual ? *m_atual : *m_seguinte).tabela();
+    if (!t.isOpen() || posicao < 0 || posicao >= t.rowCount())
+        return false;
+    const std::optional<EscolhaAutomatica> e = escolhaAutomatica(exercicio, t.rowId(posicao));
+    return e && e->prefixoEncurtado();
+}
+
+QString Relacionar::descricaoSiope(Exercicio exercicio, int posicao) const
+{
+    const ds::Table &t = (exercicio == Exercicio::Atual ? *m_atual : *m_seguinte).tabela();
+    if (!t.isOpen() || posicao < 0 || posicao >= t.rowCount())
+        return {};
+    const QString descricao = m_lista.descricao(t.text(posicao, CONTA_SIOPE));
+    return automaticaEncurtada(exercicio, posicao)
+               ? descricao + QStringLiteral(" [automático, prefixo encurtado: confira]")
+               : descricao;
+}
+
+QString motivoRecusa(Tipo tipo, const QString &codigo, const ListaSiope &lista)
+{
+    if (QString texto = regras::motivoTextoCodigo(codigo); !texto.isEmpty())
+        return texto;
     if (codigo.size() > TAMANHO_CONTA)
         return QStringLiteral("O código SIOPE tem mais de %1 caracteres.").arg(TAMANHO_CONTA);
+    if (!lista.carregada())
+        return mensagemListaAusente();
+    const std::optional<QString> chave = lista.chave(codigo);
+    if (!chave && !(tipo == Tipo::Despesa && lista.temImportavelComPrefixo(codigo)))
+        return QStringLiteral("O código ") + regras::visivel(codigo) +
+               QStringLiteral(" não está na lista de códigos do SIOPE (") +
+               QFileInfo(lista.arquivo()).fileName() + QStringLiteral(").");
     if (chave && ehTitulo(*chave))
         return RECUSA_TITULO;
     if (tipo == Tipo::Deducao && !codigo.startsWith(QLatin1String("49")))

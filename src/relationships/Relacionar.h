@@ -4,6 +4,7 @@
 #include "relationships/FalhasGravacao.h"
 #include "relationships/ListaSiope.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -92,12 +93,16 @@ inline const QString RECUSA_TITULO = QStringLiteral("A Conta Relacionada Não Po
 inline const QString RECUSA_DEDUCAO =
     QStringLiteral("A Conta Relacionada Não é um Conta de Dedução!");
 
-// Why a SIOPE code may not be stored in a row of `tipo`; empty when it may.
-// The rules of the picker (F2), the command line and the import alike: a
-// blank code or one longer than the column, a title (CHAVE empty or "N"),
-// for a deduction a code not beginning with "49". `chave` is the code's
-// CHAVE in the list, nothing when the list does not hold it.
-QString motivoRecusa(Tipo tipo, const QString &codigo, const std::optional<QString> &chave);
+// Why a SIOPE code may not be stored in a row of `tipo`; empty when it
+// may. The one rule of every door: F2 and the picker, the command line, the
+// automatic relationship, the import of a file. In order: the code as text
+// (regras::motivoTextoCodigo: empty, control characters, blanks), longer
+// than the column, the list not loaded, not in the list (revenue and
+// deduction: the very code; expense: the code or, as the run reads expense
+// codes, the beginning of an entry SIOPE imports), a title (CHAVE empty or
+// "N"), for a deduction a code not beginning with "49". The code is shown
+// between quotes.
+QString motivoRecusa(Tipo tipo, const QString &codigo, const ListaSiope &lista);
 
 // Why a row of the grid is painted red (its SIOPE code column): empty when
 // it is not. "sem relacionamento", "título", "não importável".
@@ -173,6 +178,21 @@ class Relacionar
     // when the list file is missing.
     std::optional<QList<int>> relacionarAutomatico(Exercicio exercicio);
 
+    // What the automatic relationship chose for a row, for the accountant
+    // to review before saving: the SIOPE entry's own description, and how
+    // many characters of the row's code it had to drop to find an entry
+    // (0: an entry begins with the whole code; the code's length: any
+    // entry of the kind).
+    struct EscolhaAutomatica {
+        QString conta;
+        QString descricaoSiope;
+        int encurtado = 0;
+        bool prefixoEncurtado() const { return encurtado > 0; }
+    };
+    // The choice of the last automatic relationship for the row `rowId`
+    // while the row still holds it; nothing otherwise.
+    std::optional<EscolhaAutomatica> escolhaAutomatica(Exercicio exercicio, int rowId) const;
+
     // "&Salvar": with `comMensagem` false when a question started it.
     // Returns the failed rows (shown once, in one message).
     QList<Falha> gravar(Exercicio exercicio, bool comMensagem = true);
@@ -188,6 +208,13 @@ class Relacionar
     bool codigoEmFalta(Exercicio exercicio, int posicao) const;
     // Why it is red (situacaoConta), empty when it is not.
     QString situacao(Exercicio exercicio, int posicao) const;
+    // The row's SIOPE code was chosen by the automatic relationship from a
+    // shortened prefix of the row's code: painted apart, to be reviewed.
+    bool automaticaEncurtada(Exercicio exercicio, int posicao) const;
+    // The list's description of the row's SIOPE code (the column "DESCRIÇÃO
+    // SIOPE" beside the row's own description); a choice made with a
+    // shortened prefix says so.
+    QString descricaoSiope(Exercicio exercicio, int posicao) const;
 
     bool PENDENTES = false;
 
@@ -203,6 +230,7 @@ class Relacionar
     std::unique_ptr<Conjunto> m_seguinte;
     ListaSiope m_lista;
     bool m_falhou[2] = {false, false}; // the last save of the year failed
+    QHash<int, EscolhaAutomatica> m_automaticas[2]; // by row id
 };
 
 } // namespace relacionamento

@@ -187,8 +187,8 @@ class TestePendenciasComando : public QObject
                                "\"Pré-Escola\"|2017|106|12.365.0011.2021"),
                 QStringLiteral("Fichas de receita sem código do SIOPE|2017|2|1112.04.31"),
                 QStringLiteral("Fichas de receita sem código do SIOPE|2018|2|1112.04.31"),
-                QStringLiteral("Deduções da receita sem código do SIOPE|2017|32|9510.21.01.05"),
-                QStringLiteral("Deduções da receita sem código do SIOPE|2018|32|9510.21.01.05"),
+                QStringLiteral("Deduções da receita sem código do SIOPE|2017|32|9510.21.01.05.00"),
+                QStringLiteral("Deduções da receita sem código do SIOPE|2018|32|9510.21.01.05.00"),
                 QStringLiteral("Códigos de despesa que o SIOPE não importará|2017||333000000"),
             }));
         QVERIFY(csv.out.contains(QStringLiteral(

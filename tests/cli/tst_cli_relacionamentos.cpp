@@ -55,7 +55,7 @@ class TestComandoRelacionamentos : public QObject
     {
         testsupport::TempFolder pasta;
         const QString dir = testsupport::criarAmostra(pasta);
-        executar(dir, 2017, QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = '41112019999' WHERE FICHA = 1"));
+        executar(dir, 2017, QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = '41112080000' WHERE FICHA = 1"));
         executar(dir, 2018, QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL"));
         const QString arquivo = pasta.path() + QStringLiteral("/receita");
 
@@ -87,7 +87,7 @@ class TestComandoRelacionamentos : public QObject
         QCOMPARE(int(std::count_if(depois.begin(), depois.end(),
                                    [](const QString &l) { return !l.endsWith(QLatin1Char('=')); })),
                  alteradas);
-        QVERIFY(depois.contains(QStringLiteral("1=41112019999")));
+        QVERIFY(depois.contains(QStringLiteral("1=41112080000")));
         QVERIFY(depois.contains(QStringLiteral("7=41721010500")));
         // Outside the following year's tab: not touched.
         QVERIFY(depois.contains(QStringLiteral("31=")));
@@ -154,12 +154,13 @@ class TestComandoRelacionamentos : public QObject
                                   QStringLiteral("deducao"), arquivo, QStringLiteral("--gravar")}));
         QCOMPARE(s.status, 0);
         for (const QString &linha :
-             {QStringLiteral("Registro 1 (9510.21.01.02.00 -> 41000000000): A Conta Relacionada Não Pode Ser Título!"),
-              QStringLiteral("Registro 2 (9510.21.01.05.00 -> 41112043100): A Conta Relacionada Não é um Conta de "
-                             "Dedução!"),
-              QStringLiteral("Registro 3 (9510.22.01.01.00 -> 4444444444444444444444444444444444444444): O código "
-                             "SIOPE tem mais de 25 caracteres."),
-              QStringLiteral("Registro 4 (9510.22.01.02.00 ->    ): relacionamento em branco"),
+             {QStringLiteral("Registro 1 (\"9510.21.01.02.00\" -> \"41000000000\"): A Conta Relacionada Não Pode Ser "
+                             "Título!"),
+              QStringLiteral("Registro 2 (\"9510.21.01.05.00\" -> \"41112043100\"): A Conta Relacionada Não é um Conta "
+                             "de Dedução!"),
+              QStringLiteral("Registro 3 (\"9510.22.01.01.00\" -> \"4444444444444444444444444444444444444444\"): O "
+                             "código SIOPE tem mais de 25 caracteres."),
+              QStringLiteral("Registro 4 (\"9510.22.01.02.00\" -> \"   \"): O código SIOPE \"   \" está em branco."),
               QStringLiteral("linhas alteradas: 1"), QStringLiteral("1 alteração(ões) gravada(s).")})
             QVERIFY2(s.texto.contains(linha), qPrintable(linha + QStringLiteral("\n---\n") + s.texto));
         const std::unique_ptr<fb::Connection> c = conectar(dir, 2017);
@@ -169,6 +170,115 @@ class TestComandoRelacionamentos : public QObject
                      .at(0)
                      .toString(),
                  QStringLiteral("31=-,32=-,33=-,34=-,35=49510220104"));
+    }
+
+    // Records whose SIOPE code breaks the rule of codes, for every kind and
+    // both years: each is listed with the code between quotes and the rule,
+    // none is stored (never trimmed into a valid one), and the file's valid
+    // record is stored.
+    void importarCodigosRecusados_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<int>("ano");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QByteArray>("codigo");
+        QTest::addColumn<QByteArray>("valida");
+        for (const int ano : {2017, 2018}) {
+            const QByteArray sufixo = ano == 2017 ? " atual" : " seguinte";
+            QTest::newRow(QByteArray("receita" + sufixo).constData()) << "receita" << ano << "RECDIS" << "CODRE" << QByteArray("1721.01.05")
+                                              << QByteArray("41721010500");
+            QTest::newRow(QByteArray("dedução" + sufixo).constData()) << "deducao" << ano << "RECORC_DEDUCOES" << "CODRE_REF"
+                                              << QByteArray("9510.22.01.04.00") << QByteArray("49510220104");
+            QTest::newRow(QByteArray("despesa" + sufixo).constData()) << "despesa" << ano << "TABCATEC" << "CATEC"
+                                              << QByteArray("3.3.90.30.00") << QByteArray("333903000");
+        }
+    }
+    void importarCodigosRecusados()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(int, ano);
+        QFETCH(QString, tabela);
+        QFETCH(QString, coluna);
+        QFETCH(QByteArray, codigo);
+        QFETCH(QByteArray, valida);
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        executar(dir, ano, QStringLiteral("UPDATE %1 SET CONTA_SIOPE = NULL").arg(tabela));
+        const QString arquivo = pasta.path() + QStringLiteral("/codigos.xml");
+        // The value as written in the file, and what the listing shows of it.
+        const QList<QPair<QByteArray, QString>> invalidos{
+            {"41999999999", QStringLiteral("\"41999999999\"): O código \"41999999999\" não está na lista")},
+            {" 41721010500", QStringLiteral("\" 41721010500\"): O código SIOPE \" 41721010500\" tem espaço no início.")},
+            {"41721010500 ", QStringLiteral("\"41721010500 \"): O código SIOPE \"41721010500 \" tem espaço no fim.")},
+            {"417210 10500", QStringLiteral("\"417210 10500\"): O código SIOPE \"417210 10500\" tem espaço no meio.")},
+            {"4172101050&#193;", QStringLiteral("\"4172101050Á\"): O código \"4172101050Á\" não está na lista")},
+            {"abc", QStringLiteral("\"abc\"): O código \"abc\" não está na lista")},
+            {"417&#9;21010500", QStringLiteral("\"417<TAB>21010500\"): O código SIOPE \"417<TAB>21010500\" contém um "
+                                               "caractere de controle (<TAB>).")},
+            {"4172101&#127;0500", QStringLiteral("contém um caractere de controle (<DEL>).")},
+            {"", QStringLiteral("-> \"\"): relacionamento em branco")},
+        };
+        QList<QPair<QByteArray, QByteArray>> registros;
+        for (const auto &[conta, mostra] : invalidos)
+            registros.append({conta, codigo});
+        registros.append({valida, codigo});
+        arquivoCodigos(arquivo, registros);
+        QStringList opcoes{QStringLiteral("importar"), QStringLiteral("--tipo"), tipo, arquivo, QStringLiteral("--gravar")};
+        if (ano == 2018)
+            opcoes << QStringLiteral("--exercicio") << QStringLiteral("seguinte");
+        const Saida s = rodar(relacionamentos(dir, opcoes));
+        QCOMPARE(s.status, 0);
+        QVERIFY2(s.texto.contains(QStringLiteral("Registros não aplicados (%1):").arg(invalidos.size())), qPrintable(s.texto));
+        for (int i = 0; i < invalidos.size(); ++i)
+            QVERIFY2(s.texto.contains(QStringLiteral("Registro %1 (\"").arg(i + 1) + QString::fromLatin1(codigo)
+                                      + QStringLiteral("\" -> "))
+                         && s.texto.contains(invalidos.at(i).second),
+                     qPrintable(invalidos.at(i).second + QStringLiteral("\n---\n") + s.texto));
+        const std::unique_ptr<fb::Connection> c = conectar(dir, ano);
+        QCOMPARE(c->query(QStringLiteral("SELECT LIST(%2 || '=' || CONTA_SIOPE, ',') FROM %1 WHERE CONTA_SIOPE IS NOT NULL")
+                              .arg(tabela, coluna))
+                     .rows.at(0)
+                     .at(0)
+                     .toString(),
+                 QString::fromLatin1(codigo + '=' + valida));
+    }
+
+    // Fields the field picker does not offer the ficha are refused as F2
+    // and "campos --campo" refuse them: a 361 field on a 366 ficha, a
+    // pre-school field on a crèche ficha. The valid records are stored.
+    void importarCamposNaoOferecidos()
+    {
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        executar(dir, 2017, QStringLiteral("UPDATE DESDIS SET SIOPE_ID = NULL WHERE FICHA IN (105, 109)"));
+        const QString arquivo = pasta.path() + QStringLiteral("/campos.xml");
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                "<FIELD attrname=\"FICHA\" fieldtype=\"i4\"/><FIELD attrname=\"SIOPE_ID\" fieldtype=\"i4\"/>"
+                "</FIELDS><PARAMS/></METADATA><ROWDATA>"
+                "<ROW FICHA=\"109\" SIOPE_ID=\"28\"/><ROW FICHA=\"105\" SIOPE_ID=\"4\"/>"
+                "<ROW FICHA=\"109\" SIOPE_ID=\"5\"/><ROW FICHA=\"105\" SIOPE_ID=\"3\"/></ROWDATA></DATAPACKET>");
+        f.close();
+        const Saida s = rodar(
+            relacionamentos(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"),
+                                  QStringLiteral("campos"), arquivo, QStringLiteral("--gravar")}));
+        QCOMPARE(s.status, 0);
+        for (const QString &linha :
+             {QStringLiteral("Registro 1 (\"109\" -> \"28\"): Ficha 109 (subfunção 366): o campo 28 (Precatórios do "
+                             "FUNDEF - Ensino Fundamental, subfunção 361) não é um dos campos que a lista de campos "
+                             "oferece a esta ficha (campos oferecidos: 5, 14, 20, 21)."),
+              QStringLiteral("Registro 2 (\"105\" -> \"4\"): Ficha 105 (subfunção 365): o campo 4 "),
+              QStringLiteral("2 alteração(ões) gravada(s).")})
+            QVERIFY2(s.texto.contains(linha), qPrintable(linha + QStringLiteral("\n---\n") + s.texto));
+        const std::unique_ptr<fb::Connection> c = conectar(dir, 2017);
+        QCOMPARE(c->query(QStringLiteral("SELECT LIST(FICHA || '=' || SIOPE_ID, ',') FROM (SELECT * FROM DESDIS WHERE "
+                                         "FICHA IN (105, 109) ORDER BY FICHA)"))
+                     .rows.at(0)
+                     .at(0)
+                     .toString(),
+                 QStringLiteral("105=3,109=5"));
     }
 
     // Two fichas of one revenue code: the first receives it, the other is

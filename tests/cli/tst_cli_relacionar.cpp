@@ -48,6 +48,11 @@ class TestComandoRelacionar : public QObject
         const QString dir = testsupport::criarAmostra(pasta);
         executar(dir,
                  QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA IN (7, 15)"));
+        // A code with no entry near it: only the empty prefix finds one.
+        executar(dir, QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('7000.00.00', 'Conta de teste')"));
+        executar(dir, QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, VINGRUPO, VINCODIGO, FONCODIGO, "
+                                     "PREVISAO, CONTA_SIOPE) VALUES (902, 1, '7000.00.00', 'N', '110', '000', '01', 0, "
+                                     "NULL)"));
         const QStringList antes = contas(dir);
 
         QStringList args{QStringLiteral("--pasta"),    dir,
@@ -59,20 +64,30 @@ class TestComandoRelacionar : public QObject
         QCOMPARE(s.status, 0);
         QVERIFY2(s.texto.contains(QRegularExpression(QStringLiteral("\\(sem relacionamento\\) +7 "))),
                  qPrintable(s.texto));
-        QVERIFY(s.texto.contains(QStringLiteral("1721.01.05 -> 41721010500")));
-        QVERIFY(s.texto.contains(QStringLiteral("1721.35.01 -> 41721350100")));
-        QVERIFY(s.texto.contains(QStringLiteral("2 códigos foram relacionados")));
+        // Each choice with the SIOPE entry's own description and whether
+        // the code had to be shortened to find it.
+        QVERIFY2(s.texto.contains(QRegularExpression(QStringLiteral(
+                     "\\n1721\\.01\\.05 .* 41721010500 +Cota-Parte do Imposto Territorial Rural - ITR +não *\\n"))),
+                 qPrintable(s.texto));
+        QVERIFY2(s.texto.contains(QRegularExpression(QStringLiteral(
+                     "\\n1721\\.35\\.01 .* 41721350100 +Transferências do Salário-Educação +não *\\n"))),
+                 qPrintable(s.texto));
+        const QRegularExpressionMatch longe = QRegularExpression(QStringLiteral(
+            "\\n7000\\.00\\.00 +Conta de teste +(4\\d{10}) +\\S.* +sim, 8 dígito\\(s\\) a menos *\\n")).match(s.texto);
+        QVERIFY2(longe.hasMatch(), qPrintable(s.texto));
+        QVERIFY(s.texto.contains(QStringLiteral("3 códigos foram relacionados")));
 
         QStringList esperadas = antes;
         if (gravar) {
             QVERIFY(s.texto.contains(
                 QStringLiteral("Alteração Salva Com Sucesso [Bimestral/Anual - Exercicio Atual]")));
-            // Fichas 7 and 15 are the 7th and the 15th row in FICHA order.
+            // Fichas 7 and 15 are the 7th and the 15th row in FICHA order; 902 the last.
             esperadas[6] = QStringLiteral("41721010500");
             esperadas[14] = QStringLiteral("41721350100");
+            esperadas.last() = longe.captured(1);
         } else {
             QVERIFY(
-                s.texto.contains(QStringLiteral("2 alteração(ões) não gravada(s): use --gravar")));
+                s.texto.contains(QStringLiteral("3 alteração(ões) não gravada(s): use --gravar")));
         }
         QCOMPARE(contas(dir), esperadas);
     }
@@ -99,7 +114,22 @@ class TestComandoRelacionar : public QObject
             << "SELECT CONTA_SIOPE FROM RECORC_DEDUCOES WHERE FICHA = 32" << "49510210105" << QString();
         QTest::newRow("código fora da lista recusado")
             << 2017 << QStringList{"--tipo", "receita", "--ficha", "7", "--conta", "41799999999", "--gravar"}
-            << 1 << "O código 41799999999 não está na lista de códigos do SIOPE" << receita7 << "41721010500" << QString();
+            << 1 << "O código \"41799999999\" não está na lista de códigos do SIOPE" << receita7 << "41721010500"
+            << QString();
+        QTest::newRow("código com espaço recusado, sem aparar")
+            << 2017 << QStringList{"--tipo", "receita", "--ficha", "7", "--conta", "41721010200 ", "--gravar"}
+            << 1 << "O código SIOPE \"41721010200 \" tem espaço no fim. Nada foi alterado." << receita7 << "41721010500"
+            << QString();
+        QTest::newRow("código com TAB recusado")
+            << 2017 << QStringList{"--tipo", "despesa", "--codigo", "3.3.90.30.00", "--conta", "3339\t03000", "--gravar"}
+            << 1 << "O código SIOPE \"3339<TAB>03000\" contém um caractere de controle (<TAB>)."
+            << "SELECT CONTA_SIOPE FROM TABCATEC WHERE CATEC = '3.3.90.30.00'" << "333903000" << QString();
+        // The sample's own code, the beginning of an entry SIOPE imports (as
+        // a run reads expense codes): set again from another code.
+        QTest::newRow("despesa: prefixo de entrada importável aceito")
+            << 2017 << QStringList{"--tipo", "despesa", "--codigo", "3.3.90.30.00", "--conta", "3339036", "--gravar"}
+            << 0 << "3.3.90.30.00: 333903000 -> 3339036"
+            << "SELECT CONTA_SIOPE FROM TABCATEC WHERE CATEC = '3.3.90.30.00'" << "3339036" << QString();
         QTest::newRow("ficha sem linha")
             << 2017 << QStringList{"--tipo", "receita", "--ficha", "999", "--conta", "41721010500", "--gravar"}
             << 1 << "Nenhuma linha com ficha 999" << receita7 << "41721010500" << QString();

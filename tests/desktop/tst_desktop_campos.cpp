@@ -206,7 +206,7 @@ private Q_SLOTS:
             QVERIFY(c->lblStatus->text().isEmpty());
             mensagens().answerChoice(QStringLiteral("361"));
             QTest::mouseClick(c->lblGrupos.at(0), Qt::LeftButton);
-            QCOMPARE(idsDoPicker(c), (QList<qint64>{1, 2}));
+            QCOMPARE(idsDoPicker(c), (QList<qint64>{1, 2, 8, 9, 10}));
             const QRect segunda = c->DBGrid1->visualRect(c->DBGrid1->model()->index(1, 0));
             QTest::mouseClick(c->DBGrid1->viewport(), Qt::LeftButton, {}, segunda.center());
             QTest::mouseDClick(c->DBGrid1->viewport(), Qt::LeftButton, {}, segunda.center());

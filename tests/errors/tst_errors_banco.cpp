@@ -52,6 +52,12 @@ const QString MsgDetalhe = QStringLiteral(
     "\"ID_DESCSUB\" = 1, \"ID_SUBORD\" = 2)");
 const QString MsgBloqueio = QStringLiteral(
     "exception 12\nE_BLOQUEIO\nOperação não permitida, banco de dados bloqueado!");
+// How the user reads them: the engine's phrases in Portuguese, the
+// exception's number and name dropped.
+const QString MsgDetalheMostrada = QStringLiteral(
+    "violação da chave primária ou única \"UNQ1_DESCON_DETALHE\" na tabela \"DESCON_DETALHE\"\nvalor da chave: "
+    "(\"ID_RECEIT_DESCON_DETALHE\" = 3, \"ID_DESCSUB\" = 1, \"ID_SUBORD\" = 2)");
+const QString MsgBloqueioMostrada = QStringLiteral("Operação não permitida, banco de dados bloqueado!");
 
 struct Resultado
 {
@@ -97,6 +103,16 @@ void TstErrosBanco::palavrasChave_data()
     QTest::newRow("nenhuma regra") << QStringLiteral("arithmetic exception")
                                    << QList<Caixa>{erro(Fallback + "arithmetic exception")} << false;
     QTest::newRow("mensagem vazia") << QString() << QList<Caixa>{erro(Fallback)} << false;
+    // A trigger's exception: its text, in the words of whoever wrote it,
+    // without the engine's number, name and location.
+    QTest::newRow("exceção de trigger")
+        << QStringLiteral("exception 1\n-E_AUDITORIA\n-Alteração não permitida\n-At trigger 'RECDIS_AUDIT' line: 3, "
+                          "col: 81")
+        << QList<Caixa>{erro(Fallback + "Alteração não permitida")} << false;
+    QTest::newRow("texto do motor em português")
+        << QStringLiteral("validation error for column \"RECDIS\".\"VALOR\", value \"-1\"\n-At procedure 'P' line: 2, "
+                          "col: 5")
+        << QList<Caixa>{erro(Fallback + "valor não aceito na coluna \"RECDIS\".\"VALOR\": \"-1\"")} << false;
 
     // The excerpt runs from the key word to the next double quote.
     QTest::newRow("chave estrangeira")
@@ -179,14 +195,14 @@ void TstErrosBanco::consultasNoBanco_data()
 
     QTest::newRow("detalhe: receita N")
         << true << QStringList{config("RECEITA_DETALHE", "N"), config("CTA_PAG_DESCO", "S")}
-        << MsgDetalhe << QList<Caixa>{aviso(Detalhe + MsgDetalhe)};
+        << MsgDetalhe << QList<Caixa>{aviso(Detalhe + MsgDetalheMostrada)};
     QTest::newRow("detalhe: desconto N aparado")
         << true << QStringList{config("RECEITA_DETALHE", "S"), config("CTA_PAG_DESCO", " N ")}
-        << MsgDetalhe << QList<Caixa>{aviso(Detalhe + MsgDetalhe)};
+        << MsgDetalhe << QList<Caixa>{aviso(Detalhe + MsgDetalheMostrada)};
     // Both other than "N": the rule is silent and the fallback speaks.
     QTest::newRow("detalhe: nenhum N")
         << true << QStringList{config("RECEITA_DETALHE", "S"), config("CTA_PAG_DESCO", "S")}
-        << MsgDetalhe << QList<Caixa>{erro(Fallback + MsgDetalhe)};
+        << MsgDetalhe << QList<Caixa>{erro(Fallback + MsgDetalheMostrada)};
     QTest::newRow("detalhe: sem parâmetros")
         << true << QStringList{} << QStringLiteral("UNQ1_DESCON_DETALHE _RECEIT_DESCON_DETALHE _DESCSUB _SUBORD")
         << QList<Caixa>{erro(Fallback + "UNQ1_DESCON_DETALHE _RECEIT_DESCON_DETALHE _DESCSUB _SUBORD")};
@@ -204,15 +220,15 @@ void TstErrosBanco::consultasNoBanco_data()
         << QStringList{QStringLiteral("UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'MARIA', "
                                       "BLOQMSG = 'Fechamento do mês'")}
         << MsgBloqueio
-        << QList<Caixa>{erro(Bloqueado + "MARIA\rMensagem do usuário: Fechamento do mês\r\rErro:" + MsgBloqueio)};
+        << QList<Caixa>{erro(Bloqueado + "MARIA\rMensagem do usuário: Fechamento do mês\r\rErro:" + MsgBloqueioMostrada)};
     QTest::newRow("bloqueio: bloqueado sem nome nem mensagem")
         << true << QStringList{QStringLiteral("UPDATE CADCLI SET BLOQBANCO = 'S'")}
         << QStringLiteral("Falha catastrófica")
         << QList<Caixa>{erro(Bloqueado + "\rMensagem do usuário: \r\rErro:Falha catastrófica")};
-    QTest::newRow("bloqueio: não bloqueado mostra a mensagem crua")
-        << true << QStringList{} << MsgBloqueio << QList<Caixa>{erro(MsgBloqueio)};
+    QTest::newRow("bloqueio: não bloqueado mostra a mensagem do motor")
+        << true << QStringList{} << MsgBloqueio << QList<Caixa>{erro(MsgBloqueioMostrada)};
     QTest::newRow("bloqueio: sem banco")
-        << false << QStringList{} << MsgBloqueio << QList<Caixa>{erro(Fallback + MsgBloqueio)};
+        << false << QStringList{} << MsgBloqueio << QList<Caixa>{erro(Fallback + MsgBloqueioMostrada)};
 }
 
 void TstErrosBanco::consultasNoBanco()

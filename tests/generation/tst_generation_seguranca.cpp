@@ -3,6 +3,7 @@
 // let a ";" or a line break from the database forge a line, or run out of
 // memory on a long code.
 #include "AmbienteGeracao.h"
+#include "generation/Pendencias.h"
 #include "config/TravaInstalacao.h"
 #include "generation/ConfiguracaoSiope.h"
 #include "generation/ConjuntosImportacao.h"
@@ -223,45 +224,102 @@ private Q_SLOTS:
         QCOMPARE(caminhos, 1);
     }
 
-    // ";" or a line break in a SIOPE code: the run stops naming the ficha
-    // and the code, and writes nothing. A code no ficha uses does not stop
-    // it (empty message).
-    void codigoComSeparador_data()
+    // A value of the suite's tables that breaks the rule of its kind (a SIOPE
+    // code empty, with blanks, a control character or ";"; a sheet line that
+    // is not a positive number): the run stops before writing anything,
+    // naming table, row and value; the check-only run lists it with the
+    // command that fixes it. A code no education ficha uses stops nothing.
+    void valorInvalido_data()
     {
         QTest::addColumn<QString>("comando");
+        QTest::addColumn<bool>("seguinte"); // planted in the next year's database
         QTest::addColumn<bool>("despesas");
         QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("correcao");
+        const QString receita1 = QStringLiteral("siope-gerador relacionar --tipo receita --ficha 1 --conta CONTA --gravar");
         QTest::newRow("receita com ;") << "UPDATE RECDIS SET CONTA_SIOPE = '41112;010000' WHERE FICHA = 1" << false
-                                       << "A ficha 1 da receita (exercício 2017) está relacionada ao código do SIOPE "
-                                          "\"41112;010000\"";
+                                       << false << "Tabela RECDIS, ficha 1, código 1112.01.00 (exercício 2017): O código "
+                                                   "SIOPE \"41112;010000\" contém \";\"" << receita1;
         QTest::newRow("receita com CR LF")
-            << "UPDATE RECDIS SET CONTA_SIOPE = '41112' || ASCII_CHAR(13) || ASCII_CHAR(10) || '010000' WHERE FICHA = 3"
-            << false << "A ficha 3 da receita (exercício 2017) está relacionada ao código do SIOPE \"41112<CR><LF>010000\"";
-        QTest::newRow("despesa com ;")
-            << "UPDATE TABCATEC SET CONTA_SIOPE = '3190;1100' WHERE CATEC = (SELECT FIRST 1 CATEC FROM DESDIS "
-               "ORDER BY FICHA)"
-            << true << "da despesa (exercício 2017) está relacionada ao código do SIOPE \"3190;1100\"";
+            << "UPDATE RECDIS SET CONTA_SIOPE = '41112' || ASCII_CHAR(13) || ASCII_CHAR(10) || '010000' WHERE FICHA = 1"
+            << false << false << "O código SIOPE \"41112<CR><LF>010000\" contém um caractere de controle (<CR>)."
+            << receita1;
+        QTest::newRow("receita vazia") << "UPDATE RECDIS SET CONTA_SIOPE = '' WHERE FICHA = 1" << false << false
+                                       << "Tabela RECDIS, ficha 1, código 1112.01.00 (exercício 2017): O código SIOPE "
+                                          "está em branco." << receita1;
+        QTest::newRow("receita só de espaços") << "UPDATE RECDIS SET CONTA_SIOPE = '   ' WHERE FICHA = 1" << false
+                                               << false << "O código SIOPE \"   \" está em branco." << receita1;
+        QTest::newRow("receita do ano seguinte com espaço no início")
+            << "UPDATE RECDIS SET CONTA_SIOPE = ' 41112010000' WHERE FICHA = 1" << true << false
+            << "Tabela RECDIS, ficha 1, código 1112.01.00 (exercício 2018): O código SIOPE \" 41112010000\" tem "
+               "espaço no início."
+            << "siope-gerador relacionar --tipo receita --exercicio seguinte --ficha 1 --conta CONTA --gravar";
+        QTest::newRow("dedução com espaço no fim")
+            << "UPDATE RECORC_DEDUCOES SET CONTA_SIOPE = '49510220104 ' WHERE FICHA = 35" << false << false
+            << "Tabela RECORC_DEDUCOES, ficha 35, código 9510.22.01.04.00 (exercício 2017): O código SIOPE "
+               "\"49510220104 \" tem espaço no fim."
+            << "siope-gerador relacionar --tipo deducao --ficha 35 --codigo 9510.22.01.04.00 --conta CONTA --gravar";
+        const QString despesa = QStringLiteral(
+            "siope-gerador relacionar --tipo despesa --codigo 3.1.90.13.00 --conta CONTA --gravar");
+        QTest::newRow("despesa com TAB")
+            << "UPDATE TABCATEC SET CONTA_SIOPE = '3319' || ASCII_CHAR(9) || '01300' WHERE CATEC = '3.1.90.13.00'"
+            << false << true
+            << "Tabela TABCATEC, código 3.1.90.13.00 (exercício 2017): O código SIOPE \"3319<TAB>01300\" contém um "
+               "caractere de controle (<TAB>)."
+            << despesa;
+        QTest::newRow("despesa com DEL")
+            << "UPDATE TABCATEC SET CONTA_SIOPE = '3319' || ASCII_CHAR(127) || '01300' WHERE CATEC = '3.1.90.13.00'"
+            << false << true << "\"3319<DEL>01300\" contém um caractere de controle (<DEL>)." << despesa;
+        QTest::newRow("despesa com ;") << "UPDATE TABCATEC SET CONTA_SIOPE = '3190;1300' WHERE CATEC = '3.1.90.13.00'"
+                                       << false << true << "\"3190;1300\" contém \";\"" << despesa;
         QTest::newRow("despesa com ; em código sem ficha")
             << "UPDATE TABCATEC SET CONTA_SIOPE = '3190;1100' WHERE NOT EXISTS (SELECT 1 FROM DESDIS D "
                "WHERE D.CATEC = TABCATEC.CATEC)"
-            << true << QString();
+            << false << true << QString() << QString();
+        const QString campo5 = QStringLiteral("siope-gerador campos --ficha 109 --campo ID --gravar");
+        for (const auto &[nome, valor, motivo] :
+             {std::tuple{"linha da planilha nula", "NULL", "A linha da planilha está em branco."},
+              std::tuple{"linha da planilha vazia", "''", "A linha da planilha está em branco."},
+              std::tuple{"linha da planilha em branco", "'  '", "A linha da planilha está em branco."},
+              std::tuple{"linha da planilha abc", "'abc'", "A linha da planilha \"abc\" não é um número inteiro positivo."},
+              std::tuple{"linha da planilha -1", "'-1'", "A linha da planilha \"-1\" não é um número inteiro positivo."},
+              std::tuple{"linha da planilha 0", "'0'", "A linha da planilha \"0\" não é um número inteiro positivo."},
+              std::tuple{"linha da planilha com TAB", "'1' || ASCII_CHAR(9) || '4'",
+                         "A linha da planilha \"1<TAB>4\" não é um número inteiro positivo."}})
+            QTest::newRow(nome) << QStringLiteral("UPDATE SIOPE_TIPO SET CAMPO_PLANILHA = %1 WHERE SIOPE_ID = 5").arg(QLatin1String(valor))
+                                << false << true
+                                << QStringLiteral("Tabela SIOPE_TIPO, ficha 109, campo 5 (exercício 2017): ")
+                                       + QString::fromUtf8(motivo)
+                                << campo5;
     }
-    void codigoComSeparador()
+    void valorInvalido()
     {
         QFETCH(QString, comando);
+        QFETCH(bool, seguinte);
         QFETCH(bool, despesas);
         QFETCH(QString, mensagem);
+        QFETCH(QString, correcao);
         Ambiente a;
-        a.sql(comando);
+        if (seguinte)
+            a.sqlSeguinte(comando);
+        else
+            a.sql(comando);
         a.mensagens.answer(ui::Button::No);
+        const geracao::Escolhas escolhas = a.escolhas(6, !despesas, despesas);
         if (mensagem.isEmpty()) {
-            QCOMPARE(a.gerar(a.escolhas(6, !despesas, despesas)), Resultado::Gerado);
+            QCOMPARE(a.gerar(escolhas), Resultado::Gerado);
             return;
         }
-        QCOMPARE(a.gerar(a.escolhas(6, !despesas, despesas)), Resultado::Interrompido);
+        QCOMPARE(a.gerar(escolhas), Resultado::Interrompido);
         QCOMPARE(a.mensagens.boxes().size(), 1);
         QVERIFY2(a.mensagens.last().text.contains(mensagem), qPrintable(a.mensagens.last().text));
         QVERIFY(!QFile::exists(a.saida()));
+
+        QStringList listadas;
+        for (const geracao::Pendencia &p : geracao::verificarPendencias(*a.dm, escolhas))
+            if (p.tipo == geracao::TipoPendencia::ValoresInvalidos)
+                listadas << geracao::comandoPara(p);
+        QCOMPARE(listadas, QStringList{correcao});
     }
 
     // Another process holds the installation: the run is refused with its

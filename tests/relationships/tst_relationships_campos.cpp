@@ -220,10 +220,10 @@ private Q_SLOTS:
         const QString a = CamposSiope::PERGUNTA_SUBFUNCAO;
         const QString b = CamposSiope::PERGUNTA_CRECHE;
         QTest::newRow("EI: creche ou pré-escola") << "EI" << QStringList{"Creche"} << QStringList{b} << QList<qint64>{3};
-        QTest::newRow("NV: a subfunção") << "NV" << QStringList{"361"} << QStringList{a} << QList<qint64>{1, 2};
+        QTest::newRow("NV: a subfunção") << "NV" << QStringList{"361"} << QStringList{a} << QList<qint64>{1, 2, 8, 9, 10};
         QTest::newRow("NV: 365, depois pré-escola")
             << "NV" << QStringList{"365", "Pré-Escola"} << QStringList{a, b} << QList<qint64>{4};
-        QTest::newRow("outro tipo: 361 direto") << "EF" << QStringList{} << QStringList{} << QList<qint64>{1, 2};
+        QTest::newRow("outro tipo: 361 direto") << "EF" << QStringList{} << QStringList{} << QList<qint64>{1, 2, 8, 9, 10};
     }
 
     void perguntasDo128()
@@ -258,17 +258,17 @@ private Q_SLOTS:
         QCOMPARE(c.campoEscolhido(0), 0); // nothing before a click
         mensagens().answerChoice(QStringLiteral("361"));
         QVERIFY(c.clicarGrupo(1));
-        QCOMPARE(ids(c.campos()), (QList<qint64>{1, 2}));
+        QCOMPARE(ids(c.campos()), (QList<qint64>{1, 2, 8, 9, 10}));
 
         // Cancelled: the list and the status line stay as they were.
         mensagens().answerChoice(QStringLiteral("Cancelar"));
         QVERIFY(!c.clicarGrupo(2));
-        QCOMPARE(ids(c.campos()), (QList<qint64>{1, 2}));
+        QCOMPARE(ids(c.campos()), (QList<qint64>{1, 2, 8, 9, 10}));
         QCOMPARE(c.status(), rotuloGrupo(1));
 
         mensagens().answerChoice(QStringLiteral("361"));
         QVERIFY(c.clicarGrupo(2));
-        QCOMPARE(ids(c.campos()), (QList<qint64>{11}));
+        QCOMPARE(ids(c.campos()), (QList<qint64>{11, 17}));
         QCOMPARE(c.status(), rotuloGrupo(2));
         QCOMPARE(c.campoEscolhido(0), 11);
 
@@ -286,7 +286,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<qint64>>("campos");
         QTest::newRow("366, grupo 1") << "366" << 1 << QList<qint64>{5};
         QTest::newRow("366, grupo 9") << "366" << 9 << QList<qint64>{21};
-        QTest::newRow("366, convênios: outra descrição") << "366" << 6 << QList<qint64>{};
+        // Field 99 (planted below) says more than "Educação de Jovens e Adultos": not listed.
+        QTest::newRow("366, convênios: outra descrição") << "366" << 6 << QList<qint64>{20};
         QTest::newRow("367, grupo 2") << "367" << 2 << QList<qint64>{15};
     }
 
@@ -295,8 +296,11 @@ private Q_SLOTS:
         QFETCH(QString, subfuncao);
         QFETCH(int, grupo);
         QFETCH(QList<qint64>, campos);
+        dm().Conexao.execute(QStringLiteral("INSERT INTO SIOPE_TIPO VALUES (99, 6, NULL, 'N', '366', "
+                                            "'Convênios - Educação de Jovens e Adultos', '1199')"));
         CamposSiope c(dm(), {subfuncao, QString(), QStringLiteral("NV")});
         QVERIFY(c.clicarGrupo(grupo));
+        dm().Conexao.execute(QStringLiteral("DELETE FROM SIOPE_TIPO WHERE SIOPE_ID = 99"));
         QCOMPARE(ids(c.campos()), campos);
         QVERIFY(c.colunas().subfuncaoSiope);
     }

@@ -328,29 +328,36 @@ class TestRelacionar : public QObject
         QTest::addColumn<QStringList>("preparo");
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("esperada");
+        // The list's own description of the entry chosen, and how many
+        // characters of the code were dropped to find it: a far-fetched
+        // choice must be seen as such.
+        QTest::addColumn<QString>("descricaoSiope");
+        QTest::addColumn<int>("encurtado");
         QTest::newRow("8 dígitos sem parecido: o 1º não título do tipo")
             << int(Tipo::Receita)
             << QStringList{NOVA_CONTA_RECEITA.arg(QStringLiteral("7000.00.00")),
                            NOVA_FICHA_RECEITA.arg(902).arg(QStringLiteral("7000.00.00"))}
             << "7000.00.00"
-            << "41111010000"; // not 41110000000 "IMPOSTOS", a title with an empty CHAVE
+            << "41111010000" // not 41110000000 "IMPOSTOS", a title with an empty CHAVE
+            << "Alínea 01 da rubrica 1111" << 8;
         QTest::newRow("receita com entrada: a mais próxima")
             << int(Tipo::Receita)
             << QStringList{QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 7")}
             << "1721.01.05"
-            << "41721010500";
+            << "41721010500" << "Cota-Parte do Imposto Territorial Rural - ITR" << 0;
         QTest::newRow("despesa: o desdobro")
             << int(Tipo::Despesa)
             << QStringList{QStringLiteral(
                    "UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CATEC = '3.3.90.39.05'")}
             << "3.3.90.39.05"
-            << "333903905";
+            << "333903905" << "Serviços Técnicos Profissionais" << 0;
         QTest::newRow("despesa: elemento fora da lista, o mais próximo que não é título")
             << int(Tipo::Despesa)
             << QStringList{QStringLiteral(
                    "UPDATE TABCATEC SET CONTA_SIOPE = NULL WHERE CATEC = '3.3.90.93.00'")}
             << "3.3.90.93.00"
-            << "333909100"; // element 93 is not in the list; never 333900000 "Aplicações Diretas", a title
+            << "333909100" // element 93 is not in the list; never 333900000 "Aplicações Diretas", a title
+            << "Elemento 91 - Grupo 3.3, Modalidade 90" << 3;
     }
     void automatico()
     {
@@ -358,6 +365,8 @@ class TestRelacionar : public QObject
         QFETCH(QStringList, preparo);
         QFETCH(QString, codigo);
         QFETCH(QString, esperada);
+        QFETCH(QString, descricaoSiope);
+        QFETCH(int, encurtado);
         Ambiente a;
         EsperaGravada espera;
         ui::installPorts({&a.mensagens, &a.janelas, &espera});
@@ -380,6 +389,18 @@ class TestRelacionar : public QObject
         QCOMPARE(c.tabela().text(c.tabela().position(relacionadas->first()), c.campoCodigo()),
                  codigo);
         QCOMPARE(c.tabela().text(linha(c, codigo), CONTA_SIOPE), esperada);
+        const std::optional<Relacionar::EscolhaAutomatica> escolha =
+            r.escolhaAutomatica(Exercicio::Atual, relacionadas->first());
+        QVERIFY(escolha);
+        QCOMPARE(escolha->conta, esperada);
+        QCOMPARE(escolha->descricaoSiope, descricaoSiope);
+        QCOMPARE(escolha->encurtado, encurtado);
+        // The grid: the SIOPE description beside the row's, the shortened
+        // choice marked (and painted apart by the window).
+        QCOMPARE(r.automaticaEncurtada(Exercicio::Atual, linha(c, codigo)), encurtado > 0);
+        QCOMPARE(r.descricaoSiope(Exercicio::Atual, linha(c, codigo)),
+                 descricaoSiope + (encurtado > 0 ? QStringLiteral(" [automático, prefixo encurtado: confira]")
+                                                 : QString()));
         QCOMPARE(a.mensagens.texts(), QStringList{QStringLiteral(
                                           "Relacionamento Automático Executado com Sucesso!\r\n\r\n"
                                           "1 código foi relacionado; confira-o antes de salvar.")});
@@ -489,6 +510,13 @@ class TestRelacionar : public QObject
         QTest::newRow("base bloqueada")
             << "UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'Fulano'" << 2
             << "Operação não permitida, banco de dados bloqueado para manutenção!";
+        // A trigger's exception: what it says, without the engine's number,
+        // name and location ("At trigger 'RECDIS_AUDIT' line: 1, col: 72").
+        QTest::newRow("exceção de trigger")
+            << "CREATE EXCEPTION E_AUDITORIA 'Gravacao recusada pela auditoria'\n--\n"
+               "CREATE TRIGGER RECDIS_AUDIT FOR RECORC_DEDUCOES BEFORE UPDATE AS BEGIN "
+               "IF (NEW.CONTA_SIOPE IS NULL) THEN EXCEPTION E_AUDITORIA; END"
+            << 2 << "9510.21.01.02.00: Ocorreram Problemas... Gravacao recusada pela auditoria";
     }
     void gravacaoComFalha()
     {
@@ -501,12 +529,15 @@ class TestRelacionar : public QObject
         Conjunto &c = r.conjunto(Exercicio::Atual);
         r.limparCampo(Exercicio::Atual, linha(c, QStringLiteral("9510.21.01.02.00")));
         r.limparCampo(Exercicio::Atual, linha(c, QStringLiteral("9510.22.01.04.00")));
-        sql(a, preparo);
+        for (const QString &comando : preparo.split(QStringLiteral("\n--\n")))
+            sql(a, comando);
         a.mensagens.clear();
         const QList<Falha> f = r.gravar(Exercicio::Atual);
         QCOMPARE(f.size(), falhas);
         QCOMPARE(a.mensagens.boxes().size(), 1); // one box, no success message
         QVERIFY2(a.mensagens.last().text.contains(trecho), qPrintable(a.mensagens.last().text));
+        for (const char *motor : {"At trigger", "line:", "exception 1", "E_AUDITORIA"})
+            QVERIFY2(!a.mensagens.last().text.contains(QLatin1String(motor)), qPrintable(a.mensagens.last().text));
         QVERIFY(
             a.mensagens.last().text.startsWith(QStringLiteral("Nenhuma alteração foi gravada")));
         QCOMPARE(c.pendentes(), 2);

@@ -39,7 +39,7 @@ Q_NEVER_INLINE Cursor escapeOne(char *p, const char16_t *u, const char16_t *end)
         case '\t': return {put(p, "&#9;"), u};
         case '\n': return {put(p, "&#10;"), u};
         case '\r': return {put(p, "&#13;"), u};
-        default: *p++ = c < 0x20 ? '?' : char(c); return {p, u};
+        default: *p++ = c < 0x20 ? ' ' : char(c); return {p, u};
         }
     }
     if (c < 0x800) {

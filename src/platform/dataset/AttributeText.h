@@ -17,8 +17,9 @@ constexpr qsizetype attributeRoom(qsizetype characters)
 // Writes `text` at `out` as the UTF-8 of a double-quoted XML attribute value
 // and returns the end; `out` has attributeRoom(text.size()) bytes. & < > "
 // become entity references; tab, CR and LF character references, so they
-// survive; XML 1.0 cannot hold the other control characters (nor a lone
-// surrogate): they are written as '?'.
+// survive; XML 1.0 cannot hold the other control characters: they are
+// written as blanks, as every name written into a file (a lone surrogate,
+// no character at all, as '?').
 char *writeAttributeText(char *out, QStringView text);
 
 } // namespace ds::xml

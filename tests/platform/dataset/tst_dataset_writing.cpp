@@ -41,7 +41,7 @@ QByteArray referenceAttribute(QStringView text)
         case '\r': out += "&#13;"; continue;
         }
         if (c < 0x20) {
-            out += '?';
+            out += ' '; // a name written into a file: a blank, never '?'
         } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             out += text.mid(i, 2).toUtf8();
             ++i;

@@ -158,7 +158,7 @@ QString comandoPara(const Pendencia &p)
     };
     const QString campo = QStringLiteral("siope-gerador campos --ficha ") + p.ficha + QStringLiteral(" --campo ID --gravar");
     const QString ficha = QStringLiteral(" --ficha ") + p.ficha;
-    const QString codigo = QStringLiteral(" --codigo ") + p.codigo;
+    const QString codigo = p.codigo.isEmpty() ? QString() : QStringLiteral(" --codigo ") + p.codigo;
     switch (p.tipo) {
     case TipoPendencia::Subfuncoes366:
     case TipoPendencia::CamposNaoOferecidos:

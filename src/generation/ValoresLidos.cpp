@@ -68,6 +68,11 @@ class Leitura
         const QString campoCodigo = conjunto.campoCodigo();
         for (int i = 0; i < r.size(); ++i) {
             const QString conta = texto(r.value(i, QStringLiteral("CONTA_SIOPE")));
+            // An expense code of blanks alone is one without code (the
+            // engine compares it equal to ''): the check of the elements
+            // lists it as not related.
+            if (tipo == Tipo::Despesa && conta.count(QLatin1Char(' ')) == conta.size())
+                continue;
             const QString motivo = motivoCodigo(conta);
             if (motivo.isEmpty())
                 continue;

@@ -249,6 +249,89 @@ class TestePendenciasComando : public QObject
         QVERIFY2(gerar.status == 0, qPrintable(gerar.texto));
     }
 
+    // The CSV lines of `pendencias` of the 6th bimester for one group.
+    QList<QStringList> linhasDoGrupo(const QString &grupo)
+    {
+        const Saida csv = rodar(naPasta(m_dir, {QStringLiteral("pendencias"), QStringLiteral("--bimestre"),
+                                                QStringLiteral("6"), QStringLiteral("--formato"), QStringLiteral("csv")}));
+        QList<QStringList> r;
+        for (const QString &linha : csv.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1))
+            if (const QStringList c = camposCsv(linha); c.at(0) == grupo)
+                r.append(c);
+        return r;
+    }
+    // The command of a CSV line as printed, CONTA replaced by `conta`.
+    Saida rodarComando(const QStringList &linha, const QString &conta, const QStringList &mais = {})
+    {
+        const QString comando = linha.at(7);
+        [&] { QVERIFY2(comando.startsWith(QStringLiteral("siope-gerador relacionar ")), qPrintable(comando)); }();
+        return rodar(naPasta(m_dir, QString(comando).replace(QStringLiteral("CONTA"), conta).split(QLatin1Char(' ')).mid(1)
+                                        + mais));
+    }
+
+    // A ficha with two deductions: each is listed by its own code with a
+    // command that names it, and the two commands, run as printed, fix
+    // exactly those two rows.
+    void duasDeducoesCorrigidasComOsComandos()
+    {
+        sql(QStringLiteral("INSERT INTO RECORC_DEDUCOES (FICHA, CODRE, CODRE_REF, VALOR, CONTA_SIOPE) VALUES "
+                           "(31, '9510.21.01.02', '9510.21.01.02.01', 10.00, NULL)"));
+        sql(QStringLiteral("UPDATE RECORC_DEDUCOES SET CONTA_SIOPE = NULL WHERE FICHA = 31"));
+        const QString grupo = QStringLiteral("Deduções da receita sem código do SIOPE");
+        const QList<QStringList> linhas = linhasDoGrupo(grupo);
+        QCOMPARE(linhas.size(), 2);
+        QStringList codigos;
+        for (const QStringList &l : linhas) {
+            QCOMPARE(l.at(2), QStringLiteral("31"));
+            codigos << l.at(3);
+            QCOMPARE(l.at(7), QStringLiteral("siope-gerador relacionar --tipo deducao --ficha 31 --codigo ") + l.at(3)
+                                  + QStringLiteral(" --conta CONTA --gravar"));
+        }
+        QCOMPARE(codigos, (QStringList{QStringLiteral("9510.21.01.02.00"), QStringLiteral("9510.21.01.02.01")}));
+        for (const QStringList &l : linhas) {
+            const Saida s = rodarComando(l, QStringLiteral("49510210102"));
+            QVERIFY2(s.status == 0, qPrintable(s.texto));
+            QVERIFY2(s.texto.contains(QStringLiteral("1 alteração(ões) gravada(s).")), qPrintable(s.texto));
+        }
+        QVERIFY(linhasDoGrupo(grupo).isEmpty());
+    }
+
+    // A next-year revenue ficha whose code begins those of other fichas: F2
+    // (and so the command) writes the code into them too. The command is
+    // printed without --gravar; run as printed it changes nothing and lists
+    // every row it would change; with --gravar, after that review, the
+    // problem is gone.
+    void prefixoDoAnoSeguinteComPrevia()
+    {
+        const QString ano = QStringLiteral("2018");
+        sql(QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('1721.01', 'Cota-Parte da União')"), ano);
+        sql(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, VINGRUPO, VINCODIGO, FONCODIGO, PREVISAO, "
+                           "CONTA_SIOPE) VALUES (953, 1, '1721.01', 'N', '110', '000', '01', 0, NULL)"),
+            ano);
+        const QString grupo = QStringLiteral("Fichas de receita sem código do SIOPE");
+        const QList<QStringList> linhas = linhasDoGrupo(grupo);
+        QCOMPARE(linhas.size(), 1);
+        QCOMPARE(linhas.first().at(7), QStringLiteral("siope-gerador relacionar --tipo receita --exercicio seguinte "
+                                                      "--ficha 953 --conta CONTA"));
+        const QString antes = colunasGravaveis();
+        const Saida previa = rodarComando(linhas.first(), QStringLiteral("41721010200"));
+        QVERIFY2(previa.status == 0, qPrintable(previa.texto));
+        QCOMPARE(colunasGravaveis(), antes);
+        // Every row the command would change: the ficha and the fichas of
+        // the codes it begins.
+        const QStringList mudariam = previa.out.split(QLatin1Char('\n')).filter(QStringLiteral(" -> 41721010200"));
+        QVERIFY2(mudariam.size() >= 2, qPrintable(previa.texto));
+        QVERIFY2(!mudariam.filter(QStringLiteral("1721.01 (ficha 953): (vazio) -> 41721010200")).isEmpty(),
+                 qPrintable(previa.texto));
+        for (const QString &m : mudariam)
+            QVERIFY2(m.trimmed().startsWith(QStringLiteral("1721.01")), qPrintable(m));
+        QVERIFY(previa.texto.contains(QStringLiteral("use --gravar")));
+
+        const Saida gravada = rodarComando(linhas.first(), QStringLiteral("41721010200"), {QStringLiteral("--gravar")});
+        QVERIFY2(gravada.status == 0, qPrintable(gravada.texto));
+        QVERIFY(linhasDoGrupo(grupo).isEmpty());
+    }
+
     void opcoesInvalidas_data()
     {
         QTest::addColumn<QStringList>("argumentos");

@@ -172,6 +172,22 @@ class TestComandoRelacionamentos : public QObject
                  QStringLiteral("31=-,32=-,33=-,34=-,35=49510220104"));
     }
 
+    // Imports, with --gravar, a field file whose SIOPE_ID field has the type
+    // `tipoCampo` and whose rows are `linhas` (<ROW .../> elements).
+    static Saida importarCampos(const QString &dir, const QString &arquivo, const QByteArray &tipoCampo,
+                                const QByteArray &linhas)
+    {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                "<FIELD attrname=\"FICHA\" fieldtype=\"i4\"/><FIELD attrname=\"SIOPE_ID\" " + tipoCampo
+                + "/></FIELDS><PARAMS/></METADATA><ROWDATA>" + linhas + "</ROWDATA></DATAPACKET>");
+        f.close();
+        return rodar(relacionamentos(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"),
+                                           QStringLiteral("campos"), arquivo, QStringLiteral("--gravar")}));
+    }
+
     // Records whose SIOPE code breaks the rule of codes, for every kind and
     // both years: each is listed with the code between quotes and the rule,
     // none is stored (never trimmed into a valid one), and the file's valid
@@ -252,18 +268,9 @@ class TestComandoRelacionamentos : public QObject
         testsupport::TempFolder pasta;
         const QString dir = testsupport::criarAmostra(pasta);
         executar(dir, 2017, QStringLiteral("UPDATE DESDIS SET SIOPE_ID = NULL WHERE FICHA IN (105, 109)"));
-        const QString arquivo = pasta.path() + QStringLiteral("/campos.xml");
-        QFile f(arquivo);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-                "<FIELD attrname=\"FICHA\" fieldtype=\"i4\"/><FIELD attrname=\"SIOPE_ID\" fieldtype=\"i4\"/>"
-                "</FIELDS><PARAMS/></METADATA><ROWDATA>"
-                "<ROW FICHA=\"109\" SIOPE_ID=\"28\"/><ROW FICHA=\"105\" SIOPE_ID=\"4\"/>"
-                "<ROW FICHA=\"109\" SIOPE_ID=\"5\"/><ROW FICHA=\"105\" SIOPE_ID=\"3\"/></ROWDATA></DATAPACKET>");
-        f.close();
-        const Saida s = rodar(
-            relacionamentos(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"),
-                                  QStringLiteral("campos"), arquivo, QStringLiteral("--gravar")}));
+        const Saida s = importarCampos(dir, pasta.path() + QStringLiteral("/campos.xml"), "fieldtype=\"i4\"",
+                                       "<ROW FICHA=\"109\" SIOPE_ID=\"28\"/><ROW FICHA=\"105\" SIOPE_ID=\"4\"/>"
+                                       "<ROW FICHA=\"109\" SIOPE_ID=\"5\"/><ROW FICHA=\"105\" SIOPE_ID=\"3\"/>");
         QCOMPARE(s.status, 0);
         for (const QString &linha :
              {QStringLiteral("Registro 1 (\"109\" -> \"28\"): Ficha 109 (subfunção 366): o campo 28 (Precatórios do "
@@ -310,19 +317,11 @@ class TestComandoRelacionamentos : public QObject
     {
         testsupport::TempFolder pasta;
         const QString dir = testsupport::criarAmostra(pasta);
-        const QString arquivo = pasta.path() + QStringLiteral("/campos.xml");
-        QFile f(arquivo);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
-                "<FIELD attrname=\"FICHA\" fieldtype=\"i4\"/><FIELD attrname=\"SIOPE_ID\" fieldtype=\"string\" "
-                "WIDTH=\"20\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
-                "<ROW FICHA=\"101\" SIOPE_ID=\"-5\"/><ROW FICHA=\"102\" SIOPE_ID=\"9999\"/>"
-                "<ROW FICHA=\"103\" SIOPE_ID=\"4294967303\"/>"
-                "<ROW FICHA=\"109\" SIOPE_ID=\"14\"/></ROWDATA></DATAPACKET>");
-        f.close();
-        const Saida s = rodar(
-            relacionamentos(dir, {QStringLiteral("importar"), QStringLiteral("--tipo"),
-                                  QStringLiteral("campos"), arquivo, QStringLiteral("--gravar")}));
+        const Saida s = importarCampos(dir, pasta.path() + QStringLiteral("/campos.xml"),
+                                       "fieldtype=\"string\" WIDTH=\"20\"",
+                                       "<ROW FICHA=\"101\" SIOPE_ID=\"-5\"/><ROW FICHA=\"102\" SIOPE_ID=\"9999\"/>"
+                                       "<ROW FICHA=\"103\" SIOPE_ID=\"4294967303\"/>"
+                                       "<ROW FICHA=\"109\" SIOPE_ID=\"14\"/>");
         QCOMPARE(s.status, 0);
         for (const QString &linha :
              {QStringLiteral("Ficha 101: o campo -5 não existe na tabela de campos do SIOPE"),

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QBrush>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -424,6 +425,42 @@ class TestRelacionarJanela : public QObject
         QCOMPARE(grade->model()->data(grade->model()->index(0, 3)).toString(),
                  QStringLiteral("Convênio Estadual - Transporte Escolar"));
         QCOMPARE(grade->currentIndex().row(), 0);
+        j.close();
+    }
+
+    // The automatic relationship's choices in the grid: the SIOPE entry's own
+    // description beside the row's, and a choice made with a shortened
+    // prefix painted apart (yellow) and marked, to be reviewed before saving.
+    void automaticoMostraDescricaoEPrefixoEncurtado()
+    {
+        ApoioDesktop apoio;
+        Tdm &dm = apoio.conectar();
+        dm.Conexao.ensureOpen();
+        dm.Conexao.execute(QStringLiteral("UPDATE RECDIS SET CONTA_SIOPE = NULL WHERE FICHA = 7"));
+        dm.Conexao.execute(QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('7000.00.00', 'Conta de teste')"));
+        dm.Conexao.execute(QStringLiteral("INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA, VINGRUPO, VINCODIGO, "
+                                          "FONCODIGO, PREVISAO, CONTA_SIOPE) VALUES (902, 1, '7000.00.00', 'N', '110', "
+                                          "'000', '01', 0, NULL)"));
+        TFRelacionar j(dm, Tipo::Receita);
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        j.BitRelacionar->click();
+        QAbstractItemModel *m = j.gradeVisivel()->model();
+        const int colunas = m->columnCount();
+        QCOMPARE(m->headerData(colunas - 1, Qt::Horizontal).toString(), QStringLiteral("DESCRIÇÃO SIOPE"));
+        const int perto = linhaDoCodigo(j, QStringLiteral("1721.01.05"));
+        const int longe = linhaDoCodigo(j, QStringLiteral("7000.00.00"));
+        QCOMPARE(m->data(m->index(perto, colunas - 1)).toString(),
+                 QStringLiteral("Cota-Parte do Imposto Territorial Rural - ITR"));
+        QVERIFY2(m->data(m->index(longe, colunas - 1)).toString().endsWith(
+                     QStringLiteral(" [automático, prefixo encurtado: confira]")),
+                 qPrintable(m->data(m->index(longe, colunas - 1)).toString()));
+        auto fundo = [&](int linha) {
+            return m->data(m->index(linha, 0), Qt::BackgroundRole).value<QBrush>().color().rgb() & 0xFFFFFFu;
+        };
+        QCOMPARE(fundo(longe), 0xFFE066u);
+        QVERIFY(fundo(perto) != 0xFFE066u);
+        apoio.mensagens.answer(ui::Button::No);
         j.close();
     }
 

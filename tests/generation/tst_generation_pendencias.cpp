@@ -100,7 +100,7 @@ class TestePendencias : public QObject
             << "Existem Registros sem Relacionamento na Receita Adm Direta do Exercicio Atual.";
         QTest::newRow("dedução") << "SP" << 2
                                  << "UPDATE RECORC_DEDUCOES SET CONTA_SIOPE = NULL WHERE FICHA = 33"
-                                 << "" << tipo(TipoPendencia::Deducoes) + " 2017 33 9510.22.01.01"
+                                 << "" << tipo(TipoPendencia::Deducoes) + " 2017 33 9510.22.01.01.00"
                                  << "Existem Registros sem Relacionamento na Receita de Dedução "
                                     "Adm Direta do Exercicio Atual.";
         QTest::newRow("receita do ano seguinte")
@@ -166,6 +166,26 @@ class TestePendencias : public QObject
         QCOMPARE(bloqueios(pendencias),
                  QStringList{QString::number(int(TipoPendencia::RecursosEmDobro)) + QStringLiteral(" 2017  02")});
         QVERIFY(pendencias.constFirst().detalhe.contains(QStringLiteral("grupo de vínculo escolhido 290")));
+        QCOMPARE(a.gerar(a.escolhas(2, true, true)), Resultado::Gerado);
+    }
+
+    // A stored field the field picker would not offer the ficha (a 361 field
+    // on a 366 ficha): a warning naming the ficha, the field and the fields
+    // offered, with the command that changes it; the run goes through.
+    void campoNaoOferecidoSoAvisa()
+    {
+        AmbienteGeracao<> a;
+        a.sql(QStringLiteral("UPDATE DESDIS SET SIOPE_ID = 28 WHERE FICHA = 109"));
+        const QList<Pendencia> pendencias = verificar(a, 2);
+        QCOMPARE(bloqueios(pendencias), QStringList{QString::number(int(TipoPendencia::CamposNaoOferecidos))
+                                                    + QStringLiteral(" 2017 109 28")});
+        QVERIFY2(pendencias.constFirst().detalhe.contains(QStringLiteral(
+                     "o campo 28 (Precatórios do FUNDEF - Ensino Fundamental, subfunção 361) não é um dos campos "
+                     "que a lista de campos oferece a esta ficha (campos oferecidos: 5, 14, 20, 21).")),
+                 qPrintable(pendencias.constFirst().detalhe));
+        QCOMPARE(geracao::comandoPara(pendencias.constFirst()),
+                 QStringLiteral("siope-gerador campos --ficha 109 --campo ID --gravar"));
+        QVERIFY(!geracao::impedeGeracao(TipoPendencia::CamposNaoOferecidos));
         QCOMPARE(a.gerar(a.escolhas(2, true, true)), Resultado::Gerado);
     }
 

@@ -182,20 +182,33 @@ private Q_SLOTS:
         QCOMPARE(iptu, 1);
     }
 
-    // TAB, DEL and other control characters in a description become blanks
-    // too: left in, the next run to the same output took the program's own
+    // TAB, DEL, NUL, 0x01, ESC and other control characters in a description
+    // become blanks, in the import file and in the data packets alike (never
+    // "?"): left in, the next run to the same output took the program's own
     // file for something else and refused to replace it.
     void descricaoComControles()
     {
         Ambiente a;
         a.sql(QStringLiteral("UPDATE RECTAB SET NOMRE = 'IPTU' || ASCII_CHAR(9) || 'X' || ASCII_CHAR(127) || 'Y' "
+                             "|| ASCII_CHAR(0) || 'Z' || ASCII_CHAR(1) || 'W' || ASCII_CHAR(27) || 'V' "
                              "WHERE CODRE = '1112.01.00'"));
         a.mensagens.answer(ui::Button::No);
         QCOMPARE(a.gerar(a.escolhas(6, true, false)), Resultado::Gerado);
         const QByteArray arquivo = conteudo(a.saida());
-        QVERIFY2(arquivo.contains(";IPTU X Y;"), arquivo.mid(arquivo.indexOf("IPTU"), 12).toHex().constData());
-        for (char c : {'\t', '\x7f'})
+        QVERIFY2(arquivo.contains(";IPTU X Y Z W V;"), arquivo.mid(arquivo.indexOf("IPTU"), 16).toHex().constData());
+        for (char c : {'\t', '\x7f', '\0', '\x01', '\x1b'})
             QVERIFY2(!arquivo.contains(c), qPrintable(QString::number(c)));
+        int pacotes = 0;
+        for (const QFileInfo &f : QDir(a.pastaDados()).entryInfoList({QStringLiteral("*.XML")}, QDir::Files)) {
+            const QByteArray pacote = conteudo(f.filePath());
+            if (!pacote.contains("IPTU"))
+                continue;
+            ++pacotes;
+            QVERIFY2(pacote.contains("IPTU&#9;X\x7fY Z W V") || pacote.contains("IPTU X Y Z W V"),
+                     qPrintable(f.fileName() + QLatin1Char(' ') + QString::fromLatin1(pacote.mid(pacote.indexOf("IPTU"), 20).toHex())));
+            QVERIFY2(!pacote.contains("IPTU?") && !pacote.contains("Y?Z"), qPrintable(f.fileName()));
+        }
+        QVERIFY(pacotes > 0);
         a.mensagens.clear();
         QCOMPARE(a.gerar(a.escolhas(6, true, false)), Resultado::Gerado);
     }
@@ -222,6 +235,21 @@ private Q_SLOTS:
         }
         QCOMPARE(secoes, 1);
         QCOMPARE(caminhos, 1);
+
+        // The run's identification (read by "historico" and "relatorio"):
+        // the name on one line, its line breaks as blanks.
+        const QByteArray identificacao =
+            conteudo(QDir(a.pastaDados()).filePath(QStringLiteral("IDENTIFICACAO_RECEITA_SIOPE.INI")));
+        int secoesId = 0, nomes = 0;
+        for (const QByteArray &linha : identificacao.split('\n')) {
+            secoesId += linha.startsWith('[');
+            nomes += linha.startsWith("NOME=");
+        }
+        QCOMPARE(secoesId, 1);
+        QCOMPARE(nomes, 1);
+        QVERIFY2(identificacao.contains("NOME=1 - Prefeitura  [SIOPE]  CAMINHO=/forjado.csv  X\r\n")
+                     || identificacao.contains("Prefeitura  [SIOPE]  CAMINHO=/forjado.csv  X\r\n"),
+                 identificacao.constData());
     }
 
     // A value of the suite's tables that breaks the rule of its kind (a SIOPE

@@ -188,26 +188,30 @@ class Verificacao
             despesasNaoImportaveis(despesas);
     }
 
-    // Each ficha whose stored field is one the field picker would not offer
-    // it: the run places it where the field says, the accountant reviews it.
+    // Each education ficha whose stored field is one the field picker would
+    // not offer it: the run places it where the field says; the accountant
+    // reviews it. Only the related fichas are read, not their amounts.
     void camposNaoOferecidos()
     {
         relacionamentos::RelacionaSiope campos(m_ctx.dm);
-        campos.abrir(false);
-        const ds::Table &t = campos.cdsRelaciona();
-        for (int i = 0; i < t.rowCount(); ++i) {
-            const QVariant id = t.value(i, QStringLiteral("SIOPE_ID"));
-            if (!id.isValid() || id.isNull())
-                continue;
-            const QString motivo = campos.motivoCampo(i, id.toLongLong());
+        const fb::ResultSet r = m_ctx.dm.Conexao.query(QStringLiteral(
+            "SELECT D.FICHA, D.SUBFUNCAO, D.EDCRECHE, D.TIPO, D.SIOPE_ID, M.DESCRICAO FROM DESDIS D "
+            "LEFT JOIN SIOPE_TIPO M ON M.SIOPE_ID = D.SIOPE_ID WHERE D.SIOPE_ID IS NOT NULL AND D.EXTRA = 'N' "
+            "AND D.FUNCAO = '12' AND (D.SUBFUNCAO LIKE '36%' OR D.SUBFUNCAO LIKE '1%' OR D.SUBFUNCAO = '306' "
+            "OR D.SUBFUNCAO = '331' OR D.SUBFUNCAO LIKE '8%') ORDER BY D.FICHA"));
+        for (int i = 0; i < r.size(); ++i) {
+            const auto texto = [&](const char *coluna) { return r.value(i, QString::fromLatin1(coluna)).toString(); };
+            const relacionamentos::FichaCampo ficha{texto("SUBFUNCAO"), texto("EDCRECHE"), texto("TIPO"),
+                                                    texto("FICHA")};
+            const QString motivo = campos.motivoCampo(ficha, r.value(i, QStringLiteral("SIOPE_ID")).toLongLong());
             if (motivo.isEmpty())
                 continue;
             Pendencia p;
             p.tipo = TipoPendencia::CamposNaoOferecidos;
             p.exercicio = m_ctx.ano();
-            p.ficha = t.text(i, QStringLiteral("FICHA"));
-            p.codigo = t.text(i, QStringLiteral("SIOPE_ID"));
-            p.descricao = t.text(i, QStringLiteral("DESCRICAOSIOPE")).trimmed();
+            p.ficha = ficha.ficha;
+            p.codigo = texto("SIOPE_ID");
+            p.descricao = texto("DESCRICAO").trimmed();
             p.detalhe = motivo;
             m_pendencias.append(p);
         }
@@ -263,6 +267,18 @@ class Verificacao
                                          "EXISTS (SELECT 1 FROM DESDIS D WHERE D.CATEC = X.CATEC AND D.FUNCAO = '12' "
                                          "AND D.EXTRA = 'N') ORDER BY CATEC"),
                 {{QStringLiteral("CONTA"), conta}});
+            // The revenue sheet also holds the deductions' codes.
+            const fb::ResultSet deducoes =
+                receita ? c.query(QStringLiteral("SELECT FICHA, CODRE_REF FROM RECORC_DEDUCOES WHERE CONTA_SIOPE = "
+                                                 ":CONTA ORDER BY FICHA, CODRE_REF"),
+                                  {{QStringLiteral("CONTA"), conta}})
+                        : fb::ResultSet();
+            for (int i = 0; i < deducoes.size(); ++i)
+                comandos << comandoRelacionar("deducao", seguinte,
+                                              QStringLiteral(" --ficha ") + deducoes.rows.at(i).at(0).toString()
+                                                  + QStringLiteral(" --codigo ")
+                                                  + deducoes.rows.at(i).at(1).toString().trimmed(),
+                                              false);
             for (int i = 0; i < r.size(); ++i) {
                 const QString linha = r.rows.at(i).at(0).toString().trimmed();
                 const QString codigo = r.rows.at(i).at(1).toString().trimmed();

@@ -135,26 +135,41 @@ QString RelacionaSiope::status() const
     return relacionamento::registrosEncontrados(m_cds.isOpen() ? m_cds.rowCount() : 0);
 }
 
+FichaCampo RelacionaSiope::fichaCampo(int posicao) const
+{
+    return {m_cds.text(posicao, QStringLiteral("SUBFUNCAO")), m_cds.text(posicao, QStringLiteral("EDCRECHE")),
+            m_cds.text(posicao, QStringLiteral("TIPO")), m_cds.text(posicao, QStringLiteral("FICHA"))};
+}
+
 fb::ResultSet RelacionaSiope::camposPossiveis(int posicao)
+{
+    if (posicao < 0 || posicao >= m_cds.rowCount()) {
+        fb::ResultSet vazio;
+        vazio.columns = tipos().columns;
+        return vazio;
+    }
+    return camposPossiveis(fichaCampo(posicao));
+}
+
+const fb::ResultSet &RelacionaSiope::tipos()
 {
     if (!m_tipos)
         m_tipos = m_dm.Conexao.query(SQL_TIPOS);
+    return *m_tipos;
+}
+
+fb::ResultSet RelacionaSiope::camposPossiveis(const FichaCampo &ficha)
+{
+    const fb::ResultSet &todos = tipos();
     fb::ResultSet r;
-    r.columns = m_tipos->columns;
-    if (posicao < 0 || posicao >= m_cds.rowCount())
-        return r;
-    const FichaCampo ficha{m_cds.text(posicao, QStringLiteral("SUBFUNCAO")),
-                           m_cds.text(posicao, QStringLiteral("EDCRECHE")),
-                           m_cds.text(posicao, QStringLiteral("TIPO"))};
+    r.columns = todos.columns;
     const QList<CondicoesCampos> condicoes = condicoesPossiveis(ficha);
-    for (int i = 0; i < m_tipos->size(); ++i) {
-        auto texto = [&](const char *coluna) {
-            return m_tipos->value(i, QString::fromLatin1(coluna)).toString();
-        };
-        const int grupo = m_tipos->value(i, QStringLiteral("GRUPO")).toInt();
+    for (int i = 0; i < todos.size(); ++i) {
+        auto texto = [&](const char *coluna) { return todos.value(i, QString::fromLatin1(coluna)).toString(); };
+        const int grupo = todos.value(i, QStringLiteral("GRUPO")).toInt();
         for (const CondicoesCampos &c : condicoes)
             if (atende(c, grupo, texto("DESCRICAO"), texto("SUBFUNCAO"), texto("CRECHE_PREESCOLA"))) {
-                r.rows.append(m_tipos->rows.at(i));
+                r.rows.append(todos.rows.at(i));
                 break;
             }
     }
@@ -177,23 +192,27 @@ QString oferecidos(const fb::ResultSet &possiveis)
 
 QString RelacionaSiope::motivoCampo(int posicao, qint64 siopeId)
 {
-    const QString ficha = QStringLiteral("Ficha ") + m_cds.text(posicao, QStringLiteral("FICHA"));
-    const fb::ResultSet possiveis = camposPossiveis(posicao);
+    return motivoCampo(fichaCampo(posicao), siopeId);
+}
+
+QString RelacionaSiope::motivoCampo(const FichaCampo &ficha, qint64 siopeId)
+{
+    const QString nome = QStringLiteral("Ficha ") + ficha.ficha;
+    const fb::ResultSet possiveis = camposPossiveis(ficha);
     for (int i = 0; i < possiveis.size(); ++i)
         if (possiveis.value(i, SIOPE_ID).toLongLong() == siopeId)
             return {};
-    for (int i = 0; i < m_tipos->size(); ++i)
-        if (m_tipos->value(i, SIOPE_ID).toLongLong() == siopeId)
-            return ficha + QStringLiteral(" (subfunção ") +
-                   m_cds.text(posicao, QStringLiteral("SUBFUNCAO")).trimmed() +
-                   QStringLiteral("): o campo ") + QString::number(siopeId) + QStringLiteral(" (") +
-                   m_tipos->value(i, QStringLiteral("DESCRICAO")).toString().trimmed() +
-                   QStringLiteral(", subfunção ") +
-                   m_tipos->value(i, QStringLiteral("SUBFUNCAO")).toString().trimmed() +
-                   QStringLiteral(") não é um dos campos que a lista de campos oferece a esta ficha ") +
-                   oferecidos(possiveis) + QLatin1Char('.');
-    return ficha + QStringLiteral(": o campo ") + QString::number(siopeId) +
-           QStringLiteral(" não existe na tabela de campos do SIOPE (SIOPE_TIPO).");
+    const fb::ResultSet &todos = tipos();
+    for (int i = 0; i < todos.size(); ++i)
+        if (todos.value(i, SIOPE_ID).toLongLong() == siopeId)
+            return nome + QStringLiteral(" (subfunção ") + ficha.subFuncao.trimmed() + QStringLiteral("): o campo ")
+                   + QString::number(siopeId) + QStringLiteral(" (")
+                   + todos.value(i, QStringLiteral("DESCRICAO")).toString().trimmed() + QStringLiteral(", subfunção ")
+                   + todos.value(i, QStringLiteral("SUBFUNCAO")).toString().trimmed()
+                   + QStringLiteral(") não é um dos campos que a lista de campos oferece a esta ficha ")
+                   + oferecidos(possiveis) + QLatin1Char('.');
+    return nome + QStringLiteral(": o campo ") + QString::number(siopeId)
+           + QStringLiteral(" não existe na tabela de campos do SIOPE (SIOPE_TIPO).");
 }
 
 relacionamento::Destino RelacionaSiope::destinoImportacao()

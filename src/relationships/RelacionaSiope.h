@@ -4,6 +4,7 @@
 #include "platform/dataset/Table.h"
 #include "platform/firebird/ResultSet.h"
 #include "relationships/Intercambio.h"
+#include "relationships/SelecaoCampos.h"
 
 #include <QDate>
 #include <QString>
@@ -43,11 +44,15 @@ public:
     // labels and answers (SIOPE_ID, GRUPO, DESCRICAO, SUBFUNCAO,
     // CRECHE_PREESCOLA of SIOPE_TIPO, in SIOPE_ID order).
     fb::ResultSet camposPossiveis(int posicao);
+    fb::ResultSet camposPossiveis(const FichaCampo &ficha);
     // Why the field may not go to the ficha at `posicao`, naming both; empty
     // when it may: a field SIOPE_TIPO lacks, or one the picker never offers
     // that ficha (by its sub-function, resource kind and crèche mark). The
     // one rule of the window, the command and the import of a file.
     QString motivoCampo(int posicao, qint64 siopeId);
+    // The same for a ficha read elsewhere (the check-only run reads the
+    // related fichas alone).
+    QString motivoCampo(const FichaCampo &ficha, qint64 siopeId);
     // The import of a field file into the fichas, under motivoCampo.
     relacionamento::Destino destinoImportacao();
     // "Limpar Campo [SIOPE]" and "Limpar Todos [SIOPE]" (the rows shown);
@@ -77,6 +82,9 @@ public:
     static const QString PERGUNTA; // "Existem Dados Sem Gravar, Deseja Gravar Antes de Fechar?"
 
 private:
+    FichaCampo fichaCampo(int posicao) const;
+    const fb::ResultSet &tipos(); // SIOPE_TIPO, read once
+
     Tdm &m_dm;
     ds::Table m_cds;
     ds::Provider m_provider;

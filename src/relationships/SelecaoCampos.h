@@ -17,6 +17,7 @@ struct FichaCampo
     QString subFuncao;        // DESDIS.SUBFUNCAO
     QString creche_preescola; // DESDIS.EDCRECHE: "S" marks a crèche ficha
     QString TIPO;             // DESDIS.TIPO
+    QString ficha = {};       // DESDIS.FICHA, for messages
 };
 
 // Question A, "Qual SubFunção do SIOPE deseja utilizar?", and question B,

@@ -44,6 +44,12 @@ class TestComandoRelacionamentos : public QObject
         return r;
     }
 
+    // The first column of the first row of `sql` on a year's database, as text.
+    static QString valor(const QString &dir, int ano, const QString &sql)
+    {
+        return conectar(dir, ano)->query(sql).rows.at(0).at(0).toString();
+    }
+
     static void executar(const QString &dir, int ano, const QString &sql)
     {
         const std::unique_ptr<fb::Connection> c = conectar(dir, ano);
@@ -163,12 +169,8 @@ class TestComandoRelacionamentos : public QObject
               QStringLiteral("Registro 4 (\"9510.22.01.02.00\" -> \"   \"): O código SIOPE \"   \" está em branco."),
               QStringLiteral("linhas alteradas: 1"), QStringLiteral("1 alteração(ões) gravada(s).")})
             QVERIFY2(s.texto.contains(linha), qPrintable(linha + QStringLiteral("\n---\n") + s.texto));
-        const std::unique_ptr<fb::Connection> c = conectar(dir, 2017);
-        QCOMPARE(c->query(QStringLiteral("SELECT LIST(FICHA || '=' || COALESCE(CONTA_SIOPE, '-'), ',') FROM "
-                                         "(SELECT * FROM RECORC_DEDUCOES ORDER BY FICHA)"))
-                     .rows.at(0)
-                     .at(0)
-                     .toString(),
+        QCOMPARE(valor(dir, 2017, QStringLiteral("SELECT LIST(FICHA || '=' || COALESCE(CONTA_SIOPE, '-'), ',') FROM "
+                                         "(SELECT * FROM RECORC_DEDUCOES ORDER BY FICHA)")),
                  QStringLiteral("31=-,32=-,33=-,34=-,35=49510220104"));
     }
 
@@ -251,12 +253,8 @@ class TestComandoRelacionamentos : public QObject
                                       + QStringLiteral("\" -> "))
                          && s.texto.contains(invalidos.at(i).second),
                      qPrintable(invalidos.at(i).second + QStringLiteral("\n---\n") + s.texto));
-        const std::unique_ptr<fb::Connection> c = conectar(dir, ano);
-        QCOMPARE(c->query(QStringLiteral("SELECT LIST(%2 || '=' || CONTA_SIOPE, ',') FROM %1 WHERE CONTA_SIOPE IS NOT NULL")
-                              .arg(tabela, coluna))
-                     .rows.at(0)
-                     .at(0)
-                     .toString(),
+        QCOMPARE(valor(dir, ano, QStringLiteral("SELECT LIST(%2 || '=' || CONTA_SIOPE, ',') FROM %1 WHERE CONTA_SIOPE IS NOT NULL")
+                              .arg(tabela, coluna)),
                  QString::fromLatin1(codigo + '=' + valida));
     }
 
@@ -279,12 +277,8 @@ class TestComandoRelacionamentos : public QObject
               QStringLiteral("Registro 2 (\"105\" -> \"4\"): Ficha 105 (subfunção 365): o campo 4 "),
               QStringLiteral("2 alteração(ões) gravada(s).")})
             QVERIFY2(s.texto.contains(linha), qPrintable(linha + QStringLiteral("\n---\n") + s.texto));
-        const std::unique_ptr<fb::Connection> c = conectar(dir, 2017);
-        QCOMPARE(c->query(QStringLiteral("SELECT LIST(FICHA || '=' || SIOPE_ID, ',') FROM (SELECT * FROM DESDIS WHERE "
-                                         "FICHA IN (105, 109) ORDER BY FICHA)"))
-                     .rows.at(0)
-                     .at(0)
-                     .toString(),
+        QCOMPARE(valor(dir, 2017, QStringLiteral("SELECT LIST(FICHA || '=' || SIOPE_ID, ',') FROM (SELECT * FROM DESDIS WHERE "
+                                         "FICHA IN (105, 109) ORDER BY FICHA)")),
                  QStringLiteral("105=3,109=5"));
     }
 

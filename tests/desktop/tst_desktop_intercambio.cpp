@@ -66,7 +66,12 @@ class TestIntercambioJanelas : public QObject
         QTest::mouseClick(j.BntImportar, Qt::LeftButton);
         QCOMPARE(arquivos.dialogs().size(), 2);
         QCOMPARE(arquivos.dialogs().at(1).title, QStringLiteral("Importar Arquivos de Relacionamento"));
-        QCOMPARE(apoio.mensagens.last().text, QStringLiteral("Arquivo Importado Com Sucesso!"));
+        // The sample's code outside the list (a warning of the run) is one F2
+        // refuses: the import refuses it too, and says so.
+        QCOMPARE(apoio.mensagens.last().text,
+                 QStringLiteral("Arquivo Importado Com Sucesso!\r\n\r\nRegistros não aplicados:\r\nRegistro 7 "
+                                "(\"1699.01.00\" -> \"41699010000\"): O código \"41699010000\" não está na lista de "
+                                "códigos do SIOPE (SIOPE_RECEITA_2016.XML)."));
         QVERIFY(j.lblPendentes->text().contains(QStringLiteral("alterações pendentes")));
         QCOMPARE(j.gradeVisivel()->currentIndex().row(), 0);
         // Only the change log holds them.

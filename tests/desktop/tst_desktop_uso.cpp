@@ -263,8 +263,8 @@ void TesteUso::janelasRespondemDuranteALeitura_data()
         << Fabrica(geracao) << QStringLiteral("SUM(A.ORCADA_ATUAL)") << QString() << false;
     QTest::newRow("geração: elementos da despesa")
         << Fabrica(geracao) << QStringLiteral("SELECT DISTINCT U.CATEC") << QString() << false;
-    QTest::newRow("geração: códigos com separador")
-        << Fabrica(geracao) << QStringLiteral("SELECT FIRST 1 ORIGEM") << QString() << false;
+    QTest::newRow("geração: códigos lidos que não passam na regra")
+        << Fabrica(geracao) << QStringLiteral("SIMILAR TO '[0-9A-Za-z.]+')") << QString() << false;
 }
 
 // A long read in a window: while its statement runs, the windows keep

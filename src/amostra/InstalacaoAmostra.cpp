@@ -235,11 +235,18 @@ void gravarLista(const QString &origem, const QString &arquivo,
 // which is checked for every file before the first one is touched.
 const os::FileKind ARQUIVO_DA_AMOSTRA{QStringLiteral("arquivo da instalação de exemplo"), {}};
 
-void verificarDestinos(const QStringList &arquivos)
+// Every file of the sample stays in the folder it was asked for: a link in
+// it to another installation's folder (ARQ2017 -> a real year's folder)
+// would have that installation's database deleted and made anew.
+void verificarDestinos(const QStringList &arquivos, const QString &pasta)
 {
-    for (const QString &arquivo : arquivos)
-        if (const QString motivo = os::refusal(arquivo, ARQUIVO_DA_AMOSTRA); !motivo.isEmpty())
+    for (const QString &arquivo : arquivos) {
+        QString motivo = os::outsideFolder(arquivo, pasta);
+        if (motivo.isEmpty())
+            motivo = os::refusal(arquivo, ARQUIVO_DA_AMOSTRA);
+        if (!motivo.isEmpty())
             throw Erro(os::WriteError(arquivo, motivo).message());
+    }
 }
 
 } // namespace
@@ -248,8 +255,10 @@ QString arquivoDeInstalacao(const QString &pasta)
 {
     if (const QString ini = config::localizarArquivo(pasta, QStringLiteral("TAVU.INI")); QFileInfo(ini).isFile())
         return ini;
+    // Folders reached by links too: what a link leads to is what an
+    // overwrite through it would destroy.
     QDirIterator it(pasta, {QStringLiteral("*.FDB")}, QDir::Files | QDir::Hidden,
-                    QDirIterator::Subdirectories);
+                    QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
     return it.hasNext() ? it.next() : QString();
 }
 
@@ -291,9 +300,11 @@ void criarInstalacao(const QString &pasta, const Opcoes &opcoes, std::function<v
         throw Erro(QStringLiteral("Não foi possível criar a pasta ") + base);
     const QString tabdef = comBarra(config::baseInstalacao(base)) + QStringLiteral("TABDEF/");
     verificarDestinos({base + QStringLiteral("TAVU.INI"), base + QStringLiteral("ARQ%1/TAVU%1.FDB").arg(kAno),
-                       base + QStringLiteral("ARQ%1/TAVU%1.FDB").arg(kAno + 1), tabdef + QStringLiteral("TCE_PCASP.FDB"),
-                       tabdef + QStringLiteral("SIOPE_RECEITA_2016.XML"),
-                       tabdef + QStringLiteral("SIOPE_DESPESA_2017.XML")});
+                       base + QStringLiteral("ARQ%1/TAVU%1.FDB").arg(kAno + 1)},
+                      base);
+    verificarDestinos({tabdef + QStringLiteral("TCE_PCASP.FDB"), tabdef + QStringLiteral("SIOPE_RECEITA_2016.XML"),
+                       tabdef + QStringLiteral("SIOPE_DESPESA_2017.XML")},
+                      config::baseInstalacao(base));
     // An installation being replaced stops being one first: interrupted, it
     // leaves no TAVU.INI naming databases already gone.
     removerArquivo(base + QStringLiteral("TAVU.INI"));

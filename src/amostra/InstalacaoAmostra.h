@@ -34,7 +34,9 @@ private:
 // replaced): TAVU.INI, ARQ2017/TAVU2017.FDB, ARQ2018/TAVU2018.FDB,
 // TABDEF/TCE_PCASP.FDB, TABDEF/SIOPE_RECEITA_2016.XML and
 // TABDEF/SIOPE_DESPESA_2017.XML. `progresso` hears one line per step.
-// Throws Erro.
+// Throws Erro, before any file is touched, when one of them is a file of
+// the installation the program is set up for or leads by a link out of
+// `pasta` (of the TABDEF's folder, for its files).
 void criarInstalacao(const QString &pasta, const Opcoes &opcoes = {},
                      std::function<void(const QString &)> progresso = {});
 

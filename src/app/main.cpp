@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <csignal>
 
 namespace {
 
@@ -60,6 +61,10 @@ QStringList tirarPasta(QStringList argumentos)
 
 int main(int argc, char *argv[])
 {
+    // A file past the size limit (ulimit -f) fails its write with EFBIG,
+    // which the write door reports and undoes, instead of the process
+    // dying by SIGXFSZ with no word and a half-written file.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Every file written, by a command or a window, is checked against the
     // installation's files.
     geracao::protegerInstalacao();

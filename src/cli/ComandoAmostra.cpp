@@ -3,6 +3,9 @@
 #include "cli/RelatoErros.h"
 
 #include "amostra/InstalacaoAmostra.h"
+#include "config/Locais.h"
+#include "generation/DestinoSaida.h"
+#include "platform/os/Output.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -50,6 +53,18 @@ int comandoAmostra(const QStringList &argumentos)
             << Qt::endl;
         return 1;
     }
+    // The program copied into the installation it replaces, with no other
+    // chosen (--pasta, SIOPE_PASTA): that installation's files are what is
+    // asked to be replaced; those of any installation outside DIR stay
+    // protected.
+    const auto dentro = [pasta](const QString &arquivo) { return os::outsideFolder(arquivo, pasta).isEmpty(); };
+    if (p.isSet(QStringLiteral("substituir")) && config::pastaDoExecutavel()
+        && dentro(config::pastaPrograma() + QStringLiteral("TAVU.INI")))
+        os::setProtectedFiles([dentro] {
+            QStringList arquivos = geracao::arquivosDaInstalacao();
+            arquivos.removeIf(dentro);
+            return arquivos;
+        });
     return executarComRelato([&] {
         amostra::criarInstalacao(pasta, opcoes, [&](const QString &passo) { out << passo << Qt::endl; });
         out << QStringLiteral("Instalação de exemplo criada em ") << pasta << Qt::endl;

@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
-#include <csignal>
 #include <optional>
 #include <unistd.h>
 
@@ -71,13 +70,12 @@ QStringList prepararPdfs(const geracao::ContextoGeracao &ctx, const QDir &pasta,
 }
 
 // A run stopped by SIGINT or SIGTERM: says so; the status is 128 + the signal.
-std::optional<int> interrompido(QTextStream &err)
+std::optional<int> interrompido()
 {
     const int sinal = os::stopRequested();
     if (sinal == 0)
         return std::nullopt;
-    err << QStringLiteral("Geração interrompida (") << (sinal == SIGINT ? "SIGINT" : "SIGTERM")
-        << QStringLiteral("): nada foi gravado, os arquivos anteriores foram mantidos.") << Qt::endl;
+    avisarParada();
     return os::stopExitStatus(sinal);
 }
 
@@ -164,6 +162,11 @@ int comandoGerar(const QStringList &argumentos)
     JanelasTerminal janelas(err, *bimestre);
     ui::installPorts({&mensagens, &janelas, nullptr});
 
+    // Before the commit nothing changed; from its start the run finishes.
+    definirAvisoDeParada([](const QString &sinal) -> QString {
+        return QStringLiteral("Geração interrompida (") + sinal
+               + QStringLiteral("): nada foi gravado, os arquivos anteriores foram mantidos.");
+    });
     return executarComRelato([&]() -> int {
         Tdm dm;
         // After the database client, which installs handlers of its own.
@@ -173,10 +176,14 @@ int comandoGerar(const QStringList &argumentos)
         geracao::GeracaoBimestral geracao(dm, acompanhamento);
         geracao.definirParteDespesa(geracao::criarParteDespesa());
         QStringList pdfs;
-        if (!pastaPdf.isEmpty())
-            geracao.antesDeConfirmar([&](os::PendingFiles &pendentes, const geracao::ContextoGeracao &ctx) {
+        geracao.antesDeConfirmar([&](os::PendingFiles &pendentes, const geracao::ContextoGeracao &ctx) {
+            if (!pastaPdf.isEmpty())
                 pdfs = prepararPdfs(ctx, QDir(pastaPdf), pendentes);
-            });
+            // The point of no return: a stop asked until now stops the run
+            // with nothing changed; one asked from now on is not heeded, so
+            // that a success said is never followed by a stop's status.
+            os::closeStops();
+        });
         const auto resultado = geracao.btnGeraArqClick(escolhas);
         if (resultado == geracao::GeracaoBimestral::Resultado::Gerado)
             out << QStringLiteral("Arquivo gerado: ") << QDir::toNativeSeparators(escolhas.caminho) << Qt::endl;
@@ -187,6 +194,6 @@ int comandoGerar(const QStringList &argumentos)
                 out << QStringLiteral("Relatório gravado: ") << QDir::toNativeSeparators(pdf) << Qt::endl;
         return resultado == geracao::GeracaoBimestral::Resultado::Gerado ? Gerado
                : terminou                                                 ? NadaExportado
-                                                                          : interrompido(err).value_or(Falhou);
+                                                                          : interrompido().value_or(Falhou);
     });
 }

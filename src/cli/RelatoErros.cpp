@@ -2,12 +2,14 @@
 
 #include "data/BaseDados.h"
 #include "errors/uAppException.h"
+#include "generation/GeracaoBimestral.h"
 #include "platform/ui/Ports.h"
 
 #include "platform/firebird/Connection.h"
 #include "platform/os/StopSignals.h"
 
 #include <QTextStream>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -49,25 +51,36 @@ bool avisarEspera(fb::LockWait tipo)
     return tipo != fb::LockWait::RowLocked || ++segundosLinha < 30;
 }
 
+std::mutex &mutexDoAviso()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::function<QString(const QString &)> &textoDoAviso()
+{
+    static std::function<QString(const QString &)> t;
+    return t;
+}
+
 int statusDaParada(int status)
 {
     const int sinal = os::stopRequested();
     if (sinal == 0)
         return status;
-    const int interrompido = os::stopExitStatus(sinal);
-    if (status != interrompido)
-        QTextStream(stderr) << QStringLiteral("Interrompido (") << (sinal == SIGINT ? "SIGINT" : "SIGTERM")
-                            << QStringLiteral(")") << Qt::endl;
-    return interrompido;
+    avisarParada();
+    return os::stopExitStatus(sinal);
 }
 
-// A stop that comes after the command's status was decided, while the
-// program ends, still ends it as stopped. Registered before the client
-// loads, so that it runs after the client's own end (handlers run in the
-// reverse order).
+// A stop that comes while a command that never reached its work (a wrong
+// option) ends, still ends it as stopped, and says so; after the work the
+// status is decided and stops are no longer heeded (executarComRelato).
+// Registered before the client loads, so that it runs after the client's
+// own end (handlers run in the reverse order).
 void terminarComoParadaSePedida()
 {
     if (const int sinal = os::stopRequested()) {
+        avisarParada();
         std::fflush(nullptr);
         ::_exit(os::stopExitStatus(sinal));
     }
@@ -92,12 +105,39 @@ void esperarNoFimSePedido()
 
 } // namespace
 
+void definirAvisoDeParada(std::function<QString(const QString &sinal)> texto)
+{
+    const std::lock_guard lock(mutexDoAviso());
+    textoDoAviso() = std::move(texto);
+}
+
+void avisarParada()
+{
+    const int sinal = os::stopRequested();
+    static std::atomic<bool> avisado = false;
+    if (sinal == 0 || avisado.exchange(true))
+        return;
+    const QString nome = sinal == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM");
+    QString texto;
+    {
+        const std::lock_guard lock(mutexDoAviso());
+        texto = textoDoAviso() ? textoDoAviso()(nome) : QStringLiteral("Interrompido (") + nome + u')';
+    }
+    std::fflush(stdout);
+    std::fputs((texto + u'\n').toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}
+
 void prepararParadaDosComandos()
 {
     static std::once_flag feito;
     std::call_once(feito, [] {
         std::atexit(terminarComoParadaSePedida);
         std::atexit(esperarNoFimSePedido); // runs before the one above
+        // A command the watcher ends at the end of its grace (a statement
+        // that does not hear the cancel, a server slow to answer) says so
+        // too.
+        static const os::StopCleanup aviso(avisarParada);
         fb::initializeClient();
         os::addStopAction(fb::cancelAll);
         fb::setLockWaitNotice(avisarEspera);
@@ -117,7 +157,12 @@ int executarComRelato(const std::function<int()> &trabalho)
     });
     prepararParadaDosComandos();
     try {
-        return statusDaParada(trabalho());
+        geracao::concluirGravacaoInterrompida();
+        const int status = trabalho();
+        // The status is decided: a stop asked while the program ends no
+        // longer changes it (nor ends it without a word).
+        os::closeStops();
+        return statusDaParada(status);
     } catch (const ui::ProgramEnd &fim) {
         return statusDaParada(fim.status());
     } catch (const ui::Abort &) {

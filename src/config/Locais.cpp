@@ -92,6 +92,11 @@ QString pastaPrograma()
     return comBarra(pastaExecutavel());
 }
 
+bool pastaDoExecutavel()
+{
+    return pastaDefinida().isEmpty() && qEnvironmentVariable("SIOPE_PASTA").isEmpty();
+}
+
 void definirPastaPrograma(const QString &pasta)
 {
     pastaDefinida() = pasta.isEmpty() ? QString() : QDir(pasta).absolutePath();

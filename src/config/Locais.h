@@ -16,6 +16,8 @@ namespace config {
 // variable SIOPE_PASTA point elsewhere (set once at start by the entry).
 QString pastaPrograma();      // ends with "/"
 void definirPastaPrograma(const QString &pasta); // empty: back to SIOPE_PASTA / the executable's folder
+// True when the folder is the executable's own (no --pasta, no SIOPE_PASTA).
+bool pastaDoExecutavel();
 
 // Run first by every CaminhoIni: the application's error handler installs
 // itself through it, so it is in place from the first connection on.

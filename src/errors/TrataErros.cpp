@@ -296,7 +296,7 @@ bool TrataErroBanco(const QString &mensagem)
                                            "bloqueado para manutenção!\r\rA Operação será "
                                            "cancelada.\r\rUsuário responsável pelo bloqueio: ")
                             + nome + QStringLiteral("\rMensagem do usuário: ") + motivo
-                            + QStringLiteral("\r\rErro:") + textoDoMotor(mensagem));
+                            + QStringLiteral("\r\rErro: ") + textoDoMotor(mensagem));
             else
                 mostrarErro(textoDoMotor(mensagem));
             handled = true;

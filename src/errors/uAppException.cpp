@@ -251,7 +251,7 @@ void outroErro(const QString &msg)
     } else if (M.contains(u"UNABLE TO COMPLETE")) {
         falhaDeConexao(msg);
     } else {
-        caixas::informacao(QStringLiteral("O seguinte erro ocorreu...\rErro:") + msg);
+        caixas::informacao(QStringLiteral("O seguinte erro ocorreu...\rErro: ") + msg);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "config/Locais.h"
 #include "config/TravaInstalacao.h"
 #include "generation/ConjuntosImportacao.h"
+#include "generation/GeracaoBimestral.h"
 #include "generation/HistoricoGeracoes.h"
 #include "generation/ListaCodigos.h"
 #include "platform/os/Output.h"
@@ -60,6 +61,7 @@ QStringList arquivosDaInstalacao(const QString &pastaDados, const QString &pasta
     const QDir dados(pastaDados), tabdef(pastaTabdef);
     arquivos << dados.filePath(QStringLiteral("TAVU") + c.ano + QStringLiteral(".FDB"))
              << dados.filePath(QStringLiteral("SIOPETAVU.INI")) << dados.filePath(config::ARQ_TRAVA)
+             << dados.filePath(config::ARQ_TRAVA_GERACAO) << GeracaoBimestral::arquivoDiario(pastaDados)
              << dados.filePath(ARQ_IMPORTAR_RECEITA) << dados.filePath(ARQ_REC_NAO_CSV)
              << dados.filePath(ARQ_IMPORTAR_DESPESA) << dados.filePath(ARQ_DEP_NAO_CSV)
              << tabdef.filePath(QStringLiteral("TCE_PCASP.FDB")) << tabdef.filePath(ARQ_LISTA_RECEITA)

@@ -25,6 +25,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <exception>
 #include <utility>
 
 namespace geracao {
@@ -127,10 +130,16 @@ GeracaoBimestral::Resultado GeracaoBimestral::gerar(const Escolhas &escolhas)
     const QString arquivoRastro = RastroComandos::caminho(escolhas.rastro);
     RastroComandos rastro(arquivoRastro);
     if (!rastro.erro().isEmpty()) {
-        mensagens->warn(QStringLiteral("Não foi possível gravar o rastro dos comandos em \"")
-                        + arquivoRastro + QStringLiteral("\": ") + rastro.erro());
+        mensagens->warn(naoGravou(arquivoRastro, rastro.erro()));
         return Resultado::Interrompido;
     }
+    // A trace stopped in the middle of the run (a full disk) is said at the
+    // end: the run went on without it.
+    const auto rastroIncompleto = qScopeGuard([&] {
+        if (!rastro.erro().isEmpty() && std::uncaught_exceptions() == 0)
+            mensagens->warn(QStringLiteral("O rastro dos comandos em \"") + QDir::toNativeSeparators(arquivoRastro)
+                            + QStringLiteral("\" ficou incompleto: ") + rastro.erro() + u'.');
+    });
 
     // What the expense part started in the background ends with the run,
     // before the trace file closes.
@@ -272,19 +281,47 @@ QString GeracaoBimestral::arquivoDiario(const QString &pastaDados)
     return QDir(pastaDados).filePath(QStringLiteral(".pending.journal"));
 }
 
-QString pastaDaUltimaGeracao()
+namespace {
+
+void concluirNaPasta(const QString &pastaDados)
 {
-    const QString pastaDados = pastaLocal(QStringLiteral("D"));
     const QString diario = GeracaoBimestral::arquivoDiario(pastaDados);
-    if (QFileInfo::exists(diario)) {
+    const QFileInfo preparados(QDir::cleanPath(os::PendingFiles::stagingFolder(pastaDados)));
+    if (QFileInfo::exists(diario) || preparados.exists() || preparados.isSymLink()) {
         try {
             const config::TravaInstalacao trava(pastaDados, config::TravaInstalacao::Modo::Geracao);
             os::PendingFiles::recover(diario);
+            // What is still staged is a dead run's that never got to put it
+            // in place (or the emptied folder of the one just completed).
+            os::PendingFiles::clearFolder(pastaDados);
         } catch (const config::ErroTrava &) {
-            // A generation is running: it completes the files itself.
+            // A generation is running: it owns the files, and completes
+            // what it finds itself.
         }
     }
+    os::removeDeadTemporaries(pastaDados);
+}
+
+} // namespace
+
+QString pastaDaUltimaGeracao()
+{
+    const QString pastaDados = pastaLocal(QStringLiteral("D"));
+    concluirNaPasta(pastaDados);
     return pastaDados;
+}
+
+void concluirGravacaoInterrompida()
+{
+    QString pastaDados;
+    try {
+        const config::SemCriarPastas semCriar;
+        pastaDados = pastaLocal(QStringLiteral("D"));
+    } catch (const std::exception &) {
+        return; // no installation to be found: the command says why
+    }
+    if (QFileInfo(pastaDados).isDir())
+        concluirNaPasta(pastaDados);
 }
 
 void GeracaoBimestral::validar()

@@ -85,4 +85,12 @@ private:
 // running now (that one owns the files). Throws os::WriteError.
 QString pastaDaUltimaGeracao();
 
+// What killed writers left in the year's data folder, put right before a
+// command does anything else, even one it then refuses: a run's putting in
+// place completed (so the new import file never stays beside the old
+// packets) and dead writers' temporary files removed. Nothing when the
+// installation cannot be found (the command itself says why). Throws
+// os::WriteError.
+void concluirGravacaoInterrompida();
+
 } // namespace geracao

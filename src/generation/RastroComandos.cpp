@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QDateTime>
 #include <QLocale>
 
@@ -52,6 +53,7 @@ RastroComandos::RastroComandos(const QString &arquivo) : m_arquivo(arquivo)
 {
     if (arquivo.isEmpty())
         return;
+    const bool existia = QFileInfo::exists(arquivo);
     try {
         os::checkOutput(arquivo, tipo());
         os::appendFile(arquivo, INICIO
@@ -61,6 +63,9 @@ RastroComandos::RastroComandos(const QString &arquivo) : m_arquivo(arquivo)
                                     + "\n\n");
     } catch (const os::WriteError &e) {
         m_erro = e.reason();
+        // Not left behind as an empty trace, when it is this run's.
+        if (!existia && QFileInfo(arquivo).size() == 0)
+            QFile::remove(arquivo);
         return;
     }
     m_ativo = true;

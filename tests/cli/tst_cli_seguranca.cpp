@@ -173,6 +173,9 @@ private Q_SLOTS:
             {QStringLiteral("TABDEF/SIOPE_DESPESA_2017.XML"), instalacao},
             {QStringLiteral("ARQ2017/IMPORTAR_DESPESA_SIOPE.XML"), instalacao},
             {QStringLiteral("ARQ2017/SIOPETAVU.INI"), instalacao},
+            // Both locks: a file in their place would free the installation.
+            {QStringLiteral("ARQ2017/SIOPE_GERADOR.LCK"), instalacao},
+            {QStringLiteral("ARQ2017/SIOPE_GERACAO.LCK"), instalacao},
             {QStringLiteral("arq2017/tavu2017.fdb"), instalacao},
             {QStringLiteral("../ligacao.pdf"), instalacao},
             {QStringLiteral("../vinculo.pdf"), instalacao},
@@ -234,6 +237,78 @@ private Q_SLOTS:
         QVERIFY2(s.texto.contains(QStringLiteral("da instalação e não pode ser substituído")), qPrintable(s.texto));
         QCOMPARE(retratoDaInstalacao(m_instalacao), antes);
         QCOMPARE(contagens(m_instalacao), linhasAntes);
+    }
+
+    // A folder holding a link to the year folder of a real installation:
+    // "amostra" finds that installation through the link and refuses; with
+    // --substituir it refuses to reach out of the folder through the link.
+    // The linked database stays the same file, untouched, and nothing is
+    // made in the folder.
+    void amostraComPastaLigada_data()
+    {
+        QTest::addColumn<bool>("substituir");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("sem --substituir") << false << "já tem uma instalação";
+        QTest::newRow("--substituir")
+            << true << "\": leva, por uma ligação simbólica, a \"{inst}/ARQ2017/TAVU2017.FDB\", fora da pasta \"{am}\"";
+    }
+    void amostraComPastaLigada()
+    {
+        QFETCH(bool, substituir);
+        QFETCH(QString, motivo);
+        testsupport::TempFolder pasta;
+        const QString am = pasta.file(QStringLiteral("am"));
+        QVERIFY(QDir().mkpath(am));
+        QVERIFY(QFile::link(m_instalacao + QStringLiteral("/ARQ2017"), am + QStringLiteral("/ARQ2017")));
+        const QString base = m_instalacao + QStringLiteral("/ARQ2017/TAVU2017.FDB");
+        const auto antes = retratoDaInstalacao(m_instalacao);
+        const QStringList linhasAntes = contagens(m_instalacao);
+        const QDateTime alterada = QFileInfo(base).lastModified();
+
+        QStringList argumentos{QStringLiteral("amostra"), am};
+        if (substituir)
+            argumentos << QStringLiteral("--substituir");
+        const Saida s = rodar(argumentos);
+        QVERIFY2(s.status == 1, qPrintable(s.texto));
+        motivo.replace(QStringLiteral("{inst}"), m_instalacao).replace(QStringLiteral("{am}"), am);
+        QVERIFY2(s.texto.contains(motivo), qPrintable(s.texto));
+        QCOMPARE(QFileInfo(base).lastModified(), alterada);
+        QCOMPARE(retratoDaInstalacao(m_instalacao), antes);
+        QCOMPARE(contagens(m_instalacao), linhasAntes);
+        QCOMPARE(QDir(am).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("ARQ2017")});
+    }
+
+    // The program copied into a sample installation and run from there,
+    // with no installation chosen (no --pasta, no SIOPE_PASTA): "amostra"
+    // replaces the installation it runs from when asked with --substituir,
+    // and only then.
+    void amostraDeDentroDaInstalacao()
+    {
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        const QString copia = dir + QStringLiteral("/siope-gerador");
+        QVERIFY(QFile::copy(PROGRAMA, copia));
+        QVERIFY(QFile::setPermissions(copia, QFile::permissions(PROGRAMA)));
+        const auto rodarCopia = [&](const QStringList &argumentos) {
+            QProcess p;
+            p.setProcessEnvironment(ambiente());
+            p.start(copia, argumentos);
+            p.closeWriteChannel();
+            const bool terminou = p.waitForFinished(180000);
+            return qMakePair(terminou && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                             QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()));
+        };
+        const auto recusada = rodarCopia({QStringLiteral("amostra"), dir});
+        QVERIFY2(recusada.first == 1, qPrintable(recusada.second));
+        QVERIFY2(recusada.second.contains(QStringLiteral("já tem uma instalação")), qPrintable(recusada.second));
+
+        const QDateTime antes = QFileInfo(dir + QStringLiteral("/ARQ2017/TAVU2017.FDB")).lastModified();
+        const auto substituida = rodarCopia({QStringLiteral("amostra"), dir, QStringLiteral("--substituir")});
+        QVERIFY2(substituida.first == 0, qPrintable(substituida.second));
+        QVERIFY2(substituida.second.contains(QStringLiteral("Instalação de exemplo criada")), qPrintable(substituida.second));
+        QVERIFY(QFileInfo(dir + QStringLiteral("/ARQ2017/TAVU2017.FDB")).lastModified() != antes);
+        QVERIFY2(!contagens(dir).join(u'\n').contains(QStringLiteral("não abre")), qPrintable(contagens(dir).join(u'\n')));
     }
 
     // Local mode: a second run while the first is in its middle is told who
@@ -333,6 +408,7 @@ private Q_SLOTS:
         QTest::newRow("24 KB") << "gerar" << 24;  // a later packet cannot
         QTest::newRow("relatórios em PDF") << "gerar --pdf" << -1;
         QTest::newRow("exportação") << "exportar" << -1;
+        QTest::newRow("rastro") << "gerar --rastro" << 0; // the trace is the first file written
     }
     void discoCheio()
     {
@@ -365,6 +441,9 @@ private Q_SLOTS:
             QStringList a = gerar(dir, bimestre, saida);
             if (comando == QLatin1String("gerar --pdf"))
                 a << QStringLiteral("--pdf") << pdfs;
+            // The trace of the run that fills it; none for the first.
+            if (comando == QLatin1String("gerar --rastro") && bimestre != 6)
+                a << QStringLiteral("--rastro") << ponto + QStringLiteral("/rastro.txt");
             return a;
         };
         QCOMPARE(rodar(argumentos(6)).status, 0);

@@ -1,15 +1,17 @@
 // SIGINT and SIGTERM to every command, at its very start and while it runs
-// on a scaled sample (a long statement): each one ends within two seconds
-// with 128 + the signal, says nothing false about the installation (no
-// "database not found", no connection failure, no database "in use"),
-// leaves the installation free for the next command, and "amostra" leaves
-// nothing half made.
+// on a scaled sample (a long statement), in local and in server mode: each
+// one ends within two seconds with 128 + the signal, says that it was
+// interrupted, says nothing false about the installation (no "database not
+// found", no connection failure, no database "in use"), leaves the
+// installation free for the next command, and "amostra" leaves nothing half
+// made.
 #include "amostra/InstalacaoAmostra.h"
 #include "platform/os/FolderLock.h"
 #include "support/Amostra.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QThread>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -25,12 +28,45 @@ const char *const DIAGNOSTICOS_FALSOS[] = {
     "não encontrada", "FALHA DE CONEXÃO", "Ocorreram Problemas", "em uso por outro processo",
     "Erro na Base de Dados", "não abre", "cancelled", "Erro ao criar"};
 
+// True once the process `pid` catches `sinal` (its handlers are in place)
+// and, for a command "in the middle", is at work on a database: it holds a
+// database file open (the embedded engine) or a connection to the server.
+// What the test waits for instead of a time, which a loaded machine
+// stretches.
+bool pronto(qint64 pid, int sinal, bool aoTrabalho, bool servidor)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    bool captura = false;
+    for (const QByteArray &linha : status.readAll().split('\n'))
+        if (linha.startsWith("SigCgt:"))
+            captura = (linha.mid(7).trimmed().toULongLong(nullptr, 16) >> (sinal - 1)) & 1U;
+    if (!captura || !aoTrabalho)
+        return captura;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char alvo[4096] = {};
+        if (::readlink(QFile::encodeName(fds.filePath(fd)).constData(), alvo, sizeof alvo - 1) <= 0)
+            continue;
+        const QByteArray caminho(alvo);
+        if (caminho.toUpper().endsWith(".FDB") || (servidor && caminho.startsWith("socket:")))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TstSinais : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit TstSinais(bool servidor) : m_servidor(servidor) {}
+
+private:
+    const bool m_servidor;
     testsupport::TempFolder m_pasta;
     QString m_dir;
 
@@ -55,8 +91,13 @@ class TstSinais : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        if (m_servidor && testsupport::testServer().isEmpty())
+            QSKIP("no Firebird server on loopback (SIOPE_TEST_SERVER)");
         amostra::Opcoes opcoes;
         opcoes.escala = 40;
+        opcoes.servidor = m_servidor;
+        if (m_servidor)
+            opcoes.host = testsupport::testServer();
         m_dir = testsupport::criarAmostra(m_pasta, opcoes);
         // The packets "relatorio" reads.
         QProcess *p = iniciar(argumentos({QStringLiteral("gerar"), QStringLiteral("--bimestre"), QStringLiteral("6"),
@@ -102,6 +143,9 @@ private Q_SLOTS:
         QFETCH(QStringList, comando);
         QFETCH(int, sinal);
         QFETCH(bool, noInicio);
+        const bool amostra = comando.constFirst() == QLatin1String("amostra");
+        if (m_servidor && amostra)
+            QSKIP("amostra creates its databases with the embedded engine in both modes");
         const QStringList args = argumentos(comando);
         const QString novaAmostra = m_pasta.file(QStringLiteral("nova"));
         QDir(novaAmostra).removeRecursively();
@@ -115,21 +159,18 @@ private Q_SLOTS:
         };
         criarVelha();
 
-        // How long the command takes when left alone: "in the middle" is half of it.
-        qint64 meio = 0;
-        if (!noInicio) {
-            QElapsedTimer relogio;
-            relogio.start();
-            QProcess *sozinho = iniciar(args);
-            QVERIFY(sozinho->waitForFinished(300000));
-            meio = relogio.elapsed() / 2;
-            QDir(novaAmostra).removeRecursively();
-            criarVelha();
-        }
-
         QProcess *p = iniciar(args);
         QVERIFY(p->waitForStarted());
-        QThread::msleep(noInicio ? 15 : quint64(meio));
+        if (noInicio) {
+            QThread::msleep(15);
+        } else {
+            // At work, however long the machine takes to get it there.
+            QElapsedTimer espera;
+            espera.start();
+            while (p->state() == QProcess::Running && !pronto(p->processId(), sinal, true, m_servidor)
+                   && espera.elapsed() < 120000)
+                QThread::msleep(5);
+        }
         const bool rodava = p->state() == QProcess::Running;
         ::kill(pid_t(p->processId()), sinal);
         QElapsedTimer relogio;
@@ -144,10 +185,15 @@ private Q_SLOTS:
             QSKIP("the command ended before the signal");
         QVERIFY2(demorou < 2500, qPrintable(QStringLiteral("ended %1 ms after the signal").arg(demorou)));
         // Before the program's first instruction the signal's own default ends it.
-        if (p->exitStatus() == QProcess::NormalExit)
+        if (p->exitStatus() == QProcess::NormalExit) {
             QVERIFY2(p->exitCode() == 128 + sinal, qPrintable(QString::number(p->exitCode()) + QLatin1Char('\n') + texto));
-        else
+            // Said in words, whichever way it ended.
+            const QString nome = sinal == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM");
+            QVERIFY2(texto.contains(QStringLiteral("nterrompid")) && texto.contains(QStringLiteral("(") + nome),
+                     qPrintable(texto));
+        } else {
             QVERIFY2(noInicio, qPrintable(texto));
+        }
         for (const char *falso : DIAGNOSTICOS_FALSOS)
             QVERIFY2(!texto.contains(QString::fromUtf8(falso)), qPrintable(texto));
 
@@ -163,7 +209,7 @@ private Q_SLOTS:
                          (d.exists(QStringLiteral("ARQ2017/TAVU2017.FDB")) &&
                           d.exists(QStringLiteral("ARQ2018/TAVU2018.FDB"))),
                      "TAVU.INI sem as bases");
-        } else if (comando.constFirst() == QLatin1String("amostra")) {
+        } else if (amostra) {
             QDirIterator it(novaAmostra, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
         }
@@ -206,5 +252,30 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstSinais)
+// The same cases, named by mode in the output.
+class TstSinaisLocal : public TstSinais
+{
+    Q_OBJECT
+
+public:
+    TstSinaisLocal() : TstSinais(false) {}
+};
+
+class TstSinaisServidor : public TstSinais
+{
+    Q_OBJECT
+
+public:
+    TstSinaisServidor() : TstSinais(true) {}
+};
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    TstSinaisLocal local;
+    TstSinaisServidor servidor;
+    const int falhasLocal = QTest::qExec(&local, argc, argv);
+    return QTest::qExec(&servidor, argc, argv) | falhasLocal;
+}
+
 #include "tst_cli_sinais.moc"

@@ -22,7 +22,7 @@ const QString Atualize = QStringLiteral("Atualize a estrutura dos arquivos!!!");
 const QString Como = QStringLiteral(
     "Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!");
 const QString FalhaConexao = QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!");
-const QString OutroErro = QStringLiteral("O seguinte erro ocorreu...\rErro:");
+const QString OutroErro = QStringLiteral("O seguinte erro ocorreu...\rErro: ");
 
 QString conselhoA()
 {

@@ -220,11 +220,11 @@ void TstErrosBanco::consultasNoBanco_data()
         << QStringList{QStringLiteral("UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'MARIA', "
                                       "BLOQMSG = 'Fechamento do mês'")}
         << MsgBloqueio
-        << QList<Caixa>{erro(Bloqueado + "MARIA\rMensagem do usuário: Fechamento do mês\r\rErro:" + MsgBloqueioMostrada)};
+        << QList<Caixa>{erro(Bloqueado + "MARIA\rMensagem do usuário: Fechamento do mês\r\rErro: " + MsgBloqueioMostrada)};
     QTest::newRow("bloqueio: bloqueado sem nome nem mensagem")
         << true << QStringList{QStringLiteral("UPDATE CADCLI SET BLOQBANCO = 'S'")}
         << QStringLiteral("Falha catastrófica")
-        << QList<Caixa>{erro(Bloqueado + "\rMensagem do usuário: \r\rErro:Falha catastrófica")};
+        << QList<Caixa>{erro(Bloqueado + "\rMensagem do usuário: \r\rErro: Falha catastrófica")};
     QTest::newRow("bloqueio: não bloqueado mostra a mensagem do motor")
         << true << QStringList{} << MsgBloqueio << QList<Caixa>{erro(MsgBloqueioMostrada)};
     QTest::newRow("bloqueio: sem banco")

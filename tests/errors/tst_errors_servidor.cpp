@@ -145,7 +145,7 @@ void TstErrosServidor::bancoBloqueadoPeloServidor()
     conferir(portas.mensagens,
              {erro(QStringLiteral("Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!"
                                   "\r\rA Operação será cancelada.\r\rUsuário responsável pelo bloqueio: JOSÉ\r"
-                                  "Mensagem do usuário: Backup\r\rErro:Falha catastrófica"))});
+                                  "Mensagem do usuário: Backup\r\rErro: Falha catastrófica"))});
 }
 
 QTEST_GUILESS_MAIN(TstErrosServidor)

@@ -7,12 +7,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace os {
 
 namespace {
+
+// Between the name of a file being written and mkostemp's six characters.
+const QByteArray TEMPORARY_MARK = QByteArrayLiteral(".gravando.");
 
 std::function<int(const QString &)> &syncFault()
 {
@@ -127,7 +131,10 @@ QString systemReason(int error)
     switch (error) {
     case ENOSPC: return QStringLiteral("não há espaço livre no disco");
     case EDQUOT: return QStringLiteral("a cota de disco do usuário acabou");
-    case EFBIG: return QStringLiteral("o arquivo passou do tamanho que o disco aceita");
+    // A size limit (the disk's, or the user's "ulimit -f") is a disk that
+    // holds no more, for whoever must free room or raise the limit.
+    case EFBIG: return QStringLiteral("não há espaço livre no disco para um arquivo deste tamanho "
+                                      "(passou do tamanho máximo de arquivo permitido)");
     case EACCES:
     case EPERM: return QStringLiteral("sem permissão de gravação");
     case ENOENT: return QStringLiteral("a pasta não existe");
@@ -150,16 +157,20 @@ QString systemReason(int error)
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo info(path);
+    removeDeadTemporaries(info.absolutePath());
     const QByteArray target = QFile::encodeName(path);
     QByteArray pattern = QFile::encodeName(info.dir().filePath(QLatin1Char('.') + info.fileName()))
-                         + QByteArrayLiteral(".gravando.XXXXXX");
+                         + TEMPORARY_MARK + QByteArrayLiteral("XXXXXX");
     int fd;
     do
         fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throw WriteError(path, systemReason(errno));
-    const QString temporary = QFile::decodeName(pattern);
+    // Held until the rename: the mark of a live writer (removeDeadTemporaries).
+    const int held = ::dup(fd);
+    if (held >= 0)
+        ::flock(held, LOCK_EX);
     try {
         Descriptor d(path, Descriptor::Adopt{fd});
         if (::fchmod(fd, modeFor(target)) != 0)
@@ -172,9 +183,34 @@ void writeFile(const QString &path, const QByteArray &bytes)
             throw WriteError(path, systemReason(errno));
     } catch (...) {
         ::unlink(pattern.constData());
+        if (held >= 0)
+            ::close(held);
         throw;
     }
+    if (held >= 0)
+        ::close(held);
     syncFolder(info.absolutePath());
+}
+
+void removeDeadTemporaries(const QString &folder)
+{
+    const QByteArray mark = TEMPORARY_MARK;
+    const QStringList names = QDir(folder).entryList({QStringLiteral(".*") + QString::fromLatin1(mark) + u'*'},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QByteArray local = QFile::encodeName(QDir(folder).filePath(name));
+        const QByteArray suffix = local.right(6);
+        if (!local.endsWith(QByteArray(mark + suffix)) || suffix.contains('.'))
+            continue; // not mkostemp's six characters at the end
+        // Not through a link: only the folder's own entries go.
+        const int fd = ::open(local.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st = {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(local.constData());
+        ::close(fd);
+    }
 }
 
 void appendFile(const QString &path, const QByteArray &bytes)

@@ -36,6 +36,10 @@ QString systemReason(int error);
 // file. No check of what `path` is: writers outside this module go through
 // writeOutput (Output.h).
 void writeFile(const QString &path, const QByteArray &bytes);
+// Removes the temporary files that writers which died in the middle of
+// writeFile left in `folder` (".NAME.gravando.XXXXXX"); a live writer holds
+// a lock on its own, which stays. writeFile does it in the folder it writes.
+void removeDeadTemporaries(const QString &folder);
 // Appends `bytes` to `path` (created when missing), not synced.
 void appendFile(const QString &path, const QByteArray &bytes);
 // Flushes the data of an existing file to disk.

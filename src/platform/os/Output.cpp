@@ -72,6 +72,22 @@ QString sameFileAs(const QString &path, const QStringList &files)
     return {};
 }
 
+QString resolvedPath(const QString &path)
+{
+    return resolved(path);
+}
+
+QString outsideFolder(const QString &path, const QString &folder)
+{
+    const QString root = resolved(folder);
+    const QString target = resolved(path);
+    if (target.startsWith(root + QLatin1Char('/')) || (root == QLatin1String("/") && target.startsWith(root)))
+        return {};
+    return QStringLiteral("leva, por uma ligação simbólica, a ") + quoted(target) + QStringLiteral(", fora da pasta ")
+           + quoted(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()))
+           + QStringLiteral("; nada fora dela é substituído ou apagado");
+}
+
 QString refusal(const QString &path, const FileKind &kind)
 {
     const QFileInfo info(path);

@@ -32,6 +32,14 @@ QStringList protectedFiles();
 // followed, letter case ignored, hard links recognised.
 QString sameFileAs(const QString &path, const QStringList &files);
 
+// `path` with every symbolic link of it (or of the folders leading to it)
+// resolved: the file a write or a removal through it would reach.
+QString resolvedPath(const QString &path);
+// Why `path` may not be replaced or removed by a writer given `folder`:
+// through a link it reaches a file outside that folder (links of the folder
+// itself resolved too); empty when it stays inside.
+QString outsideFolder(const QString &path, const QString &folder);
+
 // Why `path` may not be written as `kind` (a reason to follow "Não foi
 // possível gravar o arquivo ...: "), or an empty text when it may: a file of
 // the installation, a folder, an existing file of another kind.

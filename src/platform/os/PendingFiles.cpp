@@ -47,6 +47,17 @@ QByteArray journalText(const QList<QPair<QString, QString>> &renames)
     return text;
 }
 
+// A folder and what it holds; a link in its place goes alone, never what
+// it leads to (the files of someone else's folder).
+void removeFolder(const QString &folder)
+{
+    const QString path = QDir::cleanPath(folder);
+    if (QFileInfo(path).isSymLink())
+        QFile::remove(path);
+    else
+        QDir(path).removeRecursively();
+}
+
 void removeJournal(const QString &journal)
 {
     if (!QFile::remove(journal) && QFile::exists(journal))
@@ -87,8 +98,8 @@ QString PendingFiles::folder(const QString &folder, const QStringList &copyIn)
     for (const Staged &s : std::as_const(m_folders))
         if (s.target == target)
             return s.pending;
-    const QString pending = target + PENDING_FOLDER + QLatin1Char('/');
-    QDir(pending).removeRecursively();
+    const QString pending = stagingFolder(target);
+    removeFolder(pending);
     if (!QDir().mkpath(pending))
         throw WriteError(pending, QStringLiteral("a pasta não pôde ser criada"));
     m_folders.append({pending, target});
@@ -149,7 +160,7 @@ void PendingFiles::discard() noexcept
     for (const Staged &s : std::as_const(m_files))
         QFile::remove(s.pending);
     for (const Staged &f : std::as_const(m_folders))
-        QDir(f.pending).removeRecursively();
+        removeFolder(f.pending);
     m_files.clear();
     m_folders.clear();
 }
@@ -179,6 +190,16 @@ bool PendingFiles::recover(const QString &journal)
         syncFolder(f);
     removeJournal(journal);
     return true;
+}
+
+void PendingFiles::clearFolder(const QString &folder)
+{
+    removeFolder(stagingFolder(folder));
+}
+
+QString PendingFiles::stagingFolder(const QString &folder)
+{
+    return withSlash(folder) + PENDING_FOLDER + QLatin1Char('/');
 }
 
 namespace testing {

@@ -52,6 +52,12 @@ public:
     // pending files still there over their targets, then removes the
     // journal. True when there was one. Throws WriteError.
     static bool recover(const QString &journal);
+    // Removes what a run that died before its journal staged for `folder`
+    // (the folder of folder()); call it only where no live run may be
+    // staging there.
+    static void clearFolder(const QString &folder);
+    // Where folder() stages the files of `folder` (a folder ".pending" in it).
+    static QString stagingFolder(const QString &folder);
 
 private:
     struct Staged

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -14,7 +15,12 @@ namespace os {
 
 namespace {
 
-volatile std::sig_atomic_t g_signal = 0;
+// 0: no stop asked; a signal: the stop asked; CLOSED: the work has passed
+// the point where it finishes whatever comes (closeStops); CLOSED_SIGNALLED:
+// and a signal came since.
+constexpr int CLOSED = -1, CLOSED_SIGNALLED = -2;
+std::atomic<int> g_signal = 0;
+static_assert(std::atomic<int>::is_always_lock_free, "used in a signal handler");
 int g_pipe[2] = {-1, -1};    // the event loop's
 int g_watcher[2] = {-1, -1}; // the watcher thread's
 
@@ -28,14 +34,23 @@ void notify(int fd)
 
 extern "C" void onStop(int signal)
 {
-    if (g_signal != 0) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
+    int before = 0;
+    if (g_signal.compare_exchange_strong(before, signal)) {
+        notify(g_pipe[1]);
+        notify(g_watcher[1]);
         return;
     }
-    g_signal = signal;
-    notify(g_pipe[1]);
-    notify(g_watcher[1]);
+    // After the point of no return the first signal is not heeded.
+    if (before == CLOSED && g_signal.compare_exchange_strong(before, CLOSED_SIGNALLED))
+        return;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+int askedSignal()
+{
+    const int s = g_signal.load();
+    return s > 0 ? s : 0;
 }
 
 void openPipe(int (&fds)[2])
@@ -62,7 +77,7 @@ void watch(std::chrono::milliseconds grace)
 {
     for (;;) {
         pollfd p{g_watcher[0], POLLIN, 0};
-        if (::poll(&p, 1, -1) > 0 && g_signal != 0)
+        if (::poll(&p, 1, -1) > 0 && askedSignal() != 0)
             break;
     }
     std::vector<std::function<void()>> actions;
@@ -80,7 +95,8 @@ void watch(std::chrono::milliseconds grace)
     }
     for (const auto &c : cleanups)
         c.second();
-    ::_exit(stopExitStatus(int(g_signal)));
+    std::fflush(nullptr);
+    ::_exit(stopExitStatus(askedSignal()));
 }
 
 } // namespace
@@ -108,7 +124,15 @@ void reinstallStopHandlers()
 
 int stopRequested()
 {
-    return int(g_signal);
+    return askedSignal();
+}
+
+int closeStops()
+{
+    int before = 0;
+    if (g_signal.compare_exchange_strong(before, CLOSED))
+        return 0;
+    return before > 0 ? before : 0;
 }
 
 int stopNotifier()
@@ -129,7 +153,7 @@ void watchStops(std::chrono::milliseconds grace)
         if (g_watcher[0] < 0)
             return;
         std::thread(watch, grace).detach();
-        if (g_signal != 0)
+        if (askedSignal() != 0)
             notify(g_watcher[1]);
     });
 }

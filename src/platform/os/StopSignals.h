@@ -23,6 +23,14 @@ void reinstallStopHandlers();
 // 0 while no stop was asked; else the signal (SIGINT, SIGTERM).
 int stopRequested();
 
+// The point of no return of a piece of work (a commit begun, after which
+// the success is real): from here a stop is no longer heeded, so that the
+// program ends with its success and status 0, never with the success said
+// and a stop's status too; a second signal still ends it at once. Returns
+// the signal of a stop asked before, with the stops left open (the work
+// stops instead), or 0.
+int closeStops();
+
 // A descriptor that becomes readable when a stop is asked (for an event
 // loop's notifier); -1 before installStopHandlers().
 int stopNotifier();

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -210,6 +211,68 @@ private Q_SLOTS:
         QCOMPARE(conteudo(dados + QStringLiteral("B.INI")), esperado);
         QVERIFY(!QFile::exists(diario));
         QVERIFY(!os::PendingFiles::recover(diario));
+    }
+
+    // A writer killed in the middle of a write leaves its temporary file;
+    // the next write in that folder removes it, never the temporary of a
+    // writer still at work (in this process or another).
+    void temporariosDeEscritoresMortos()
+    {
+        testsupport::TempFolder pasta;
+        const QString p = pasta.path();
+        const auto temporarios = [p] {
+            return QDir(p).entryList({QStringLiteral("*.gravando.*")}, QDir::Files | QDir::Hidden, QDir::Name);
+        };
+        // Dies while its file is half made.
+        const pid_t morto = ::fork();
+        QVERIFY(morto >= 0);
+        if (morto == 0) {
+            os::testing::setSyncFault([](const QString &) -> int { ::_exit(9); });
+            os::writeFile(p + QStringLiteral("/.morto.pdf.pending"), "meio");
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(morto, &status, 0), morto);
+        QCOMPARE(temporarios().size(), 1);
+        // At work in another process: stops at its sync until killed.
+        int pronto[2];
+        QCOMPARE(::pipe(pronto), 0);
+        const pid_t vivo = ::fork();
+        QVERIFY(vivo >= 0);
+        if (vivo == 0) {
+            os::testing::setSyncFault([&pronto](const QString &) -> int {
+                [[maybe_unused]] const ssize_t n = ::write(pronto[1], "x", 1);
+                ::pause();
+                return 0;
+            });
+            os::writeFile(p + QStringLiteral("/vivo.pdf"), "vivo");
+            ::_exit(0);
+        }
+        char byte = 0;
+        QCOMPARE(::read(pronto[0], &byte, 1), ssize_t(1));
+        const QStringList doVivo = QStringList(temporarios()).filter(QStringLiteral(".vivo.pdf.gravando."));
+        QCOMPARE(doVivo.size(), 1);
+
+        // A write here, with its own temporary at work while it syncs.
+        QStringList duranteAEscrita;
+        os::testing::setSyncFault([&](const QString &caminho) {
+            if (caminho.endsWith(QLatin1String("novo.pdf")))
+                duranteAEscrita = temporarios();
+            return 0;
+        });
+        os::writeFile(p + QStringLiteral("/novo.pdf"), "novo");
+        os::testing::setSyncFault({});
+        QCOMPARE(duranteAEscrita.size(), 2); // the live writer's and its own
+        QVERIFY(duranteAEscrita.contains(doVivo.constFirst()));
+        QCOMPARE(temporarios(), doVivo);
+        QCOMPARE(conteudo(p + QStringLiteral("/novo.pdf")), QByteArray("novo"));
+
+        ::kill(vivo, SIGKILL);
+        QCOMPARE(::waitpid(vivo, &status, 0), vivo);
+        os::removeDeadTemporaries(p);
+        QCOMPARE(temporarios(), QStringList());
+        ::close(pronto[0]);
+        ::close(pronto[1]);
     }
 
     // The output door refuses every kind of forbidden target, each with its

@@ -6,6 +6,7 @@
 // failed, said in Portuguese.
 #include "ProgramaTeste.h"
 #include "generation/GeracaoBimestral.h"
+#include "platform/firebird/Connection.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/PendingFiles.h"
 #include "support/Amostra.h"
@@ -219,6 +220,64 @@ private Q_SLOTS:
             }
             QCOMPARE(restos(dir + QStringLiteral("/ARQ2017")), QStringList());
         }
+    }
+
+    // A save that meets a run reading the installation (its tables reserved
+    // for protected read, held here as a run holds them) waits for it and
+    // says so in the README's words, through every door: a field changed
+    // with "campos" and an exchange file of fields imported. It then saves.
+    void gravacaoEsperaAGeracao_data()
+    {
+        QTest::addColumn<bool>("importar");
+        QTest::newRow("campos --gravar") << false;
+        QTest::newRow("relacionamentos importar --tipo campos --gravar") << true;
+    }
+    void gravacaoEsperaAGeracao()
+    {
+        QFETCH(bool, importar);
+        testsupport::TempFolder pasta;
+        const QString dir = testsupport::criarAmostra(pasta);
+        const QString arquivo = pasta.file(QStringLiteral("campos.xml"));
+        const auto campos = [&](const QStringList &argumentos) { return programa::naPasta(dir, argumentos); };
+        // The file holds ficha 147 in field 14; the database, in 5.
+        QCOMPARE(programa::rodar(campos({QStringLiteral("relacionamentos"), QStringLiteral("exportar"),
+                                         QStringLiteral("--tipo"), QStringLiteral("campos"), arquivo}))
+                     .status,
+                 0);
+        QCOMPARE(programa::rodar(campos({QStringLiteral("campos"), QStringLiteral("--ficha"), QStringLiteral("147"),
+                                         QStringLiteral("--campo"), QStringLiteral("5"), QStringLiteral("--gravar")}))
+                     .status,
+                 0);
+        const QStringList gravar =
+            importar ? campos({QStringLiteral("relacionamentos"), QStringLiteral("importar"), QStringLiteral("--tipo"),
+                               QStringLiteral("campos"), QStringLiteral("--gravar"), arquivo})
+                     : campos({QStringLiteral("campos"), QStringLiteral("--ficha"), QStringLiteral("147"),
+                               QStringLiteral("--campo"), QStringLiteral("14"), QStringLiteral("--gravar")});
+
+        fb::Connection geracao;
+        geracao.open(testsupport::parametrosSuite(dir + QStringLiteral("/ARQ2017/TAVU2017.FDB")));
+        geracao.startProtectedRead({QStringLiteral("DESDIS")});
+        QProcess p;
+        p.setProcessEnvironment(programa::ambiente());
+        p.start(QStringLiteral(SIOPE_PROGRAMA), gravar);
+        const QString aviso = QStringLiteral("A geração está em andamento (nesta ou em outra estação): a gravação "
+                                             "aguarda o fim dela...");
+        QString lido;
+        QElapsedTimer espera;
+        espera.start();
+        while (!lido.contains(aviso) && p.state() != QProcess::NotRunning && espera.elapsed() < 60000) {
+            p.waitForReadyRead(100);
+            lido += QString::fromUtf8(p.readAllStandardError());
+        }
+        const bool esperava = p.state() == QProcess::Running;
+        geracao.commit();
+        QVERIFY(p.waitForFinished(60000));
+        lido += QString::fromUtf8(p.readAllStandardError()) + QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(esperava && lido.contains(aviso), qPrintable(lido));
+        QVERIFY2(!lido.contains(QStringLiteral("Outra estação")), qPrintable(lido));
+        QVERIFY2(p.exitCode() == 0, qPrintable(lido));
+        const Saida ficha = programa::rodar(campos({QStringLiteral("campos"), QStringLiteral("--ficha"), QStringLiteral("147")}));
+        QVERIFY2(ficha.out.contains(QStringLiteral("campo atual: 14 ")), qPrintable(ficha.texto));
     }
 
     // Past the size limit of files (ulimit -f), a write fails as on a full

@@ -85,7 +85,11 @@ bool waitAgain(const EngineError &e, LockWait kind)
 
 LockWait kindOf(const EngineError &e)
 {
-    return e.has(isc_relation_lock) ? LockWait::TableReserved : LockWait::RowLocked;
+    // A write to a table that another transaction reserved for protected
+    // read (a run) times out with a free text and no code of its own.
+    const bool reservada = e.has(isc_relation_lock)
+                           || (e.has(isc_random) && e.message().contains(QLatin1String("Acquire lock for relation")));
+    return reservada ? LockWait::TableReserved : LockWait::RowLocked;
 }
 
 // Owns a parameter-block builder.

@@ -72,11 +72,11 @@ int statusDaParada(int status)
     return os::stopExitStatus(sinal);
 }
 
-// A stop that comes while a command that never reached its work (a wrong
-// option) ends, still ends it as stopped, and says so; after the work the
-// status is decided and stops are no longer heeded (executarComRelato).
-// Registered before the client loads, so that it runs after the client's
-// own end (handlers run in the reverse order).
+// A stop that comes after the command's status was decided, while the
+// program ends, still ends it as stopped, and says so (unless the command
+// passed its point of no return, os::closeStops). Registered before the
+// client loads, so that it runs after the client's own end (handlers run
+// in the reverse order).
 void terminarComoParadaSePedida()
 {
     if (const int sinal = os::stopRequested()) {
@@ -158,11 +158,7 @@ int executarComRelato(const std::function<int()> &trabalho)
     prepararParadaDosComandos();
     try {
         geracao::concluirGravacaoInterrompida();
-        const int status = trabalho();
-        // The status is decided: a stop asked while the program ends no
-        // longer changes it (nor ends it without a word).
-        os::closeStops();
-        return statusDaParada(status);
+        return statusDaParada(trabalho());
     } catch (const ui::ProgramEnd &fim) {
         return statusDaParada(fim.status());
     } catch (const ui::Abort &) {

@@ -72,11 +72,6 @@ QString sameFileAs(const QString &path, const QStringList &files)
     return {};
 }
 
-QString resolvedPath(const QString &path)
-{
-    return resolved(path);
-}
-
 QString outsideFolder(const QString &path, const QString &folder)
 {
     const QString root = resolved(folder);

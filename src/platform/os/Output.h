@@ -32,9 +32,6 @@ QStringList protectedFiles();
 // followed, letter case ignored, hard links recognised.
 QString sameFileAs(const QString &path, const QStringList &files);
 
-// `path` with every symbolic link of it (or of the folders leading to it)
-// resolved: the file a write or a removal through it would reach.
-QString resolvedPath(const QString &path);
 // Why `path` may not be replaced or removed by a writer given `folder`:
 // through a link it reaches a file outside that folder (links of the folder
 // itself resolved too); empty when it stays inside.

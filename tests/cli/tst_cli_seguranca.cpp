@@ -290,6 +290,9 @@ private Q_SLOTS:
         const QString copia = dir + QStringLiteral("/siope-gerador");
         QVERIFY(QFile::copy(PROGRAMA, copia));
         QVERIFY(QFile::setPermissions(copia, QFile::permissions(PROGRAMA)));
+        // An installed program's data files, beside it as a package puts them.
+        QVERIFY(QDir().mkpath(pasta.file(QStringLiteral("share"))));
+        QVERIFY(QFile::link(qEnvironmentVariable("SIOPE_SAMPLE_DIR"), pasta.file(QStringLiteral("share/siope-gerador"))));
         const auto rodarCopia = [&](const QStringList &argumentos) {
             QProcess p;
             p.setProcessEnvironment(ambiente());

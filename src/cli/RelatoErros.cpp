@@ -69,7 +69,11 @@ int statusDaParada(int status)
     if (sinal == 0)
         return status;
     avisarParada();
-    return os::stopExitStatus(sinal);
+    // Ends here: the database client may still be shutting down on a
+    // thread of its own (a stop that came while it was connecting), and the
+    // program's static objects must not go away under it.
+    std::fflush(nullptr);
+    ::_exit(os::stopExitStatus(sinal));
 }
 
 // A stop that comes after the command's status was decided, while the

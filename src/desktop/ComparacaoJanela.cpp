@@ -141,12 +141,10 @@ TfrmComparacao::TfrmComparacao(geracao::Comparacao comparacao, QWidget *parent)
         this);
     lblResumo->setObjectName(QStringLiteral("lblResumo"));
 
-    btnImprimir = new QPushButton(QStringLiteral("&Imprimir..."), this);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    btnSalvarPdf = new QPushButton(QStringLiteral("&Salvar PDF..."), this);
-    btnSalvarPdf->setObjectName(QStringLiteral("btnSalvarPdf"));
-    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    const BotoesRelatorio deRelatorio = botoesRelatorio(this);
+    btnImprimir = deRelatorio.imprimir;
+    btnSalvarPdf = deRelatorio.salvarPdf;
+    btnFechar = deRelatorio.fechar;
 
     auto *rotuloLinhas = new QLabel(QStringLiteral("&Linhas do arquivo:"), this);
     rotuloLinhas->setBuddy(grdLinhas);

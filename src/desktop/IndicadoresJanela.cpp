@@ -104,12 +104,10 @@ TfrmIndicadores::TfrmIndicadores(geracao::ResultadoIndicadores resultado,
     if (avisos.isEmpty())
         lstAvisos->addItem(QStringLiteral("Nenhum aviso."));
 
-    btnImprimir = new QPushButton(QStringLiteral("&Imprimir..."), this);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    btnSalvarPdf = new QPushButton(QStringLiteral("&Salvar PDF..."), this);
-    btnSalvarPdf->setObjectName(QStringLiteral("btnSalvarPdf"));
-    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    const BotoesRelatorio deRelatorio = botoesRelatorio(this);
+    btnImprimir = deRelatorio.imprimir;
+    btnSalvarPdf = deRelatorio.salvarPdf;
+    btnFechar = deRelatorio.fechar;
 
     auto secao = [this](QSplitter *pai, const QString &rotulo, QWidget *conteudo) {
         auto *w = new QWidget(pai);

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QLabel>
 #include <QPrintDialog>
@@ -188,6 +189,18 @@ void visualizarRelatorio(const report::Report &relatorio, QWidget *parent)
     const CursorNormal cursor;
     TfrmPreviaRelatorio previa(relatorio, {false, true}, parent);
     previa.exec();
+}
+
+BotoesRelatorio botoesRelatorio(QWidget *pai)
+{
+    const auto botao = [pai](const QString &texto, const QString &nome) {
+        auto *b = new QPushButton(texto, pai);
+        b->setObjectName(nome);
+        return b;
+    };
+    return {botao(QStringLiteral("&Imprimir..."), QStringLiteral("btnImprimir")),
+            botao(QStringLiteral("&Salvar PDF..."), QStringLiteral("btnSalvarPdf")),
+            botao(QStringLiteral("&Fechar"), QStringLiteral("btnFechar"))};
 }
 
 } // namespace desktop

@@ -11,6 +11,7 @@
 class QAction;
 class QLabel;
 class QPrintPreviewWidget;
+class QPushButton;
 class QToolBar;
 
 namespace desktop {
@@ -81,5 +82,15 @@ bool salvarRelatorioPdf(const report::Report &relatorio, const QString &titulo,
                         const QString &sugestao);
 // What a window's "Imprimir..." does: the print preview of `relatorio`.
 void visualizarRelatorio(const report::Report &relatorio, QWidget *parent);
+
+// The buttons of a window that shows a report: "Imprimir...", "Salvar PDF..."
+// and "Fechar", children of `pai`.
+struct BotoesRelatorio
+{
+    QPushButton *imprimir;
+    QPushButton *salvarPdf;
+    QPushButton *fechar;
+};
+BotoesRelatorio botoesRelatorio(QWidget *pai);
 
 } // namespace desktop

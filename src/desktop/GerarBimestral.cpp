@@ -5,15 +5,18 @@
 #include "desktop/Eventos.h"
 #include "desktop/Imagens.h"
 #include "desktop/IndicadoresJanela.h"
+#include "desktop/NaThreadDasJanelas.h"
 #include "desktop/Pendencias.h"
 #include "desktop/PesquisaEmpresa.h"
 #include "desktop/PreviaRelatorio.h"
+#include "desktop/TrabalhoApartado.h"
 #include "config/Locais.h"
 #include "data/BaseDados.h"
 #include "generation/ConfiguracaoSiope.h"
 #include "generation/ParteDespesaPadrao.h"
 #include "generation/Pendencias.h"
 #include "generation/Periodo.h"
+#include "platform/os/Cancellation.h"
 #include "platform/ui/Ports.h"
 #include "generation/Referencias.h"
 #include "reports/RelRelacionamento.h"
@@ -31,7 +34,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
+#include <QThread>
+#include <QTime>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -56,6 +63,11 @@ QProgressBar *novoGauge(const QString &nome, QWidget *pai)
     g->setRange(0, 1);
     g->setValue(0);
     return g;
+}
+
+QString tempoDecorrido(qint64 ms)
+{
+    return QStringLiteral("Tempo decorrido: ") + QTime(0, 0).addMSecs(int(ms)).toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace
@@ -158,6 +170,14 @@ void TfrmGerarBimestral::montar()
     btnIndicadores->setObjectName(QStringLiteral("btnIndicadores"));
     btnIndicadores->setMinimumHeight(34);
     btnIndicadores->setEnabled(false);
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setToolTip(QStringLiteral("Cancela a geração em andamento; nada é gravado (Esc)"));
+    btnCancelar->setMinimumHeight(34);
+    btnCancelar->hide();
+    // During a run: Cancelar, and Gerar Arquivos, whose click the run refuses.
+    desktop::liberarDuranteTrabalho(btnCancelar);
+    desktop::liberarDuranteTrabalho(btnGeraArq);
     auto *opcoes = new QHBoxLayout;
     opcoes->addWidget(chReceitas);
     opcoes->addWidget(chDespesas);
@@ -165,6 +185,7 @@ void TfrmGerarBimestral::montar()
     opcoes->addStretch();
     opcoes->addWidget(btnPendencias);
     opcoes->addWidget(btnGeraArq);
+    opcoes->addWidget(btnCancelar);
     // What a run offers afterwards, on a row of its own: the window stays
     // within 1024 pixels.
     auto *depois = new QHBoxLayout;
@@ -177,6 +198,11 @@ void TfrmGerarBimestral::montar()
     QFont negrito = lblStatus->font();
     negrito.setBold(true);
     lblStatus->setFont(negrito);
+    lblTempo = new QLabel(this);
+    lblTempo->setObjectName(QStringLiteral("lblTempo"));
+    m_relogio = new QTimer(this);
+    m_relogio->setInterval(500);
+    connect(m_relogio, &QTimer::timeout, this, [this] { lblTempo->setText(tempoDecorrido(m_decorrido.elapsed())); });
 
     // Status list.
     lstStatus = new QTreeWidget(this);
@@ -219,7 +245,10 @@ void TfrmGerarBimestral::montar()
     layout->addWidget(grupoEmpresa);
     layout->addLayout(opcoes);
     layout->addLayout(depois);
-    layout->addWidget(lblStatus);
+    auto *situacao = new QHBoxLayout;
+    situacao->addWidget(lblStatus, 1);
+    situacao->addWidget(lblTempo);
+    layout->addLayout(situacao);
     lblAvisosEnvio = new QLabel(this);
     lblAvisosEnvio->setObjectName(QStringLiteral("lblAvisosEnvio"));
     lblAvisosEnvio->setStyleSheet(QStringLiteral("color: #a00000;"));
@@ -237,7 +266,7 @@ void TfrmGerarBimestral::montar()
 
     // Tab goes as the controls are laid out: left to right, top to bottom.
     QWidget *ordem[] = {cboReferencia, edCaminho, btnAbrir, edEmpresa, btnEntidade, chReceitas,
-                        chDespesas, chImprimir, btnPendencias, btnGeraArq, lstStatus};
+                        chDespesas, chImprimir, btnPendencias, btnGeraArq, btnCancelar, lstStatus};
     for (std::size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 
@@ -248,6 +277,7 @@ void TfrmGerarBimestral::montar()
     connect(btnPendencias, &QPushButton::clicked, this, [this] { btnPendenciasClick(); });
     connect(btnComparar, &QPushButton::clicked, this, [this] { btnCompararClick(); });
     connect(btnIndicadores, &QPushButton::clicked, this, [this] { btnIndicadoresClick(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 }
 
 void TfrmGerarBimestral::showEvent(QShowEvent *event)
@@ -271,7 +301,7 @@ void TfrmGerarBimestral::FormShow()
 void TfrmGerarBimestral::closeEvent(QCloseEvent *event)
 {
     // The run works on this window's controls: it stays until the run ends.
-    if (m_geracao.emExecucao())
+    if (m_emCurso)
         event->ignore();
     else
         QWidget::closeEvent(event);
@@ -339,8 +369,16 @@ geracao::Escolhas TfrmGerarBimestral::escolhas() const
 
 void TfrmGerarBimestral::btnGeraArqClick()
 {
-    // A click while a run goes on is refused by the run itself.
-    desktop::tratarEvento(btnGeraArq, [this] { m_resultado = m_geracao.btnGeraArqClick(escolhas()); });
+    // A click while a run goes on is refused, as the run itself would.
+    if (m_emCurso) {
+        m_resultado = geracao::GeracaoBimestral::Resultado::EmExecucao;
+        return;
+    }
+    desktop::tratarEvento(btnGeraArq, [this] {
+        std::optional<geracao::GeracaoBimestral::Resultado> resultado;
+        executarCancelavel([this, &resultado, e = escolhas()] { resultado = m_geracao.btnGeraArqClick(e); });
+        m_resultado = resultado;
+    });
     btnGeraArq->setEnabled(true);
     using Resultado = geracao::GeracaoBimestral::Resultado;
     if (m_resultado == Resultado::Gerado || m_resultado == Resultado::NadaExportado) {
@@ -354,6 +392,30 @@ void TfrmGerarBimestral::btnGeraArqClick()
             lblAvisosEnvio->setVisible(!avisos.isEmpty());
         });
     }
+}
+
+void TfrmGerarBimestral::executarCancelavel(const std::function<void()> &trabalho)
+{
+    m_emCurso = true;
+    btnCancelar->setEnabled(true);
+    btnCancelar->show();
+    m_decorrido.start();
+    lblTempo->setText(tempoDecorrido(0));
+    m_relogio->start();
+    const auto fim = qScopeGuard([this] {
+        m_relogio->stop();
+        lblTempo->setText(tempoDecorrido(m_decorrido.elapsed()));
+        btnCancelar->hide();
+        m_emCurso = false;
+    });
+    desktop::executarApartado(
+        this, QStringLiteral("A geração está em andamento.\rDeseja cancelá-la? Nada será gravado."), trabalho);
+}
+
+void TfrmGerarBimestral::btnCancelarClick()
+{
+    os::requestCancel();
+    btnCancelar->setEnabled(false);
 }
 
 int TfrmGerarBimestral::bimestreEscolhido()
@@ -411,41 +473,57 @@ void TfrmGerarBimestral::btnPendenciasClick()
 
 // Status list.
 
+template <class F>
+void TfrmGerarBimestral::naJanela(F &&f)
+{
+    if (QThread::currentThread() == thread())
+        f();
+    else
+        QMetaObject::invokeMethod(this, std::forward<F>(f), Qt::QueuedConnection);
+}
+
 void TfrmGerarBimestral::linhaIniciada(const QString &arquivo)
 {
-    ilst = new QTreeWidgetItem(lstStatus, QStringList{arquivo});
-    ilst->setIcon(0, desktop::imagens::estado(int(geracao::Condicao::SendoPreenchido)));
-    ilst->setData(0, PapelEstado, int(geracao::Condicao::SendoPreenchido));
-    lstStatus->scrollToItem(ilst);
-    QCoreApplication::processEvents();
-    lstStatus->setFocus();
+    naJanela([this, arquivo] {
+        ilst = new QTreeWidgetItem(lstStatus, QStringList{arquivo});
+        ilst->setIcon(0, desktop::imagens::estado(int(geracao::Condicao::SendoPreenchido)));
+        ilst->setData(0, PapelEstado, int(geracao::Condicao::SendoPreenchido));
+        lstStatus->scrollToItem(ilst);
+        lstStatus->setFocus();
+    });
 }
 
 void TfrmGerarBimestral::linhaSemInformacao()
 {
-    if (!ilst)
-        return;
-    ilst->setIcon(0, desktop::imagens::estado(int(geracao::Condicao::NenhumaInformacao)));
-    ilst->setData(0, PapelEstado, int(geracao::Condicao::NenhumaInformacao));
+    naJanela([this] {
+        if (!ilst)
+            return;
+        ilst->setIcon(0, desktop::imagens::estado(int(geracao::Condicao::NenhumaInformacao)));
+        ilst->setData(0, PapelEstado, int(geracao::Condicao::NenhumaInformacao));
+    });
 }
 
 void TfrmGerarBimestral::linhaConcluida(int quantasLinhas, const QDate &dia, int erros)
 {
-    if (!ilst)
-        return;
-    ilst->setText(1, QString::number(quantasLinhas));
-    ilst->setText(2, dia.toString(QStringLiteral("dd/MM/yyyy")));
-    ilst->setText(3, QString::number(erros));
-    ilst->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    ilst->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-    ilst->setIcon(0, desktop::imagens::estado(int(geracao::Condicao::Gerado)));
-    ilst->setData(0, PapelEstado, int(geracao::Condicao::Gerado));
+    naJanela([this, quantasLinhas, dia, erros] {
+        if (!ilst)
+            return;
+        ilst->setText(1, QString::number(quantasLinhas));
+        ilst->setText(2, dia.toString(QStringLiteral("dd/MM/yyyy")));
+        ilst->setText(3, QString::number(erros));
+        ilst->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        ilst->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+        ilst->setIcon(0, desktop::imagens::estado(int(geracao::Condicao::Gerado)));
+        ilst->setData(0, PapelEstado, int(geracao::Condicao::Gerado));
+    });
 }
 
 void TfrmGerarBimestral::limparStatus()
 {
-    ilst = nullptr;
-    lstStatus->clear();
+    naJanela([this] {
+        ilst = nullptr;
+        lstStatus->clear();
+    });
 }
 
 int TfrmGerarBimestral::estadoDaLinha(int linha) const
@@ -456,25 +534,32 @@ int TfrmGerarBimestral::estadoDaLinha(int linha) const
 
 void TfrmGerarBimestral::etapa(const QString &texto)
 {
-    lblStatus->setText(texto);
+    naJanela([this, texto] { lblStatus->setText(texto); });
 }
 
 void TfrmGerarBimestral::gaugeParte(int valor, int maximo)
 {
-    definirGauge(GParte, valor, maximo);
+    naJanela([this, valor, maximo] { definirGauge(GParte, valor, maximo); });
 }
 
 void TfrmGerarBimestral::gaugeTodos(int valor, int maximo)
 {
-    definirGauge(GTodos, valor, maximo);
+    naJanela([this, valor, maximo] { definirGauge(GTodos, valor, maximo); });
 }
 
 void TfrmGerarBimestral::processarEventos()
 {
-    QCoreApplication::processEvents();
+    // A run apart leaves the windows' thread free to repaint.
+    if (QThread::currentThread() == thread())
+        QCoreApplication::processEvents();
 }
 
 void TfrmGerarBimestral::focar(Campo campo)
+{
+    naJanela([this, campo] { focarJa(campo); });
+}
+
+void TfrmGerarBimestral::focarJa(Campo campo)
 {
     switch (campo) {
     case Campo::Referencia:
@@ -501,6 +586,11 @@ void TfrmGerarBimestral::mostrarPrevia(report::Report relatorio, const QString &
 
 void TfrmGerarBimestral::mostrarNaoImportadas(const ds::Table &lista, const QStringList &titulos)
 {
+    desktop::naThreadDasJanelas([&] { mostrarNaoImportadasJa(lista, titulos); });
+}
+
+void TfrmGerarBimestral::mostrarNaoImportadasJa(const ds::Table &lista, const QStringList &titulos)
+{
     // Three value columns: revenue; five: expense. The entity line names the
     // company chosen, or the entity when the list covers all companies.
     const auto nome = [n = relatorios::entidadeDaLista(m_dm, lblNome->text())] { return n; };
@@ -511,6 +601,12 @@ void TfrmGerarBimestral::mostrarNaoImportadas(const ds::Table &lista, const QStr
 
 void TfrmGerarBimestral::imprimirRelatorios(const ds::Table &receitas, const ds::Table &despesas,
                                             const QString &ano)
+{
+    desktop::naThreadDasJanelas([&] { imprimirRelatoriosJa(receitas, despesas, ano); });
+}
+
+void TfrmGerarBimestral::imprimirRelatoriosJa(const ds::Table &receitas, const ds::Table &despesas,
+                                              const QString &ano)
 {
     if (receitas.rowCount() > 0)
         mostrarPrevia(relatorios::RelRec(receitas, relatorios::titulosRelRec(ano)),

@@ -4,7 +4,9 @@
 #include "generation/GeracaoBimestral.h"
 #include "platform/report/Report.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -13,6 +15,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QTimer;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
@@ -21,7 +24,9 @@ class Tdm;
 
 // The generation window: the accountant chooses the bimester, the file and
 // the sheets, and "Gerar Arquivos" runs one generation (GeracaoBimestral).
-// The window only holds the controls and shows what the run reports.
+// The window only holds the controls and shows what the run reports. The
+// run works on a thread of its own: the window shows its step, both gauges
+// and the elapsed time, and "Cancelar" or Esc stops it with nothing written.
 class TfrmGerarBimestral : public QWidget, public geracao::Acompanhamento
 {
     Q_OBJECT
@@ -46,9 +51,12 @@ public:
     // "Indicadores", offered after a run: SIOPE's legal indicators and the
     // checks before sending of the latest kept run of the chosen bimester.
     void btnIndicadoresClick();
+    // "Cancelar" (or Esc) during a run: it stops with nothing written.
+    void btnCancelarClick();
 
     // The choices of the controls, as a run takes them.
     geracao::Escolhas escolhas() const;
+    // The run itself (not the fix window it opens once it has ended).
     bool emExecucao() const { return m_geracao.emExecucao(); }
     // What the last click on "Gerar Arquivos" returned (none before one).
     std::optional<geracao::GeracaoBimestral::Resultado> ultimoResultado() const { return m_resultado; }
@@ -90,6 +98,8 @@ public:
     QPushButton *btnPendencias;
     QPushButton *btnComparar;
     QPushButton *btnIndicadores;
+    QPushButton *btnCancelar; // shown during a run
+    QLabel *lblTempo;         // the run's elapsed time, during it
     QLabel *lblAvisosEnvio; // after a run: how many warnings the checks before sending give
     QTreeWidgetItem *ilst = nullptr;
 
@@ -102,6 +112,15 @@ protected:
 
 private:
     void montar();
+    // The run on a thread of its own, with "Cancelar" and the elapsed time;
+    // its exception reaches the caller.
+    void executarCancelavel(const std::function<void()> &trabalho);
+    // What the run reports, shown on the windows' thread in the order sent.
+    template <class F>
+    void naJanela(F &&f);
+    void focarJa(Campo campo);
+    void mostrarNaoImportadasJa(const ds::Table &lista, const QStringList &titulos);
+    void imprimirRelatoriosJa(const ds::Table &receitas, const ds::Table &despesas, const QString &ano);
     // A report's print preview; with no `arquivoPdf`, a not-importable list
     // (maximised, printed only), otherwise also saved as PDF under that name.
     void mostrarPrevia(report::Report relatorio, const QString &arquivoPdf);
@@ -110,4 +129,7 @@ private:
     geracao::GeracaoBimestral m_geracao;
     std::optional<geracao::GeracaoBimestral::Resultado> m_resultado;
     bool m_mostrada = false;
+    bool m_emCurso = false; // a run works apart now
+    QTimer *m_relogio = nullptr;
+    QElapsedTimer m_decorrido;
 };

@@ -3,7 +3,7 @@
 #include "data/BaseDados.h"
 #include "generation/Periodo.h"
 #include "platform/firebird/Connection.h"
-#include "platform/os/StopSignals.h"
+#include "platform/os/Cancellation.h"
 #include "platform/ui/Ports.h"
 
 #include <QRegularExpression>
@@ -31,7 +31,7 @@ QVariantMap ContextoGeracao::parametrosDoPeriodo() const
 
 void ContextoGeracao::verificarInterrupcao() const
 {
-    if (os::stopRequested() != 0)
+    if (os::cancelRequested())
         throw Parada();
 }
 

@@ -105,7 +105,7 @@ struct ContextoGeracao
     void zerarGauges();
 
     // Parada, with no message, once SIGINT or SIGTERM asked the program to
-    // stop; run at every step and row.
+    // stop or the user cancelled the run; run at every step and row.
     void verificarInterrupcao() const;
 
     // An "Atenção" box, then Parada.

@@ -15,6 +15,7 @@
 #include "generation/RastroComandos.h"
 #include "platform/dataset/DataError.h"
 #include "platform/dataset/DataPacket.h"
+#include "platform/os/Cancellation.h"
 #include "platform/os/FileWrite.h"
 #include "platform/os/PendingFiles.h"
 #include "platform/os/StopSignals.h"
@@ -63,11 +64,18 @@ QString pastaLocal(const QString &codigo)
     return config::caminhoArquivo(config::CaminhoBase(codigo));
 }
 
+// The run stopped because the user cancelled it.
+class Cancelamento : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "generation cancelled"; }
+};
+
 // Resets the busy flag and the gauges however the run ends.
 class FimDaExecucao
 {
 public:
-    FimDaExecucao(bool &emExecucao, std::function<void()> reset)
+    FimDaExecucao(std::atomic<bool> &emExecucao, std::function<void()> reset)
         : m_emExecucao(emExecucao), m_reset(std::move(reset))
     {
         m_emExecucao = true;
@@ -83,7 +91,7 @@ public:
     }
 
 private:
-    bool &m_emExecucao;
+    std::atomic<bool> &m_emExecucao;
     std::function<void()> m_reset;
 };
 
@@ -104,7 +112,7 @@ void GeracaoBimestral::definirParteDespesa(std::unique_ptr<ParteDespesa> parte)
 GeracaoBimestral::Resultado GeracaoBimestral::btnGeraArqClick(const Escolhas &escolhas)
 {
     const Resultado resultado = gerar(escolhas);
-    if (resultado != Resultado::EmExecucao)
+    if (resultado != Resultado::EmExecucao && resultado != Resultado::Cancelada)
         abrirCorrecao();
     return resultado;
 }
@@ -149,7 +157,10 @@ GeracaoBimestral::Resultado GeracaoBimestral::gerar(const Escolhas &escolhas)
         resetFinal();
     });
     try {
-        executar();
+        executarCancelavel();
+    } catch (const Cancelamento &) {
+        m_ctx->mensagens.inform(QStringLiteral("Geração cancelada: nada foi gravado."));
+        return Resultado::Cancelada;
     } catch (const Parada &) {
         return Resultado::Interrompido;
     } catch (const ArquivoImportacao::Falha &) {
@@ -171,6 +182,20 @@ GeracaoBimestral::Resultado GeracaoBimestral::gerar(const Escolhas &escolhas)
         return Resultado::Interrompido;
     }
     return m_ctx->GEROU_ARQUIVO ? Resultado::Gerado : Resultado::NadaExportado;
+}
+
+void GeracaoBimestral::executarCancelavel()
+{
+    try {
+        executar();
+    } catch (const ui::ProgramEnd &) {
+        throw;
+    } catch (...) {
+        // The statement the cancel stopped, or the step that saw it.
+        if (os::userCancelRequested())
+            throw Cancelamento();
+        throw;
+    }
 }
 
 void GeracaoBimestral::executar()
@@ -268,6 +293,10 @@ void GeracaoBimestral::executar()
     if (m_antesDeConfirmar)
         m_antesDeConfirmar(pendentes, ctx);
     ctx.verificarInterrupcao();
+    // The point of no return: a cancel asked until now stops the run with
+    // nothing changed; one asked from now on is not heeded.
+    if (os::closeCancel())
+        throw Cancelamento();
     pendentes.commit();
     ctx.pastaDados = pastaDados;
     ctx.mensagens.inform(ctx.GEROU_ARQUIVO ? QStringLiteral("Arquivos Gerados Com Sucesso!")

@@ -2,6 +2,7 @@
 
 #include "generation/ContextoGeracao.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,7 @@ public:
         NadaExportado, // "Nenhum Arquivo para Ser Exportado....!"
         Interrompido,  // a validation or check stopped the run after its message
         EmExecucao,    // refused: a run is already going on
+        Cancelada,     // the user cancelled it: "Geração cancelada: nada foi gravado."
     };
 
     GeracaoBimestral(Tdm &dm, Acompanhamento &acompanhamento);
@@ -37,11 +39,15 @@ public:
     void definirParteDespesa(std::unique_ptr<ParteDespesa> parte);
 
     // btnGeraArqClick. Database and file errors propagate after the final
-    // reset, for the application's error handler. A run stopped by a check
+    // reset, for the application's error handler. A run the user cancelled
+    // (os::requestCancel) stops at its next step or statement, before its
+    // point of no return, with nothing written; whatever that stop raised
+    // is its cancel, said once. A run stopped by a check
     // opens the window that fixes it (through the window port, from
     // whatever thread calls this) only after it has ended, so that the
     // window saves; the accountant then runs again.
     Resultado btnGeraArqClick(const Escolhas &escolhas);
+    // Read from any thread (the window asks while the run works apart).
     bool emExecucao() const { return m_emExecucao; }
 
     // Called when the run's files are written and before they are put in
@@ -61,6 +67,7 @@ public:
 private:
     Resultado gerar(const Escolhas &escolhas);
     void abrirCorrecao();
+    void executarCancelavel();
     void executar();
     void validar();
     void verificarDestino(const QString &pastaDados);
@@ -75,7 +82,7 @@ private:
     std::unique_ptr<ContextoGeracao> m_ctx;
     std::unique_ptr<ParteDespesa> m_despesa;
     std::unique_ptr<ListaCodigos> m_listaReceita;
-    bool m_emExecucao = false;
+    std::atomic<bool> m_emExecucao = false;
     AntesDeConfirmar m_antesDeConfirmar;
 };
 

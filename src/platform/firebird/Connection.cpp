@@ -5,6 +5,7 @@
 #include "platform/firebird/FbApi.h"
 #include "platform/firebird/Messages.h"
 #include "platform/firebird/NamedParams.h"
+#include "platform/os/Cancellation.h"
 #include "platform/os/StopSignals.h"
 
 #include <QElapsedTimer>
@@ -52,11 +53,19 @@ EngineError cancelledError()
     return EngineError(isc_cancelled, QStringLiteral("operation was cancelled"), {isc_cancelled});
 }
 
+// A stop signal's cancelAll() for good, or the user's cancel of the work
+// in progress until it ends.
+bool cancelled()
+{
+    return g_cancelled || os::userCancelRequested();
+}
+
 void throwIfCancelled()
 {
-    if (g_cancelled)
+    if (cancelled())
         throw cancelledError();
 }
+
 
 std::mutex &noticeMutex()
 {
@@ -73,14 +82,14 @@ LockWaitNotice &lockWaitNotice()
 // True to wait another second for the lock of `e`.
 bool waitAgain(const EngineError &e, LockWait kind)
 {
-    if (!e.has(isc_lock_timeout) || g_cancelled)
+    if (!e.has(isc_lock_timeout) || cancelled())
         return false;
     LockWaitNotice notice;
     {
         const std::lock_guard lock(noticeMutex());
         notice = lockWaitNotice();
     }
-    return notice && notice(kind) && !g_cancelled;
+    return notice && notice(kind) && !cancelled();
 }
 
 LockWait kindOf(const EngineError &e)
@@ -291,7 +300,7 @@ void Connection::Impl::attach(const ConnectionParams &p, bool create, int pageSi
         const std::lock_guard lock(openMutex());
         attachment = opened;
     }
-    if (g_cancelled) {
+    if (cancelled()) {
         close();
         throw cancelledError();
     }
@@ -319,9 +328,12 @@ bool embeddedSharesDatabases()
     return !api::ownEngineRoot().isEmpty();
 }
 
-void cancelAll()
+namespace {
+
+// The statement running on every connection of the process fails as
+// cancelled.
+void cancelOperations()
 {
-    g_cancelled = true;
     const std::lock_guard lock(openMutex());
     for (Connection::Impl *c : openConnections()) {
         if (!c->attachment)
@@ -331,6 +343,17 @@ void cancelAll()
         c->attachment->cancelOperation(&wrapper, fb_cancel_raise);
         status->dispose();
     }
+}
+
+// The user's cancel stops the statements as a stop signal does.
+[[maybe_unused]] const bool g_cancelActionAdded = (os::addCancelAction(cancelOperations), true);
+
+} // namespace
+
+void cancelAll()
+{
+    g_cancelled = true;
+    cancelOperations();
 }
 
 bool cancelledAll()

@@ -1,0 +1,168 @@
+#include "desktop/TrabalhoApartado.h"
+
+#include "platform/os/Cancellation.h"
+#include "platform/ui/Ports.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+namespace desktop {
+
+namespace {
+
+const char *const Liberado = "siopeLiberadoDuranteTrabalho";
+bool g_emAndamento = false;
+
+bool entradaDoUsuario(QEvent::Type tipo)
+{
+    switch (tipo) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool liberado(const QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (w->property(Liberado).toBool())
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+// Filters the user's input while the work runs (see executarApartado).
+class Guarda : public QObject
+{
+public:
+    Guarda(QWidget *janela, QString pergunta) : m_janela(janela), m_pergunta(std::move(pergunta))
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                m_abertas.append(w);
+        qApp->installEventFilter(this);
+    }
+    ~Guarda() override { qApp->removeEventFilter(this); }
+
+    bool fecharDepois() const { return m_fecharDepois; }
+    void terminou() { m_terminou = true; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type tipo = event->type();
+        if (tipo == QEvent::Close)
+            return fechamento(watched, event);
+        if (!entradaDoUsuario(tipo) || !watched->isWidgetType())
+            return false; // a window's input reaches its widgets, filtered there
+        const auto *w = static_cast<QWidget *>(watched);
+        // A question, a fix window or a preview the work opened.
+        if (!m_abertas.contains(w->window()))
+            return false;
+        if (tipo == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            os::requestCancel();
+            return true;
+        }
+        return !liberado(w);
+    }
+
+private:
+    bool fechamento(QObject *watched, QEvent *event)
+    {
+        if (!m_abertas.contains(watched))
+            return false;
+        event->ignore();
+        if (watched == m_janela && event->spontaneous() && !m_perguntando)
+            QTimer::singleShot(0, this, [this] { perguntar(); });
+        return true;
+    }
+
+    void perguntar()
+    {
+        m_perguntando = true;
+        ui::MessagePort *mensagens = ui::ports().messages;
+        const bool cancelar = mensagens && mensagens->askYesNo(m_pergunta, QStringLiteral("Atenção"), ui::Button::No);
+        m_perguntando = false;
+        if (!cancelar)
+            return;
+        m_fecharDepois = true;
+        if (!m_terminou)
+            os::requestCancel();
+    }
+
+    QPointer<QWidget> m_janela;
+    QString m_pergunta;
+    QList<QObject *> m_abertas;
+    bool m_perguntando = false;
+    bool m_fecharDepois = false;
+    bool m_terminou = false;
+};
+
+} // namespace
+
+void executarApartado(QWidget *janela, const QString &perguntaAoFechar, const std::function<void()> &trabalho)
+{
+    QPointer<QWidget> alvo = janela;
+    std::exception_ptr falha;
+    bool fechar = false;
+    {
+        const os::CancellableWork cancelavel;
+        g_emAndamento = true;
+        const std::unique_ptr<QThread> linha(QThread::create([&] {
+            try {
+                trabalho();
+            } catch (...) {
+                falha = std::current_exception();
+            }
+        }));
+        QEventLoop laco;
+        QObject::connect(linha.get(), &QThread::finished, &laco, &QEventLoop::quit);
+        Guarda guarda(janela, perguntaAoFechar);
+        linha->start();
+        laco.exec();
+        linha->wait();
+        guarda.terminou();
+        fechar = guarda.fecharDepois();
+        g_emAndamento = false;
+    }
+    if (fechar && alvo)
+        QTimer::singleShot(0, alvo.data(), [alvo] { alvo->close(); });
+    if (falha)
+        std::rethrow_exception(falha);
+}
+
+bool trabalhoEmAndamento()
+{
+    return g_emAndamento;
+}
+
+void liberarDuranteTrabalho(QWidget *widget)
+{
+    widget->setProperty(Liberado, true);
+}
+
+} // namespace desktop

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -93,10 +94,13 @@ protected:
 private:
     bool fechamento(QObject *watched, QEvent *event)
     {
-        if (!m_abertas.contains(watched))
+        // The user's close reaches the window's QWindow as a spontaneous
+        // event (its widget then hears it as the program's own).
+        const bool doUsuario = m_janela && watched == m_janela->windowHandle() && event->spontaneous();
+        if (!doUsuario && !m_abertas.contains(watched))
             return false;
         event->ignore();
-        if (watched == m_janela && event->spontaneous() && !m_perguntando)
+        if (doUsuario && !m_perguntando)
             QTimer::singleShot(0, this, [this] { perguntar(); });
         return true;
     }

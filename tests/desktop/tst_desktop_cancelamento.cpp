@@ -1,0 +1,149 @@
+// Long work of the windows cancelled while a statement runs: the windows
+// stay responsive, the run stops at once, nothing is written and the next
+// run starts.
+
+#include "ApoioDesktop.h"
+#include "ProcedimentoLento.h"
+#include "desktop/GerarBimestral.h"
+#include "support/ArquivosTeste.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
+
+using Resultado = geracao::GeracaoBimestral::Resultado;
+
+class TesteCancelamento : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void geracaoCancelada_data();
+    void geracaoCancelada();
+};
+
+namespace {
+
+// "Não" to every question of a run (the lists of codes not imported).
+void naoParaTudo(ui::ScriptedMessages &mensagens)
+{
+    for (int i = 0; i < 8; ++i)
+        mensagens.answer(ui::Button::No);
+}
+
+// How the user stops the run.
+void cancelar(TfrmGerarBimestral &w, ApoioDesktop &apoio, const QString &como)
+{
+    if (como == QLatin1String("Cancelar")) {
+        QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
+    } else if (como == QLatin1String("Esc")) {
+        QTest::keyClick(&w, Qt::Key_Escape);
+    } else {
+        // The window closed by the user: asked whether to cancel, "Sim".
+        apoio.mensagens.answer(ui::Button::Yes);
+        w.windowHandle()->close();
+    }
+}
+
+} // namespace
+
+void TesteCancelamento::geracaoCancelada_data()
+{
+    QTest::addColumn<QString>("procedimento");
+    QTest::addColumn<bool>("receitas");
+    QTest::addColumn<QString>("como");
+    // The revenue reads RECEITA_NIVEL on the run's own connection; the
+    // expense reads DESPESA_NIVEL on connections of its own, started ahead.
+    QTest::newRow("receita, Cancelar") << "RECEITA_NIVEL" << true << "Cancelar";
+    QTest::newRow("receita, Esc") << "RECEITA_NIVEL" << true << "Esc";
+    QTest::newRow("despesa, Cancelar") << "DESPESA_NIVEL" << false << "Cancelar";
+    QTest::newRow("despesa, fechar a janela") << "DESPESA_NIVEL" << false << "fechar";
+}
+
+void TesteCancelamento::geracaoCancelada()
+{
+    QFETCH(QString, procedimento);
+    QFETCH(bool, receitas);
+    QFETCH(QString, como);
+
+    ApoioDesktop apoio;
+    Tdm &dm = apoio.conectar();
+    TfrmGerarBimestral w(dm);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.cboReferencia->setCurrentIndex(2);
+    w.edCaminho->setText(apoio.pasta.file(QStringLiteral("siope.csv")));
+    w.chReceitas->setChecked(receitas);
+    w.chDespesas->setChecked(!receitas);
+    QVERIFY(w.btnCancelar->isHidden());
+
+    // A run that ends first: its files are what a cancelled run must keep.
+    naoParaTudo(apoio.mensagens);
+    w.btnGeraArq->click();
+    QCOMPARE(w.ultimoResultado(), std::optional<Resultado>(Resultado::Gerado));
+    apoio.mensagens.clear();
+    const QMap<QString, QByteArray> antes = testsupport::retratoDaPasta(apoio.pasta.path());
+
+    QElapsedTimer parada;
+    int batidas = 0;
+    bool cancelarVisivel = false;
+    {
+        const ProcedimentoLento lento(dm.Conexao, procedimento);
+        // The windows' thread answers its events during the run.
+        QTimer relogio;
+        relogio.setInterval(10);
+        connect(&relogio, &QTimer::timeout, this, [&] { ++batidas; });
+        // Once the run shows its first step, and its slow statement has had
+        // time to start, the user stops it.
+        bool pedido = false;
+        const auto conexao = connect(w.lstStatus->model(), &QAbstractItemModel::rowsInserted, this, [&] {
+            if (std::exchange(pedido, true))
+                return;
+            QTimer::singleShot(700, this, [&] {
+                cancelarVisivel = w.btnCancelar->isVisible() && w.btnCancelar->isEnabled();
+                parada.start();
+                cancelar(w, apoio, como);
+            });
+        });
+        relogio.start();
+        w.btnGeraArq->click();
+        disconnect(conexao);
+        QVERIFY2(parada.isValid(), "a geração terminou antes de ser cancelada");
+    }
+    const qint64 ms = parada.elapsed();
+    qInfo("Parou %lld ms depois do pedido; a thread das janelas atendeu %d batidas de 10 ms.", ms, batidas);
+
+    QCOMPARE(w.ultimoResultado(), std::optional<Resultado>(Resultado::Cancelada));
+    QVERIFY(cancelarVisivel);
+    QVERIFY2(ms < 10000, qPrintable(QString::number(ms)));
+    QVERIFY2(batidas >= 30, qPrintable(QString::number(batidas)));
+    QCOMPARE(apoio.mensagens.texts().last(), QStringLiteral("Geração cancelada: nada foi gravado."));
+    // The status list shows the step that was running.
+    QVERIFY(w.lstStatus->topLevelItemCount() > 0);
+    QCOMPARE(w.estadoDaLinha(w.lstStatus->topLevelItemCount() - 1), int(geracao::Condicao::SendoPreenchido));
+    QVERIFY(w.btnCancelar->isHidden());
+    QVERIFY(!w.emExecucao());
+    // Nothing written: the previous run's files as they were.
+    QCOMPARE(testsupport::retratoDaPasta(apoio.pasta.path()), antes);
+    if (como == QLatin1String("fechar")) {
+        QVERIFY(apoio.mensagens.texts().first().contains(QStringLiteral("Deseja cancelá-la?")));
+        QTRY_VERIFY(!w.isVisible());
+    }
+
+    // The lock, the protected read and the statements are free: the next
+    // run goes to the end.
+    apoio.mensagens.clear();
+    naoParaTudo(apoio.mensagens);
+    w.btnGeraArq->click();
+    QCOMPARE(w.ultimoResultado(), std::optional<Resultado>(Resultado::Gerado));
+}
+
+QTEST_MAIN(TesteCancelamento)
+#include "tst_desktop_cancelamento.moc"

@@ -136,6 +136,10 @@ void prepararParadaDosComandos()
 {
     static std::once_flag feito;
     std::call_once(feito, [] {
+        // Until the program's handlers are in place, below: the database
+        // client installs its own at its first attach, made here, and the
+        // watcher's thread starts.
+        os::blockStopSignals();
         std::atexit(terminarComoParadaSePedida);
         std::atexit(esperarNoFimSePedido); // runs before the one above
         // A command the watcher ends at the end of its grace (a statement

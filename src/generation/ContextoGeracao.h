@@ -80,6 +80,9 @@ struct ContextoGeracao
     // A check-only run collects every failed check here instead of
     // stopping at the first; null in a run.
     QList<Pendencia> *pendencias = nullptr;
+    // The education fichas the expense sheets left out of the file (no line
+    // to go to), with their amounts: said when the run ends.
+    QList<Pendencia> foraDoArquivo;
     // A check-only run found no next year's database: the next-year checks
     // are left out (a run stops when it first needs that database).
     bool semAnoSeguinte = false;

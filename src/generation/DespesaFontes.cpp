@@ -116,6 +116,7 @@ struct Colunas
         LinhaDespesa l;
         l.subfuncao = texto(v.at(subfuncao));
         l.nome = nulo(v.at(nome));
+        l.ficha = nulo(v.at(ficha));
         l.siopeId = texto(v.at(siopeId));
         l.campoPlanilha = texto(v.at(campoPlanilha));
         l.tipo = texto(v.at(tipo));
@@ -255,14 +256,13 @@ bool mesmoTexto(const QVariant &a, const QVariant &b)
     return !a.isValid() || mesmoTexto(QStringView(a.toString()), QStringView(b.toString()));
 }
 
-// A row of the one statement: the selection's row, the two grouped columns
-// it does not carry, the appropriation and its changes apart, one bit per
-// condition, and its kind and sub-function as positions in the statement's
-// lists.
+// A row of the one statement: the selection's row, the grouped column it
+// does not carry (the classification), the appropriation and its changes
+// apart, one bit per condition, and its kind and sub-function as positions
+// in the statement's lists.
 struct LinhaMarcada
 {
     LinhaDespesa linha;
-    QVariant ficha;
     QString catec;
     QVariant dotac, altdo;
     quint32 marcas = 0;
@@ -273,7 +273,7 @@ struct LinhaMarcada
     bool mesmoGrupo(const LinhaMarcada &o) const
     {
         const LinhaDespesa &a = linha, &b = o.linha;
-        return ficha == o.ficha && mesmoTexto(catec, o.catec) && mesmoTexto(a.subfuncao, b.subfuncao)
+        return a.ficha == b.ficha && mesmoTexto(catec, o.catec) && mesmoTexto(a.subfuncao, b.subfuncao)
                && mesmoTexto(a.nome, b.nome) && mesmoTexto(a.siopeId, b.siopeId)
                && mesmoTexto(a.campoPlanilha, b.campoPlanilha) && mesmoTexto(a.tipo, b.tipo)
                && a.codigoNulo == b.codigoNulo && mesmoTexto(a.codigo, b.codigo);
@@ -359,7 +359,6 @@ public:
         d.codigo = m_unico(d.codigo);
         if (d.nome.isValid())
             d.nome = m_unico(d.nome.toString());
-        l.ficha = nulo(valores.at(c.ficha));
         l.dotac = Colunas::valor(valores, c.dotac);
         l.altdo = Colunas::valor(valores, c.altdo);
         l.catec = m_unico(texto(valores.at(c.catec)));

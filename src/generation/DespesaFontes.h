@@ -22,6 +22,7 @@ struct LinhaDespesa
 {
     QString subfuncao, siopeId, campoPlanilha, tipo, codigo;
     QVariant nome; // as read: it goes to DESCRICAO unchanged
+    QVariant ficha;
     bool codigoNulo = false;
     // As the engine sums them (fb::Decimal for the suite's NUMERIC columns);
     // invalid for NULL.

@@ -1,5 +1,6 @@
 #include "generation/DespesaParte.h"
 
+#include "generation/ContextoGeracao.h"
 #include "generation/DespesaPlanilhas.h"
 #include "generation/DespesaTexto.h"
 #include "generation/DespesaVerificacoes.h"
@@ -42,6 +43,7 @@ void ParteDespesaSiope::gerar(ContextoGeracao &ctx, const ListaCodigos &lista)
 {
     antecipar(ctx);
     m_planilhas->gerar();
+    ctx.foraDoArquivo = m_planilhas->foraDoArquivo();
     m_planilhas.reset();
     despesa::gerarTexto(ctx, lista);
 }

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace geracao::despesa {
 
@@ -232,19 +233,23 @@ PlanilhasDespesa::PlanilhasDespesa(ContextoGeracao &ctx, Calculo calculo)
     m_importar.setName(QStringLiteral("cdsGERAR_CSV"));
 }
 
+PlanilhasDespesa::PlanilhasDespesa(ContextoGeracao &ctx, SemArquivo)
+    : m_ctx(ctx), m_fonte(fonteUmaPassagem(ctx))
+{
+}
+
 PlanilhasDespesa::~PlanilhasDespesa() = default;
 
 void PlanilhasDespesa::antecipar()
 {
-    if (!m_previstas) {
-        prever();
-        m_previstas = true;
-    }
+    prever();
     m_fonte->antecipar();
 }
 
 void PlanilhasDespesa::prever()
 {
+    if (std::exchange(m_previstas, true))
+        return;
     // Both education-salary conditions before the first sheet, so that one
     // statement serves the four groups.
     m_salario = condicoesSalario(m_ctx);
@@ -269,6 +274,41 @@ void PlanilhasDespesa::gerar()
     antecipar();
     for (const GrupoDespesa &grupo : gruposDespesa(m_ctx.ano()))
         gerarGrupo(grupo);
+    m_gerada = true;
+}
+
+QList<Pendencia> PlanilhasDespesa::foraDoArquivo()
+{
+    if (m_gerada)
+        return m_foraDoArquivo;
+    prever(); // the current year's rows only: nothing is read ahead
+    for (const GrupoDespesa &grupo : gruposDespesa(m_ctx.ano()))
+        for (const ChamadaPlanilha &ch : grupo.chamadas) {
+            if (!ch.PLANILHA.isEmpty())
+                continue;
+            const Pecas p = pecas(grupo.procedimento, ch, salarioDo(grupo.procedimento));
+            for (const LinhaDespesa &l : m_fonte->exercicio(selecaoExercicio(grupo.procedimento, p)))
+                if (l.siopeId.isEmpty())
+                    anotarForaDoArquivo(ch, l);
+        }
+    return std::exchange(m_foraDoArquivo, {});
+}
+
+void PlanilhasDespesa::anotarForaDoArquivo(const ChamadaPlanilha &ch, const LinhaDespesa &l)
+{
+    Pendencia p;
+    p.tipo = TipoPendencia::FichasForaDoArquivo;
+    p.exercicio = m_ctx.ano();
+    p.ficha = l.ficha.toString();
+    p.codigo = l.codigo;
+    p.descricao = l.nome.toString().trimmed();
+    QList<qint64> valores;
+    for (const QVariant *v : {&l.dotAtual, &l.empenhado, &l.liquidado, &l.pago})
+        valores.append(centavos(*v));
+    p.detalhe = QStringLiteral("subfunção ") + l.subfuncao + QStringLiteral(", ") + ch.NOME_PLANILHA.trimmed()
+                + QStringLiteral(": sem campo do SIOPE — fica de fora: ")
+                + descreverValores(titulosValoresDespesa(m_ctx.ano()), valores);
+    m_foraDoArquivo.append(p);
 }
 
 QString PlanilhasDespesa::salarioDo(Procedimento p) const
@@ -354,8 +394,10 @@ void PlanilhasDespesa::preencher(Procedimento proc, const ChamadaPlanilha &ch)
                 linha = l.campoPlanilha;
             // PREENCHE_DESPESA leaves rows without a line before the next-year
             // call; the other two procedures after it.
-            if (linha.isEmpty() && propria)
+            if (linha.isEmpty() && propria) {
+                anotarForaDoArquivo(ch, l);
                 continue;
+            }
             const QString &codigo = l.codigo;
             if (m_ctx.sextoBimestre() && codigo != ultimoCodigo) {
                 ultimoCodigo = codigo;
@@ -378,8 +420,10 @@ void PlanilhasDespesa::preencher(Procedimento proc, const ChamadaPlanilha &ch)
                 aberta.postar();
                 GERA_ANO_SEGUINTE(seguinte, linha, ch, l.tipo);
             }
-            if (linha.isEmpty())
+            if (linha.isEmpty()) {
+                anotarForaDoArquivo(ch, l);
                 continue;
+            }
 
             const QString tipo = fundeb ? l.tipo : QString();
             if (!aberta.eh(linha, codigo, tipo)) {

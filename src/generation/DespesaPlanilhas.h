@@ -2,6 +2,7 @@
 
 #include "generation/DespesaFontes.h"
 #include "generation/DespesaVerificacoes.h"
+#include "generation/Pendencia.h"
 #include "platform/dataset/Table.h"
 
 #include <QList>
@@ -64,6 +65,10 @@ class PlanilhasDespesa
 public:
     // The import dataset file must exist empty (CRIA_XML_DESPESA).
     explicit PlanilhasDespesa(ContextoGeracao &ctx, Calculo calculo = Calculo::UmaPassagem);
+    // Only to find the rows the sheets would leave out (foraDoArquivo): no
+    // import dataset is read or written.
+    struct SemArquivo {};
+    PlanilhasDespesa(ContextoGeracao &ctx, SemArquivo);
     ~PlanilhasDespesa();
 
     // Reads both education-salary conditions and announces every selection
@@ -78,6 +83,13 @@ public:
 
     const ds::Table &importar() const { return m_importar; }
 
+    // The rows the sheets select and put on no line: a ficha without SIOPE
+    // field in a call whose line only a field gives (the sub-functions 366 to
+    // 368 and the list L), one warning each, with its amounts. After gerar,
+    // those the run met; otherwise the calls are read without filling
+    // anything (a check-only run).
+    QList<Pendencia> foraDoArquivo();
+
 private:
     struct Pecas;
     Pecas pecas(Procedimento proc, const ChamadaPlanilha &chamada, const QString &salario) const;
@@ -89,12 +101,15 @@ private:
     void GERA_ANO_SEGUINTE(const SelecaoDespesa &s, const QString &CAMPO_PLANILHA,
                            const ChamadaPlanilha &chamada, const QString &tipoDaLinha);
     void salvar();
+    void anotarForaDoArquivo(const ChamadaPlanilha &chamada, const LinhaDespesa &linha);
 
     ContextoGeracao &m_ctx;
     QString m_arquivo;
     ds::Table m_importar;
     bool m_alterada = false;
-    bool m_previstas = false; // antecipar done
+    bool m_previstas = false; // prever done
+    bool m_gerada = false;    // gerar done
+    QList<Pendencia> m_foraDoArquivo;
     std::unique_ptr<FonteDespesa> m_fonte;
     // FILTRO_SALARIO_EDUCACAO of the linked-resource and education-salary
     // groups, read once by antecipar().

@@ -299,6 +299,8 @@ void GeracaoBimestral::executar()
         throw Cancelamento();
     pendentes.commit();
     ctx.pastaDados = pastaDados;
+    if (!ctx.foraDoArquivo.isEmpty())
+        ctx.mensagens.warn(avisoForaDoArquivo(ctx.foraDoArquivo));
     ctx.mensagens.inform(ctx.GEROU_ARQUIVO ? QStringLiteral("Arquivos Gerados Com Sucesso!")
                                            : QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
     if (ctx.escolhas.imprimir)

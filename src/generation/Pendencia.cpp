@@ -1,5 +1,6 @@
 #include "generation/Pendencia.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace geracao
@@ -123,6 +124,11 @@ Correcao correcaoDe(TipoPendencia tipo)
                    ui::FixWindow::RelacionaSiope366,
                    "siope-gerador campos --ficha N --campo ID --gravar (\"siope-gerador campos --ficha N\" "
                    "lista os campos que a ficha aceita)");
+    case TipoPendencia::FichasForaDoArquivo:
+        return com("Fichas da educação que ficam fora do arquivo (sem campo do SIOPE)",
+                   ui::FixWindow::RelacionaSiope366,
+                   "siope-gerador campos --ficha N --campo ID --gravar (\"siope-gerador campos --ficha N\" "
+                   "lista os campos que a ficha aceita)");
     }
     return {};
 }
@@ -132,7 +138,7 @@ bool impedeGeracao(TipoPendencia tipo)
     return tipo != TipoPendencia::ReceitasNaoImportaveis &&
            tipo != TipoPendencia::DespesasNaoImportaveis && tipo != TipoPendencia::RecursosEmDobro &&
            tipo != TipoPendencia::VerificacoesEnvio &&
-           tipo != TipoPendencia::CamposNaoOferecidos;
+           tipo != TipoPendencia::CamposNaoOferecidos && tipo != TipoPendencia::FichasForaDoArquivo;
 }
 
 bool algumaImpede(const QList<Pendencia> &pendencias)
@@ -162,6 +168,7 @@ QString comandoPara(const Pendencia &p)
     switch (p.tipo) {
     case TipoPendencia::Subfuncoes366:
     case TipoPendencia::CamposNaoOferecidos:
+    case TipoPendencia::FichasForaDoArquivo:
         return campo;
     case TipoPendencia::ElementosDespesa:
         return relacionar("despesa", codigo);
@@ -211,6 +218,20 @@ QString resumoPendencias(const QList<geracao::Pendencia> &pendencias)
            QStringLiteral(". Nada foi gravado.");
 }
 
+QString avisoForaDoArquivo(const QList<Pendencia> &foraDoArquivo)
+{
+    QStringList linhas;
+    for (const Pendencia &p : foraDoArquivo)
+        linhas << QStringLiteral("Ficha ") + p.ficha + QStringLiteral(" (") + p.codigo + QLatin1Char(' ')
+                      + p.descricao + QStringLiteral("), ") + p.detalhe;
+    return QStringLiteral("O arquivo foi gerado sem ") + QString::number(foraDoArquivo.size())
+           + QStringLiteral(" ficha(s) da educação, que não têm campo do SIOPE numa subfunção cuja linha vem "
+                            "do campo:\r")
+           + linhas.join(QLatin1Char('\r'))
+           + QStringLiteral("\rRelacione cada uma a um campo (") + correcaoDe(TipoPendencia::FichasForaDoArquivo).menu
+           + QStringLiteral(", ou siope-gerador campos --ficha N --campo ID --gravar) e gere o arquivo novamente.");
+}
+
 QString Correcao::textoNoMenu() const
 {
     return QStringLiteral("Corrija no menu ") + menu;
@@ -237,6 +258,7 @@ QList<TipoPendencia> tiposPendencia()
             TipoPendencia::ReceitasNaoImportaveis,
             TipoPendencia::DespesasNaoImportaveis,
             TipoPendencia::CamposNaoOferecidos,
+            TipoPendencia::FichasForaDoArquivo,
             TipoPendencia::VerificacoesEnvio};
 }
 

@@ -26,6 +26,7 @@ enum class TipoPendencia {
     DespesasNaoImportaveis, // related expense codes SIOPE will not import
     ValoresInvalidos,       // values of the suite's tables that cannot go into the file
     CamposNaoOferecidos,    // stored SIOPE fields the field picker would not offer the ficha (a warning)
+    FichasForaDoArquivo,    // education fichas a sheet selects but puts on no line (a warning)
     VerificacoesEnvio,      // SIOPE's consistency checks on the latest kept run (a warning)
 };
 
@@ -56,6 +57,11 @@ bool algumaImpede(const QList<Pendencia> &pendencias);
 // The check-only run's summary: "a geração pode ser feita" when nothing
 // stops it (warnings counted), else how many problems stop it.
 QString resumoPendencias(const QList<Pendencia> &pendencias);
+
+// What a run says when it ends with education fichas left out of the file
+// (TipoPendencia::FichasForaDoArquivo): each ficha with its amounts, and
+// how to bring them in.
+QString avisoForaDoArquivo(const QList<Pendencia> &foraDoArquivo);
 
 // Where a kind of problem is fixed.
 struct Correcao {

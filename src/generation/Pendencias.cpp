@@ -3,6 +3,7 @@
 #include "config/Locais.h"
 #include "data/BaseDados.h"
 #include "data/RegrasValores.h"
+#include "generation/DespesaPlanilhas.h"
 #include "generation/ListaCodigos.h"
 #include "generation/ParteDespesaPadrao.h"
 #include "generation/ParteReceita.h"
@@ -53,16 +54,6 @@ struct Valores {
     QString descricao;
     QList<qint64> centavos;
 };
-
-QString descreverValores(const QStringList &titulos, const QList<qint64> &centavos)
-{
-    QStringList partes;
-    const QLocale locale;
-    for (int i = 0; i < titulos.size() && i < centavos.size(); ++i)
-        partes.append(titulos.at(i) + QStringLiteral(": ") +
-                      formatarValorImpresso(centavos.at(i), locale));
-    return partes.join(QStringLiteral("; "));
-}
 
 // Why a related code is left out of what SIOPE imports; empty when it is
 // not. A title is never imported, whatever the run's own test says.
@@ -170,8 +161,10 @@ class Verificacao
         }
         m_despesa->verificarEducacaoInfantil(m_ctx);
         verificarValoresLidos(m_ctx);
-        if (m_ctx.escolhas.despesas)
+        if (m_ctx.escolhas.despesas) {
             camposNaoOferecidos();
+            fichasForaDoArquivo();
+        }
 
         const QString tabdef = config::caminhoArquivo(config::CaminhoBase(QStringLiteral("TD")));
         ListaCodigos receitas(m_listaReceita);
@@ -215,6 +208,19 @@ class Verificacao
             p.detalhe = motivo;
             m_pendencias.append(p);
         }
+    }
+
+    // Each education ficha the expense sheets would leave out, with its
+    // amounts. The sheets select by the fund-source conditions: without
+    // them (a problem listed above) the selection would be another's.
+    void fichasForaDoArquivo()
+    {
+        const bool semCondicoes = std::any_of(m_pendencias.cbegin(), m_pendencias.cend(), [](const Pendencia &p) {
+            return p.tipo == TipoPendencia::Configuracao || p.tipo == TipoPendencia::RecursosProprios
+                   || p.tipo == TipoPendencia::RecursosVinculados;
+        });
+        if (!semCondicoes)
+            m_pendencias += despesa::PlanilhasDespesa(m_ctx, despesa::PlanilhasDespesa::SemArquivo{}).foraDoArquivo();
     }
 
     // Whether the command that fixes a row would also write rows whose code
@@ -361,10 +367,7 @@ class Verificacao
     void despesasNaoImportaveis(const ListaCodigos &lista)
     {
         const fb::ResultSet r = valoresDespesa();
-        const QString ano = m_ctx.ano();
-        const QStringList titulos{
-            QStringLiteral("Dotação Atualizada ") + ano, QStringLiteral("Empenhado ") + ano,
-            QStringLiteral("Liquidado ") + ano, QStringLiteral("Pago ") + ano};
+        const QStringList titulos = titulosValoresDespesa(m_ctx.ano());
         for (int i = 0; i < r.size(); ++i) {
             const QString codigo = r.value(i, QStringLiteral("CODIGO")).toString();
             Valores v{r.value(i, QStringLiteral("NOME")).toString().trimmed(), {}};

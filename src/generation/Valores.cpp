@@ -105,6 +105,21 @@ QString formatarValorImpresso(qint64 cents, const QLocale &locale)
     return report::formatMoney(cents, locale);
 }
 
+QStringList titulosValoresDespesa(const QString &ano)
+{
+    return {QStringLiteral("Dotação Atualizada ") + ano, QStringLiteral("Empenhado ") + ano,
+            QStringLiteral("Liquidado ") + ano, QStringLiteral("Pago ") + ano};
+}
+
+QString descreverValores(const QStringList &titulos, const QList<qint64> &centavos)
+{
+    QStringList partes;
+    const QLocale locale;
+    for (int i = 0; i < titulos.size() && i < centavos.size(); ++i)
+        partes.append(titulos.at(i) + QStringLiteral(": ") + formatarValorImpresso(centavos.at(i), locale));
+    return partes.join(QStringLiteral("; "));
+}
+
 QString codigoPontuado(const QString &codigo)
 {
     if (codigo.size() != 11)

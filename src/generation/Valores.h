@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QLocale;
@@ -46,6 +48,12 @@ QString formatarValor(const QVariant &valor);
 // An amount as the printed lists show it, "#,0.00;-#,0.00": thousands and
 // decimal separators of `locale`.
 QString formatarValorImpresso(qint64 cents, const QLocale &locale);
+
+// The four expense amounts of `ano` as pending problems name them:
+// "Dotação Atualizada 2017", "Empenhado 2017", "Liquidado 2017", "Pago 2017".
+QStringList titulosValoresDespesa(const QString &ano);
+// "Título: 1.234,56; Título: ..." in the default locale.
+QString descreverValores(const QStringList &titulos, const QList<qint64> &centavos);
 
 // An 11-character code c1..c11 is written c1.c2c3.c4c5.c6c7.c8c9.c10c11;
 // any other code as it is.

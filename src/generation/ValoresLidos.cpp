@@ -3,6 +3,7 @@
 #include "data/BaseDados.h"
 #include "data/RegrasValores.h"
 #include "generation/ContextoGeracao.h"
+#include "generation/Valores.h"
 #include "platform/firebird/Connection.h"
 #include "platform/ui/WaitScope.h"
 #include "relationships/Relacionar.h"
@@ -32,6 +33,20 @@ const QString SQL_LINHAS = QStringLiteral(
     "FROM DESDIS D LEFT JOIN SIOPE_TIPO M ON M.SIOPE_ID = D.SIOPE_ID "
     "WHERE D.SIOPE_ID IS NOT NULL AND D.FUNCAO = '12' AND D.EXTRA = 'N' "
     "GROUP BY D.SIOPE_ID, M.SIOPE_ID, M.CAMPO_PLANILHA ORDER BY D.SIOPE_ID");
+
+// The amounts of the education fichas of some SIOPE fields (the list is
+// made of the integers DESDIS holds), for the period of the run.
+QString sqlValoresDosCampos(const QStringList &campos, bool comEmpresa)
+{
+    return QStringLiteral(
+               "SELECT D.SIOPE_ID, D.FICHA, (SUM(A.DOTAC) + SUM(A.ALTDO)) AS DOT_ATUAL, SUM(A.EMPATUAL) AS "
+               "EMPENHADO, SUM(A.LIQATUAL) AS LIQUIDADO, SUM(A.PAGOATUAL) AS PAGO "
+               "FROM DESPESA_NIVEL(:DATAINI,:DATAFIM) AS A INNER JOIN DESDIS AS D ON D.FICHA = A.FICHA "
+               "WHERE D.EXTRA = 'N' AND D.FUNCAO = '12' AND D.SIOPE_ID IN (")
+           + campos.join(QLatin1Char(',')) + QStringLiteral(") ")
+           + (comEmpresa ? QStringLiteral("AND D.EMPRESA = :EMPRESA ") : QString())
+           + QStringLiteral("GROUP BY D.SIOPE_ID, D.FICHA ORDER BY D.SIOPE_ID, D.FICHA");
+}
 
 QString texto(const QVariant &v)
 {
@@ -112,11 +127,45 @@ class Leitura
             p.detalhe = motivo;
             m_itens.append(p);
         }
+        valoresDosCampos();
     }
 
     const QList<Pendencia> &itens() const { return m_itens; }
 
   private:
+    // What each field without a line leaves out of the file: its fichas and
+    // their amounts, summed.
+    void valoresDosCampos()
+    {
+        QStringList campos;
+        for (const Pendencia &p : std::as_const(m_itens))
+            if (p.tabela == QLatin1String("SIOPE_TIPO"))
+                campos << QString::number(p.codigo.toLongLong());
+        if (campos.isEmpty())
+            return;
+        const fb::ResultSet r = ui::runApart([&] {
+            return m_conexao.query(sqlValoresDosCampos(campos, !m_ctx.empresa.isEmpty()), m_ctx.parametrosDoPeriodo());
+        });
+        for (Pendencia &p : m_itens) {
+            if (p.tabela != QLatin1String("SIOPE_TIPO"))
+                continue;
+            QStringList fichas;
+            QList<qint64> soma(4, 0);
+            for (int i = 0; i < r.size(); ++i) {
+                if (r.value(i, QStringLiteral("SIOPE_ID")).toLongLong() != p.codigo.toLongLong())
+                    continue;
+                fichas << texto(r.value(i, QStringLiteral("FICHA")));
+                int k = 0;
+                for (const char *coluna : {"DOT_ATUAL", "EMPENHADO", "LIQUIDADO", "PAGO"})
+                    soma[k++] += centavos(r.value(i, QString::fromLatin1(coluna)));
+            }
+            if (!fichas.isEmpty())
+                p.detalhe += QStringLiteral(" Fica de fora do arquivo (ficha(s) ") + fichas.join(QStringLiteral(", "))
+                             + QStringLiteral("): ") + descreverValores(titulosValoresDespesa(p.exercicio), soma)
+                             + QLatin1Char('.');
+        }
+    }
+
     Pendencia nova() const
     {
         Pendencia p;

@@ -10,7 +10,8 @@ struct ContextoGeracao;
 // classifications that the relationship windows list (regras::
 // motivoTextoCodigo, and no ";"), and the sheet line of every SIOPE field
 // an education ficha is related to (regras::motivoLinhaPlanilha; a field
-// SIOPE_TIPO lacks included). A run stops naming table, row and value; a
+// SIOPE_TIPO lacks included; what the field's fichas would leave out of the
+// file, with their amounts). A run stops naming table, row and value; a
 // check-only run lists each one with the command that fixes it.
 void verificarValoresLidos(ContextoGeracao &ctx);
 

@@ -101,14 +101,17 @@ class TestePendenciasJanela : public QObject
                  (QStringList{QStringLiteral("Recursos vinculados não escolhidos (1)"),
                               QStringLiteral("Códigos de receita que o SIOPE não importará (1)"),
                               QStringLiteral("Códigos de despesa que o SIOPE não importará (2)")}));
+        // With the linked groups chosen, the sheets' selection is known: the
+        // sample's ficha without field shows up.
         QCOMPARE(depois,
                  (QStringList{QStringLiteral("Códigos de receita que o SIOPE não importará (1)"),
-                              QStringLiteral("Códigos de despesa que o SIOPE não importará (2)")}));
+                              QStringLiteral("Códigos de despesa que o SIOPE não importará (2)"),
+                              QStringLiteral("Fichas da educação que ficam fora do arquivo (sem campo do SIOPE) (1)")}));
         QCOMPARE(apoio.janelas.opened(),
                  (QList<ui::FixWindow>{ui::FixWindow::Vinculo, ui::FixWindow::RelacionarDespesa}));
         // Only the warnings left: the run can go ahead.
         QCOMPARE(resumo, QStringLiteral("Nenhuma pendência impede a geração: a geração pode ser feita. "
-                                        "3 aviso(s), que não impedem a geração. Nada foi gravado."));
+                                        "4 aviso(s), que não impedem a geração. Nada foi gravado."));
         // Nothing shown by the generation window itself.
         QVERIFY(apoio.mensagens.boxes().isEmpty());
     }

@@ -23,13 +23,20 @@ bool naoImportavel(const Pendencia &p)
            p.tipo == TipoPendencia::DespesasNaoImportaveis;
 }
 
-// "tipo exercício ficha código" of the problems other than the codes SIOPE
-// will not import (the sample relates three of those on purpose).
+// What the sample leaves out of the file on purpose: three codes SIOPE will
+// not import and one ficha without field.
+bool daAmostra(const Pendencia &p)
+{
+    return naoImportavel(p) || p.tipo == TipoPendencia::FichasForaDoArquivo;
+}
+
+// "tipo exercício ficha código" of the problems other than those the sample
+// plants on purpose.
 QStringList bloqueios(const QList<Pendencia> &pendencias)
 {
     QStringList r;
     for (const Pendencia &p : pendencias)
-        if (!naoImportavel(p))
+        if (!daAmostra(p))
             r.append(
                 QStringLiteral("%1 %2 %3 %4").arg(int(p.tipo)).arg(p.exercicio, p.ficha, p.codigo));
     return r;
@@ -189,6 +196,52 @@ class TestePendencias : public QObject
         QCOMPARE(a.gerar(a.escolhas(2, true, true)), Resultado::Gerado);
     }
 
+    // An education ficha without field in a sub-function whose line only a
+    // field gives (the sample's ficha 114, list L) goes to no line: both the
+    // check-only run and the run say so with its amounts; related to a
+    // field, it goes in and neither says anything.
+    void fichaForaDoArquivo()
+    {
+        AmbienteGeracao<> a;
+        auto foraDoArquivo = [&] {
+            QList<Pendencia> r;
+            for (const Pendencia &p : verificar(a, 6))
+                if (p.tipo == TipoPendencia::FichasForaDoArquivo)
+                    r.append(p);
+            return r;
+        };
+        auto avisoDaGeracao = [&] {
+            a.mensagens.clear();
+            const Resultado r = a.gerar(a.escolhas(6, true, true));
+            QString aviso;
+            for (const ui::MessageBox &b : a.mensagens.boxes())
+                if (b.text.contains(QStringLiteral("Ficha ")))
+                    aviso += b.text;
+            return std::pair{r, aviso};
+        };
+        const QList<Pendencia> antes = foraDoArquivo();
+        QCOMPARE(antes.size(), 1);
+        const Pendencia &p = antes.constFirst();
+        QCOMPARE(p.ficha, QStringLiteral("114"));
+        const QString valores = QStringLiteral("Dotação Atualizada 2017: 48.000,00; Empenhado 2017: 48.000,00; "
+                                               "Liquidado 2017: 36.000,00; Pago 2017: 24.000,00");
+        QVERIFY2(p.detalhe.startsWith(QStringLiteral("subfunção 331, ")) && p.detalhe.endsWith(valores),
+                 qPrintable(p.detalhe));
+        QVERIFY(!geracao::impedeGeracao(p.tipo));
+        QCOMPARE(geracao::comandoPara(p), QStringLiteral("siope-gerador campos --ficha 114 --campo ID --gravar"));
+        const auto [gerou, aviso] = avisoDaGeracao();
+        QCOMPARE(gerou, Resultado::Gerado);
+        QVERIFY2(aviso.contains(QStringLiteral("Ficha 114 (333903900 Outros Serviços de Terceiros - Pessoa Jurídica), "))
+                     && aviso.contains(valores),
+                 qPrintable(aviso));
+
+        a.sql(QStringLiteral("UPDATE DESDIS SET SIOPE_ID = 9 WHERE FICHA = 114"));
+        QVERIFY(foraDoArquivo().isEmpty());
+        const auto [gerouDepois, avisoDepois] = avisoDaGeracao();
+        QCOMPARE(gerouDepois, Resultado::Gerado);
+        QCOMPARE(avisoDepois, QString());
+    }
+
     // The codes the run would put in its not-importable lists, with the
     // amounts the sheets give them (sample README). A health ficha's code
     // that SIOPE would not import is none of education's.
@@ -198,8 +251,9 @@ class TestePendencias : public QObject
         a.sql(QStringLiteral("UPDATE TABCATEC SET CONTA_SIOPE = '339999999' WHERE CATEC = '3.3.90.40.00'"));
         QStringList r;
         for (const Pendencia &p : verificar(a, 6))
-            r.append(QString::number(int(p.tipo)) + QLatin1Char(' ') + p.codigo + QLatin1Char(' ') +
-                     p.detalhe);
+            if (naoImportavel(p))
+                r.append(QString::number(int(p.tipo)) + QLatin1Char(' ') + p.codigo + QLatin1Char(' ') +
+                         p.detalhe);
         const QString receita = QString::number(int(TipoPendencia::ReceitasNaoImportaveis));
         const QString despesa = QString::number(int(TipoPendencia::DespesasNaoImportaveis));
         QCOMPARE(r, (QStringList{

@@ -9,6 +9,7 @@
 #include "generation/ConjuntosImportacao.h"
 #include "generation/DestinoSaida.h"
 #include "generation/ListaCodigos.h"
+#include "generation/Valores.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/firebird/Windows1252.h"
 #include "platform/os/FileWrite.h"
@@ -318,6 +319,10 @@ private Q_SLOTS:
                                 << false << true
                                 << QStringLiteral("Tabela SIOPE_TIPO, ficha 109, campo 5 (exercício 2017): ")
                                        + QString::fromUtf8(motivo)
+                                       + QStringLiteral(" Fica de fora do arquivo (ficha(s) 109): Dotação Atualizada "
+                                                        "2017: %1; Empenhado 2017: %1; Liquidado 2017: %2")
+                                             .arg(geracao::formatarValorImpresso(48000000, QLocale()),
+                                                  geracao::formatarValorImpresso(36000000, QLocale()))
                                 << campo5;
     }
     void valorInvalido()

@@ -319,7 +319,25 @@ void Connection::Impl::close() noexcept
 
 void initializeClient()
 {
+    // The client puts its handlers in place at its first attach, whatever
+    // its outcome: an attach that the remote provider alone refuses at once
+    // (no name, no network, no engine loaded).
     const api::Ref<IProvider> provider(api::master()->getDispatcher());
+    IStatus *status = api::master()->getStatus();
+    ThrowStatusWrapper wrapper(status);
+    try {
+        const Xpb dpb(&wrapper, IXpbBuilder::DPB);
+        dpb.b->insertString(&wrapper, isc_dpb_config, "Providers = Remote");
+        const QByteArray bytes = dpb.bytes(&wrapper);
+        if (IAttachment *a = provider->attachDatabase(&wrapper, "", unsigned(bytes.size()), data(bytes))) {
+            CheckStatusWrapper quiet(api::master()->getStatus());
+            a->detach(&quiet);
+            quiet.dispose();
+        }
+    } catch (const FbException &) {
+        // Refused, as expected.
+    }
+    status->dispose();
 }
 
 bool embeddedSharesDatabases()

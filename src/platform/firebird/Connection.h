@@ -55,9 +55,10 @@ struct TracedStatement
 using StatementTrace = std::function<void(const TracedStatement &statement)>;
 void setStatementTrace(StatementTrace trace);
 
-// Loads the client now. It installs SIGINT/SIGTERM handlers of its own at
-// its first use; a program that handles those signals itself calls this
-// first and installs its handlers after.
+// Loads the client now and makes it install the SIGINT/SIGTERM handlers it
+// puts in place at its first attach; a program that handles those signals
+// itself calls this first, with them blocked, and installs its handlers
+// after (so that a stop during any later attach is the program's).
 void initializeClient();
 
 // Whether the embedded engine of this process keeps a page cache for each

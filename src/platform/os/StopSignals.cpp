@@ -9,6 +9,7 @@
 #include <vector>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace os {
@@ -51,6 +52,15 @@ int askedSignal()
 {
     const int s = g_signal.load();
     return s > 0 ? s : 0;
+}
+
+sigset_t stopSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
 }
 
 void openPipe(int (&fds)[2])
@@ -114,6 +124,14 @@ void installStopHandlers()
     action.sa_flags = SA_RESTART;
     for (int s : {SIGINT, SIGTERM})
         ::sigaction(s, &action, nullptr);
+    const sigset_t stops = stopSignals();
+    ::pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
+}
+
+void blockStopSignals()
+{
+    const sigset_t stops = stopSignals();
+    ::pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 }
 
 void reinstallStopHandlers()

@@ -12,8 +12,17 @@ namespace os {
 // once, as without the handler.
 //
 // The Firebird client installs handlers of its own when it is first used;
-// install these after it (installing again is harmless).
+// install these after it (installing again is harmless). They are unblocked
+// in the calling thread (blockStopSignals).
 void installStopHandlers();
+
+// Holds SIGINT and SIGTERM back in the calling thread and in the threads it
+// starts from now on, until installStopHandlers: called first thing in a
+// program that has started no thread yet, a stop that comes while the
+// libraries put their own handlers in place waits for the program's
+// instead of meeting theirs (or none); the threads started meanwhile (the
+// database client's, the watcher) never run a handler.
+void blockStopSignals();
 
 // Installs them again when they were installed: after a library call that
 // may have put handlers of its own in their place (the database client, at

@@ -1,6 +1,7 @@
 #include "cli/AcompanhamentoTerminal.h"
 
 #include "cli/TabelaTexto.h"
+#include "reports/SubfuncoesLista.h"
 
 namespace {
 
@@ -113,7 +114,8 @@ void AcompanhamentoTerminal::mostrarNaoImportadas(const ds::Table &lista, const 
 {
     apagarProgresso();
     m_out << Qt::endl << QStringLiteral("Códigos que o SIOPE não importará automaticamente:") << Qt::endl;
-    escreverTabela(m_out, lista, geracao::colunasNaoImportadas(titulos));
+    // The list call's group named as the window's list names it.
+    escreverTabela(m_out, relatorios::comGruposExibidos(lista), geracao::colunasNaoImportadas(titulos));
 }
 
 void AcompanhamentoTerminal::imprimirRelatorios(const ds::Table &receitas, const ds::Table &despesas,

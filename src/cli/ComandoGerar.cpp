@@ -64,7 +64,7 @@ QStringList prepararPdfs(const geracao::ContextoGeracao &ctx, const QDir &pasta,
     QStringList caminhos;
     for (Relatorio r : lista) {
         caminhos << pasta.filePath(relatorios::arquivoPdf(r));
-        prepararRelatorioPdf(r, ctx.pastaDados, ctx.ano(), caminhos.last(), pendentes);
+        prepararRelatorioPdf(r, ctx, caminhos.last(), pendentes);
     }
     return caminhos;
 }

@@ -47,7 +47,7 @@ int comandoRelatorio(const QStringList &argumentos)
         // Which run the data come from, and whether the other part's packets are of another one.
         for (const QString &linha : geracao::origemDosDados(pastaDados, parteDoRelatorio(relatorio)))
             out << linha << Qt::endl;
-        gravarRelatorioPdf(relatorio, pastaDados, dm.ANO,
+        gravarRelatorioPdf(dm, relatorio, pastaDados,
                            QDir::current().absoluteFilePath(p.value(QStringLiteral("pdf"))), out);
         return 0;
     });

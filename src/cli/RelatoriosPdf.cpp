@@ -1,9 +1,12 @@
 #include "cli/RelatoriosPdf.h"
 
+#include "data/BaseDados.h"
 #include "generation/ConfiguracaoSiope.h"
+#include "generation/ContextoGeracao.h"
 #include "platform/os/Output.h"
 #include "platform/os/PendingFiles.h"
 #include "platform/report/Render.h"
+#include "reports/RelRelacionamento.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -45,15 +48,17 @@ std::unique_ptr<QCoreApplication> aplicacaoDoComando(int &argc, char **argv)
     return app;
 }
 
-void gravarRelatorioPdf(relatorios::Relatorio relatorio, const QString &pastaDados, const QString &ano,
+void gravarRelatorioPdf(Tdm &dm, relatorios::Relatorio relatorio, const QString &pastaDados,
                         const QString &caminho, QTextStream &out)
 {
-    // The lists' entity line: that of the run whose packets are printed (the
-    // last run's label for packets written before runs were identified).
+    // The lists' entity line: the company of the run whose packets are
+    // printed (the last run's label for packets written before runs were
+    // identified), or the entity when that run took all companies.
     QString nome = geracao::lerNomeSalvo(pastaDados);
     if (const auto id = geracao::identificacaoDaParte(pastaDados, parteDoRelatorio(relatorio)))
         nome = id->nomeEmpresa;
-    const report::Report r = relatorios::montar(relatorio, pastaDados, ano, nome);
+    const report::Report r =
+        relatorios::montar(relatorio, pastaDados, dm.ANO, relatorios::entidadeDaLista(dm, nome));
     QString erro;
     if (!report::savePdf(r, caminho, &erro))
         throw std::runtime_error(erro.toStdString());
@@ -67,10 +72,11 @@ geracao::ParteGeracao parteDoRelatorio(relatorios::Relatorio relatorio)
                : geracao::ParteGeracao::Despesa;
 }
 
-void prepararRelatorioPdf(relatorios::Relatorio relatorio, const QString &pastaDados, const QString &ano,
+void prepararRelatorioPdf(relatorios::Relatorio relatorio, const geracao::ContextoGeracao &ctx,
                           const QString &caminho, os::PendingFiles &pendentes)
 {
-    const report::Report r = relatorios::montar(relatorio, pastaDados, ano, geracao::lerNomeSalvo(pastaDados));
+    const report::Report r = relatorios::montar(relatorio, ctx.pastaDados, ctx.ano(),
+                                                relatorios::entidadeDaLista(ctx.dm, ctx.escolhas.nomeEmpresa));
     const QByteArray pdf = report::pdfBytes(r);
     if (pdf.isEmpty())
         throw os::WriteError(caminho, QStringLiteral("o relatório não pôde ser desenhado"));

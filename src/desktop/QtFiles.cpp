@@ -60,15 +60,10 @@ QString QtFiles::openFileName(const QString &title, const QString &filter)
     });
 }
 
-QString textoArquivoSalvo(const QString &caminho)
-{
-    return QStringLiteral("Arquivo salvo em \"") + QDir::toNativeSeparators(caminho) + QStringLiteral("\".");
-}
-
 void confirmarArquivoSalvo(const QString &caminho)
 {
     if (ui::MessagePort *m = ui::ports().messages)
-        m->inform(textoArquivoSalvo(caminho));
+        m->inform(ui::savedFileText(caminho));
 }
 
 } // namespace desktop

@@ -29,9 +29,7 @@ private:
     QHash<QString, QString> m_pastas; // filter -> folder last chosen
 };
 
-// "Arquivo salvo em \"<caminho>\"." once a window has written a file the
-// user chose, so that the user knows where to find it.
+// ui::savedFileText in a box once a window has written a file the user chose.
 void confirmarArquivoSalvo(const QString &caminho);
-QString textoArquivoSalvo(const QString &caminho);
 
 } // namespace desktop

@@ -239,13 +239,19 @@ QString textoIgnorados(const QList<Ignorado> &ignorados)
     return linhas.join(QStringLiteral("\r\n"));
 }
 
+QString textoExportado(const QString &caminho)
+{
+    return EXPORTADO + QStringLiteral("\r\r") + ui::savedFileText(caminho);
+}
+
 int exportar(const Destino &d)
 {
     const QString escolhido = ui::saveFileName(TITULO_EXPORTAR, FILTRO_ARQUIVOS);
     if (escolhido.isEmpty())
         return -1;
-    const int registros = gravarArquivo(d, comExtensaoXml(escolhido));
-    ui::ports().messages->inform(EXPORTADO);
+    const QString caminho = comExtensaoXml(escolhido);
+    const int registros = gravarArquivo(d, caminho);
+    ui::ports().messages->inform(textoExportado(caminho));
     return registros;
 }
 

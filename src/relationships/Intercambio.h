@@ -49,6 +49,8 @@ inline const QString TITULO_EXPORTAR = QStringLiteral("Exportar Arquivos de Rela
 inline const QString TITULO_IMPORTAR = QStringLiteral("Importar Arquivos de Relacionamento");
 inline const QString FILTRO_ARQUIVOS = QStringLiteral("Arquivos de Exportação|*.xml");
 inline const QString EXPORTADO = QStringLiteral("Exportado Com Sucesso!");
+// EXPORTADO and where the file was saved.
+QString textoExportado(const QString &caminho);
 inline const QString ARQUIVO_VAZIO =
     QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!");
 inline const QString IMPORTADO = QStringLiteral("Arquivo Importado Com Sucesso!");

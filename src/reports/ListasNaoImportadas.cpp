@@ -3,6 +3,7 @@
 #include "reports/Estilo.h"
 #include "reports/Relatorios.h"
 #include "reports/SubfuncoesLista.h"
+#include "platform/report/TableSource.h"
 
 namespace relatorios {
 
@@ -95,15 +96,7 @@ Report RelLogDesp(ds::Table cdsDespLog, const QStringList &anos, std::function<Q
 
     Section s;
     // The list call's group reads "Lista", named by its sub-functions.
-    const auto texto = [](const report::DataSource &d, int i, const char *campo) {
-        return d.value(i, QString::fromLatin1(campo)).toString();
-    };
-    s.data = comCampos(std::move(cdsDespLog),
-                       {{QStringLiteral("GRUPO"),
-                         [texto](const report::DataSource &d, int i) { return subfuncaoExibida(texto(d, i, "GRUPO")); }},
-                        {QStringLiteral("NOME_GRUPO"), [texto](const report::DataSource &d, int i) {
-                             return ehSubfuncaoDaLista(texto(d, i, "GRUPO")) ? nomeDaLista() : texto(d, i, "NOME_GRUPO");
-                         }}});
+    s.data = std::make_shared<report::TableSource>(comGruposExibidos(cdsDespLog));
     Group externo; // no bands of its own: only breaks the inner group
     externo.breakField = QStringLiteral("NOME_GRUPO");
     externo.keepTogether = false;

@@ -65,6 +65,31 @@ QString nomeDaLista()
     return QStringLiteral("Subfunções ") + subfuncoesDaLista().join(QStringLiteral(", "));
 }
 
+ds::Table comGruposExibidos(const ds::Table &lista)
+{
+    const QString grupo = QStringLiteral("GRUPO"), nome = QStringLiteral("NOME_GRUPO"),
+                  subfuncao = QStringLiteral("SUBFUNCAO");
+    // The stored fields are three characters: the shown ones take the names whole.
+    QList<ds::FieldDef> campos = lista.fields();
+    for (ds::FieldDef &f : campos)
+        if (f.name == grupo || f.name == nome || f.name == subfuncao)
+            f.size = 0;
+    ds::Table exibida(campos, lista.name());
+    for (int i = 0; i < lista.rowCount(); ++i) {
+        ds::Record r = exibida.append();
+        for (const ds::FieldDef &f : campos)
+            r.set(f.name, lista.value(i, f.name));
+        if (ehSubfuncaoDaLista(lista.text(i, grupo))) {
+            r.set(grupo, subfuncaoExibida(lista.text(i, grupo)));
+            r.set(nome, nomeDaLista());
+        }
+        if (lista.fieldIndex(subfuncao) >= 0)
+            r.set(subfuncao, subfuncaoExibida(lista.text(i, subfuncao)));
+        exibida.post(r);
+    }
+    return exibida;
+}
+
 std::shared_ptr<const report::DataSource> comCampos(ds::Table tabela, QHash<QString, Calculo> calculados)
 {
     return std::make_shared<FonteCalculada>(std::move(tabela), std::move(calculados));

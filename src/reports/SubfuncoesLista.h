@@ -19,6 +19,9 @@ bool ehSubfuncaoDaLista(const QString &subfuncaoGravada);
 QString subfuncaoExibida(const QString &subfuncaoGravada);
 // "Subfunções 121, 122, ..., 846".
 QString nomeDaLista();
+// A not-importable list as the reports show it: the list call's GRUPO and
+// SUBFUNCAO read "Lista" and its NOME_GRUPO names the sub-functions.
+ds::Table comGruposExibidos(const ds::Table &lista);
 
 // The rows of `tabela` with fields computed from each row: a computed
 // field replaces a stored one of the same name; the table stays the

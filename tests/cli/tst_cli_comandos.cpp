@@ -254,15 +254,31 @@ private Q_SLOTS:
     }
 
     // The reports of the run as PDF files, without a display; then one of
-    // them again from the packets the run left.
+    // them again from the packets the run left. The lists name the company
+    // chosen, or the entity for all companies (never the window's "..."
+    // placeholder); the list call's expense group is named by its
+    // sub-functions in the terminal as in the window, never by the first
+    // characters it is stored as ("'12").
+    void relatoriosEmPdf_data()
+    {
+        QTest::addColumn<QStringList>("opcoes");
+        QTest::addColumn<QString>("entidade");
+        QTest::newRow("todas as entidades") << QStringList{}
+                                            << QStringLiteral("PREFEITURA MUNICIPAL DE VALE DO JACARANDÁ");
+        QTest::newRow("empresa 2") << QStringList{QStringLiteral("--empresa"), QStringLiteral("2")}
+                                   << QStringLiteral("FUNDO MUNICIPAL DE EDUCAÇÃO");
+    }
     void relatoriosEmPdf()
     {
+        QFETCH(QStringList, opcoes);
+        QFETCH(QString, entidade);
         testsupport::TempFolder pasta;
         const QString dir = testsupport::criarAmostra(pasta);
         const QString pdfs = pasta.file(QStringLiteral("pdf"));
-        const Saida s = rodar({QStringLiteral("--pasta"), dir, QStringLiteral("gerar"), QStringLiteral("--bimestre"),
-                               QStringLiteral("6"), QStringLiteral("--saida"), pasta.file(QStringLiteral("s.csv")),
-                               QStringLiteral("--nao"), QStringLiteral("--pdf"), pdfs});
+        const Saida s = rodar(QStringList{QStringLiteral("--pasta"), dir, QStringLiteral("gerar"), QStringLiteral("--bimestre"),
+                                          QStringLiteral("6"), QStringLiteral("--saida"), pasta.file(QStringLiteral("s.csv")),
+                                          QStringLiteral("--sim"), QStringLiteral("--pdf"), pdfs}
+                              + opcoes);
         QVERIFY2(s.status == 0, qPrintable(s.texto));
         const QList<std::pair<const char *, const char *>> arquivos{
             {"receitas-nao-importadas.pdf", "Lista das Receitas que Não Foram Importadas para o SIOPE"},
@@ -275,6 +291,21 @@ private Q_SLOTS:
             const QStringList paginas = testsupport::paginasPdf(arquivo);
             QVERIFY(!paginas.isEmpty());
             QVERIFY(paginas.first().startsWith(QString::fromUtf8(titulo)));
+        }
+        for (const char *lista : {"receitas-nao-importadas.pdf", "despesas-nao-importadas.pdf"}) {
+            const QString pagina =
+                testsupport::paginasPdf(pdfs + QLatin1Char('/') + QString::fromLatin1(lista)).constFirst();
+            QCOMPARE(pagina.section(u'\n', 1, 1).trimmed(), entidade);
+        }
+        if (opcoes.isEmpty()) {
+            QVERIFY2(s.out.contains(QStringLiteral("\nLista  Subfunções 121, 122, 123, 125, 126")), qPrintable(s.out));
+            QVERIFY2(!s.out.contains(QStringLiteral("'12")), qPrintable(s.out));
+            // Printed again from the packets: the entity named, not the label saved.
+            const QString lista = pasta.file(QStringLiteral("lista.pdf"));
+            const Saida l = rodar({QStringLiteral("--pasta"), dir, QStringLiteral("relatorio"),
+                                   QStringLiteral("nao-importadas-despesa"), QStringLiteral("--pdf"), lista});
+            QVERIFY2(l.status == 0, qPrintable(l.texto));
+            QCOMPARE(testsupport::paginasPdf(lista).constFirst().section(u'\n', 1, 1).trimmed(), entidade);
         }
 
         const QString receita = pasta.file(QStringLiteral("receita.pdf"));

@@ -8,6 +8,7 @@
 #include "desktop/QtFiles.h"
 #include "desktop/RelacionaSIOPEJanela.h"
 #include "desktop/RelacionarJanela.h"
+#include "relationships/Intercambio.h"
 #include "platform/ui/ScriptedFiles.h"
 
 #include <QFile>
@@ -58,7 +59,8 @@ class TestIntercambioJanelas : public QObject
         arquivos.answer(nome);
         QTest::mouseClick(j.BntExportar, Qt::LeftButton);
         QVERIFY(QFile::exists(nome + QStringLiteral(".xml")));
-        QCOMPARE(apoio.mensagens.texts(), QStringList{QStringLiteral("Exportado Com Sucesso!")});
+        QCOMPARE(apoio.mensagens.texts(),
+                 QStringList{relacionamento::textoExportado(nome + QStringLiteral(".xml"))});
 
         j.pcReceita->setCurrentIndex(1);
         QCOMPARE(j.exercicioVisivel(), relacionamento::Exercicio::Seguinte);

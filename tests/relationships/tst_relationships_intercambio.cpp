@@ -8,6 +8,7 @@
 #include "relationships/Relacionar.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -99,7 +100,10 @@ class TestIntercambio : public QObject
         QVERIFY(m_arquivos->dialogs().first().save);
         QCOMPARE(m_arquivos->dialogs().first().title, QStringLiteral("Exportar Arquivos de Relacionamento"));
         QCOMPARE(m_arquivos->dialogs().first().filter, QStringLiteral("Arquivos de Exportação|*.xml"));
-        QCOMPARE(m_mensagens.texts(), QStringList{QStringLiteral("Exportado Com Sucesso!")});
+        // The saved path told, after the suite's text.
+        QCOMPARE(m_mensagens.texts(),
+                 QStringList{QStringLiteral("Exportado Com Sucesso!\r\rArquivo salvo em \"") +
+                             QDir::toNativeSeparators(pasta + gravado) + QStringLiteral("\".")});
     }
 
     // Exactly the two fields, one record per related row in the grid's order.
@@ -173,7 +177,7 @@ class TestIntercambio : public QObject
         QCOMPARE(exportar(d), 0);
         m_arquivos->answer(caminho);
         QCOMPARE(importar(d), -1);
-        QCOMPARE(m_mensagens.texts(), (QStringList{QStringLiteral("Exportado Com Sucesso!"),
+        QCOMPARE(m_mensagens.texts(), (QStringList{relacionamento::textoExportado(caminho),
                                                    QStringLiteral("Nenhuma Conta Encontrada para Relacionamento no Arquivo!")}));
         QVERIFY(!m_arquivos->dialogs().at(1).save);
         QCOMPARE(m_arquivos->dialogs().at(1).title, QStringLiteral("Importar Arquivos de Relacionamento"));

@@ -432,6 +432,27 @@ private Q_SLOTS:
         QVERIFY(ler(r, m_amb->pasta.file(QStringLiteral("b.pdf"))).paginas.first().contains(nome));
     }
 
+    // The entity line of a list: the company chosen, or the entity for all
+    // companies, whatever placeholder stands for them (the window's label,
+    // the label saved by a run, no name at all).
+    void entidadeDaLista_data()
+    {
+        QTest::addColumn<QString>("nomeEmpresa");
+        QTest::addColumn<QString>("entidade");
+        const QString prefeitura = QStringLiteral("PREFEITURA MUNICIPAL DE VALE DO JACARANDÁ");
+        QTest::newRow("rótulo da janela") << QStringLiteral(". . . ") << prefeitura;
+        QTest::newRow("rótulo gravado") << QStringLiteral("...") << prefeitura;
+        QTest::newRow("sem nome") << QString() << prefeitura;
+        QTest::newRow("empresa escolhida") << QStringLiteral(" FUNDO MUNICIPAL DE EDUCAÇÃO ")
+                                           << QStringLiteral("FUNDO MUNICIPAL DE EDUCAÇÃO");
+    }
+    void entidadeDaLista()
+    {
+        QFETCH(QString, nomeEmpresa);
+        QFETCH(QString, entidade);
+        QCOMPARE(relatorios::entidadeDaLista(*m_amb->dm, nomeEmpresa), entidade);
+    }
+
     // The relationship editor's print, from plain rows and the sample's
     // entity: portrait, title block, one line per row, page N of M.
     void relacionamento_data()

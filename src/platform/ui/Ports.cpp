@@ -93,4 +93,9 @@ QString openFileName(const QString &title, const QString &filter)
     return files ? files->openFileName(title, filter) : QString();
 }
 
+QString savedFileText(const QString &path)
+{
+    return QStringLiteral("Arquivo salvo em \"") + QDir::toNativeSeparators(path) + QStringLiteral("\".");
+}
+
 } // namespace ui

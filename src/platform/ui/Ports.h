@@ -148,5 +148,8 @@ QString saveFileName(const QString &title, const QString &filter, const QString 
 // empty text when it has none ("*.*", "*").
 QString extensionOf(const QString &filter);
 QString openFileName(const QString &title, const QString &filter);
+// "Arquivo salvo em \"<path>\"." once a file the user chose was written,
+// so that the user knows where to find it.
+QString savedFileText(const QString &path);
 
 } // namespace ui

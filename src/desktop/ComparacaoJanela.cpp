@@ -73,6 +73,7 @@ QTableView *grade(QAbstractItemModel *modelo, const QString &nome, const QList<i
     g->sortByColumn(-1, Qt::AscendingOrder); // the comparison's own order until a title is clicked
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setTabKeyNavigation(false); // Tab leaves the grid for the next control
     g->setAlternatingRowColors(true);
     g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);

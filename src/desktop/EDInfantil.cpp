@@ -242,7 +242,7 @@ TfrmEDInfantil::TfrmEDInfantil(Tdm &dm, QWidget *parent, bool anoSeguinte)
     btnConfirmar->setAutoDefault(false);
     connect(btnConfirmar, &QPushButton::clicked, this,
             [this] { desktop::tratarEvento(btnConfirmar, [this] { btnConfirmarClick(); }); });
-    btnSair = new QPushButton(QStringLiteral("Sair (Esc)"), this);
+    btnSair = new QPushButton(QStringLiteral("&Sair (Esc)"), this);
     btnSair->setObjectName(QStringLiteral("btnSair"));
     btnSair->setAutoDefault(false);
     connect(btnSair, &QPushButton::clicked, this, &TfrmEDInfantil::btnSairClick);

@@ -166,7 +166,8 @@ void TfrmGerarBimestral::montar()
     btnComparar->setObjectName(QStringLiteral("btnComparar"));
     btnComparar->setMinimumHeight(34);
     btnComparar->setEnabled(false);
-    btnIndicadores = new QPushButton(QStringLiteral("I&ndicadores"), this);
+    // Its O: the N is "Entidade Contábil"'s.
+    btnIndicadores = new QPushButton(QStringLiteral("Indicad&ores"), this);
     btnIndicadores->setObjectName(QStringLiteral("btnIndicadores"));
     btnIndicadores->setMinimumHeight(34);
     btnIndicadores->setEnabled(false);
@@ -266,7 +267,8 @@ void TfrmGerarBimestral::montar()
 
     // Tab goes as the controls are laid out: left to right, top to bottom.
     QWidget *ordem[] = {cboReferencia, edCaminho, btnAbrir, edEmpresa, btnEntidade, chReceitas,
-                        chDespesas, chImprimir, btnPendencias, btnGeraArq, btnCancelar, lstStatus};
+                        chDespesas, chImprimir, btnPendencias, btnGeraArq, btnCancelar, btnComparar,
+                        btnIndicadores, lstStatus};
     for (std::size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 

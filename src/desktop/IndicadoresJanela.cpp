@@ -3,6 +3,7 @@
 #include "desktop/CursorNormal.h"
 #include "desktop/ModeloTabela.h"
 #include "desktop/PreviaRelatorio.h"
+#include "desktop/Teclado.h"
 #include "generation/IndicadoresTabelas.h"
 #include "platform/report/Render.h"
 #include "platform/ui/Ports.h"
@@ -53,6 +54,8 @@ QTableView *grade(QAbstractItemModel *modelo, const QString &nome, const QList<i
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setTabKeyNavigation(false); // Tab leaves the grid for the next control
+    linhaAtualAoEntrar(g);
     g->setAlternatingRowColors(true);
     g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);

@@ -6,6 +6,7 @@
 #include "desktop/Vinculo.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <memory>
 
 namespace desktop {
@@ -19,11 +20,19 @@ QWidget *dono()
     return QApplication::activeWindow();
 }
 
+// Modal, and the active window once shown: the window it came from (the
+// check-only list, a run's) may otherwise keep the keyboard.
+void executar(QDialog &janela)
+{
+    QTimer::singleShot(0, &janela, [&janela] { janela.activateWindow(); });
+    janela.exec();
+}
+
 template <class Janela>
 void mostrar(Tdm &dm)
 {
     const std::unique_ptr<Janela> janela = std::make_unique<Janela>(dm, dono());
-    janela->exec();
+    executar(*janela);
 }
 
 TfrmEDInfantil *edInfantilExistente()
@@ -59,7 +68,7 @@ bool abrirJanelaDeParametros(ui::FixWindow janela, const QString &linha)
         else
             janelaEd = std::make_unique<TfrmEDInfantil>(*dm, dono(), seguinte);
         janelaEd->abrirEm(linha);
-        janelaEd->exec();
+        executar(*janelaEd);
         return true;
     }
     default:

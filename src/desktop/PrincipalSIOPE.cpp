@@ -2,6 +2,7 @@
 
 #include "desktop/EstadosParametros.h"
 #include "desktop/Eventos.h"
+#include "desktop/FocoDeVolta.h"
 #include "desktop/GerarBimestral.h"
 #include "desktop/Imagens.h"
 #include "desktop/RelacionaSIOPEJanela.h"
@@ -185,8 +186,11 @@ void TfrmPrincipalSIOPE2017::montarMenus()
     auto item = [this](QMenu *menu, const char *nome, const QString &caption, void (TfrmPrincipalSIOPE2017::*manipulador)()) {
         QAction *acao = menu->addAction(caption);
         acao->setObjectName(QString::fromLatin1(nome));
-        connect(acao, &QAction::triggered, this,
-                [this, acao, manipulador] { desktop::tratarEvento(acao, [this, manipulador] { (this->*manipulador)(); }); });
+        connect(acao, &QAction::triggered, this, [this, acao, manipulador] {
+            // The entry's dialog gives the keyboard back to the main window.
+            const desktop::FocoDeVolta foco;
+            desktop::tratarEvento(acao, [this, manipulador] { (this->*manipulador)(); });
+        });
         return acao;
     };
 

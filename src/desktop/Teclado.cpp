@@ -1,5 +1,7 @@
 #include "desktop/Teclado.h"
 
+#include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTabWidget>
@@ -29,7 +31,28 @@ void atalho(QTabWidget *abas, const QKeySequence &teclas, int passo)
     QObject::connect(s, &QShortcut::activated, abas, [abas, passo] { irParaAba(abas, passo); });
 }
 
+class LinhaAoEntrar : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::FocusIn
+            && static_cast<QFocusEvent *>(evento)->reason() != Qt::MouseFocusReason) {
+            auto *grade = static_cast<QAbstractItemView *>(objeto);
+            if (!grade->currentIndex().isValid() && grade->model() && grade->model()->rowCount() > 0)
+                grade->setCurrentIndex(grade->model()->index(0, 0));
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void linhaAtualAoEntrar(QAbstractItemView *grade)
+{
+    grade->installEventFilter(new LinhaAoEntrar(grade));
+}
 
 void teclasDeAbas(QTabWidget *abas)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractItemView;
 class QTabWidget;
 
 namespace desktop {
@@ -9,5 +10,10 @@ namespace desktop {
 // Ctrl+PgDn, to its last row, gives way); the keyboard goes to the page
 // shown.
 void teclasDeAbas(QTabWidget *abas);
+
+// A grid the keyboard enters with no current row takes its first one, so
+// that the keyboard is always on a row (a grid whose current row was
+// cleared, as when another grid's choice filters it, has none).
+void linhaAtualAoEntrar(QAbstractItemView *grade);
 
 } // namespace desktop

@@ -148,7 +148,7 @@ class TesteIndicadores : public QObject
         ApoioDesktop apoio;
         TfrmGerarBimestral w(apoio.conectar());
         w.show();
-        QCOMPARE(w.btnIndicadores->text(), QStringLiteral("I&ndicadores"));
+        QCOMPARE(w.btnIndicadores->text(), QStringLiteral("Indicad&ores"));
         QVERIFY(!w.btnIndicadores->isEnabled());
         QVERIFY(!w.lblAvisosEnvio->isVisible());
 

@@ -217,7 +217,7 @@ private Q_SLOTS:
         janela.show();
         QVERIFY(temTexto(&janela, QStringLiteral("EDUCAÇÃO INFANTIL\nMarque as Fichas se \"Creche\" ou \"Pré-Escola\"")));
         QCOMPARE(janela.btnConfirmar->text(), QStringLiteral("&Confirmar"));
-        QCOMPARE(janela.btnSair->text(), QStringLiteral("Sair (Esc)"));
+        QCOMPARE(janela.btnSair->text(), QStringLiteral("&Sair (Esc)"));
         QStringList titulos;
         for (int c = 0; c < janela.DBGrid1->model()->columnCount(); ++c)
             titulos.append(janela.DBGrid1->model()->headerData(c, Qt::Horizontal).toString());

@@ -7,6 +7,7 @@
 
 #include "desktop/AguardeVista.h"
 #include "desktop/CamposJanela.h"
+#include "desktop/ComparacaoJanela.h"
 #include "desktop/EDInfantil.h"
 #include "desktop/GerarBimestral.h"
 #include "desktop/HelpJanela.h"
@@ -21,7 +22,9 @@
 #include "desktop/RecursoProprio.h"
 #include "desktop/RelacionaSIOPEJanela.h"
 #include "desktop/RelacionarJanela.h"
+#include "desktop/TamanhoJanela.h"
 #include "desktop/Vinculo.h"
+#include "generation/GeracaoManual.h"
 #include "platform/firebird/Connection.h"
 #include "reports/Relatorios.h"
 
@@ -41,6 +44,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -80,6 +84,36 @@ QString nomeDo(const QAbstractButton *b)
     return b->objectName() + QStringLiteral(" \"") + b->text() + QLatin1Char('"');
 }
 
+
+// The cells and titles of a grid whose text is wider than its column: the
+// text's width in the cell's font plus the item view's margins on both
+// sides (and the grid line), against the column's width.
+QStringList textosCortados(const QTableView *grade)
+{
+    QStringList cortados;
+    const QAbstractItemModel *m = grade->model();
+    const int margem = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1) + 1;
+    const QHeaderView *titulos = grade->horizontalHeader();
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (grade->isColumnHidden(c) || (c + 1 == m->columnCount() && titulos->stretchLastSection()))
+            continue;
+        const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+        if (titulos->sectionSize(c) < titulos->sectionSizeHint(c))
+            cortados << titulo + QStringLiteral(" (título)");
+        for (int l = 0; l < m->rowCount(); ++l) {
+            const QModelIndex celula = m->index(l, c);
+            QFont fonte = grade->font();
+            if (const QVariant f = celula.data(Qt::FontRole); f.isValid())
+                fonte = f.value<QFont>();
+            const QString texto = celula.data().toString();
+            const int largura = QFontMetrics(fonte).horizontalAdvance(texto) + margem;
+            if (largura > grade->columnWidth(c))
+                cortados << QStringLiteral("%1: \"%2\" %3 em %4").arg(titulo, texto).arg(largura).arg(grade->columnWidth(c));
+        }
+    }
+    return cortados;
+}
+
 } // namespace
 
 class TesteUso : public QObject
@@ -105,6 +139,8 @@ private Q_SLOTS:
     void digitarNaGradeAbreALista();
 
     void textosInteiros();
+    void textosNaTela_data();
+    void textosNaTela();
     void titulosENomes();
     void anoDaAbaImpressa();
     void dialogoComecaNaUltimaPasta();
@@ -571,6 +607,66 @@ void TesteUso::textosInteiros()
     QCOMPARE(item->toolTip(4), p.detalhe);
     QCOMPARE(pendencias.lstPendencias->topLevelItem(0)->child(0)->toolTip(0),
              pendencias.lstPendencias->topLevelItem(0)->child(0)->text(0));
+}
+
+void TesteUso::textosNaTela_data()
+{
+    QTest::addColumn<QSize>("tela");
+    QTest::newRow("1280x1024") << QSize(1280, 1024);
+    QTest::newRow("1024x768") << QSize(1024, 768);
+}
+
+// At the sizes the windows take on each screen (less a task bar), no text
+// is cut: the deductions' codes, also the current row's in bold; the
+// comparison's titles ("Queda", "Situação") and values.
+void TesteUso::textosNaTela()
+{
+    QFETCH(QSize, tela);
+    const QSize area = tela - QSize(0, 40);
+
+    TFRelacionar deducoes(dm(), relacionamento::Tipo::Deducao);
+    deducoes.resize(deducoes.size().boundedTo(area));
+    deducoes.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&deducoes));
+    QTableView *grade = deducoes.gradeVisivel();
+    QVERIFY(grade->model()->rowCount() > 0);
+    for (int linha = 0; linha < grade->model()->rowCount(); ++linha) {
+        grade->setCurrentIndex(grade->model()->index(linha, 0));
+        QCOMPARE(grade->model()->index(linha, 2).data(Qt::FontRole).value<QFont>().bold(), true);
+        const QStringList cortados = textosCortados(grade);
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(u'\n')));
+    }
+    deducoes.hide();
+
+    testsupport::TempFolder pasta;
+    // The 6th against the 5th: a value that fell, a line new, a line gone.
+    manual::Geracao(5, QStringLiteral("20171110-000000-000"))
+        .receita(QStringLiteral("41112010000"), manual::reais(1'000'000), manual::reais(600'000))
+        .receita(QStringLiteral("41325010502"), manual::reais(10'000), manual::reais(5'000))
+        .despesa(QStringLiteral("7"), QStringLiteral("331901100"), QStringLiteral("EF"), manual::reais(400'000),
+                 manual::reais(300'000), manual::reais(200'000), manual::reais(100'000))
+        .gravar(pasta.path());
+    manual::Geracao(6, QStringLiteral("20180110-000000-000"))
+        .receita(QStringLiteral("41112010000"), manual::reais(1'000'000), manual::reais(500'000))
+        .receita(QStringLiteral("41724010000"), manual::reais(1'500'000), manual::reais(1'500'000))
+        .despesa(QStringLiteral("7"), QStringLiteral("331901100"), QStringLiteral("EF"), manual::reais(400'000),
+                 manual::reais(350'000), manual::reais(250'000), manual::reais(150'000))
+        .gravar(pasta.path());
+    desktop::TfrmComparacao comparacao(geracao::compararBimestre(pasta.path(), 6, false));
+    comparacao.resize(desktop::tamanhoNaTela(QSize(980, 660), area));
+    comparacao.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&comparacao));
+    QVERIFY(comparacao.width() > 980 || tela.width() <= 1024); // the larger screen's room used
+    for (QTableView *g : {comparacao.grdLinhas, comparacao.grdTotais}) {
+        QVERIFY(g->model()->rowCount() > 0);
+        const QStringList cortados = textosCortados(g);
+        QVERIFY2(cortados.isEmpty(), qPrintable(g->objectName() + u'\n' + cortados.join(u'\n')));
+    }
+    const QAbstractItemModel *linhas = comparacao.grdLinhas->model();
+    QStringList titulos;
+    for (int c = 0; c < linhas->columnCount(); ++c)
+        titulos << linhas->headerData(c, Qt::Horizontal).toString();
+    QVERIFY(titulos.contains(QStringLiteral("Queda")) && titulos.contains(QStringLiteral("Situação")));
 }
 
 // Titles in the accountant's words, not the names of components.

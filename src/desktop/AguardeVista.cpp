@@ -1,9 +1,13 @@
 #include "desktop/AguardeVista.h"
 
+#include "desktop/TrabalhoApartado.h"
+#include "platform/os/Cancellation.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -42,6 +46,17 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget *parent)
     Progress->setTextVisible(false);
     Progress->hide();
 
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setToolTip(QStringLiteral("Cancela a operação; nada é gravado (Esc)"));
+    btnCancelar->setFocusPolicy(Qt::NoFocus);
+    btnCancelar->hide();
+    desktop::liberarDuranteTrabalho(btnCancelar);
+    connect(btnCancelar, &QPushButton::clicked, this, [this] {
+        os::requestCancel();
+        btnCancelar->setEnabled(false);
+    });
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(36, 10, 4, 2);
     layout->addStretch();
@@ -49,6 +64,7 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget *parent)
     layout->addWidget(Lmens1);
     layout->addStretch();
     layout->addWidget(Progress);
+    layout->addWidget(btnCancelar, 0, Qt::AlignRight);
 
     g_aguarde = this;
 }
@@ -59,6 +75,13 @@ TfrmAguardeVista::~TfrmAguardeVista()
         QApplication::restoreOverrideCursor();
     if (g_aguarde == this)
         g_aguarde = nullptr;
+}
+
+void TfrmAguardeVista::mostrarCancelar(bool mostrar)
+{
+    btnCancelar->setEnabled(true);
+    btnCancelar->setVisible(mostrar);
+    setFixedSize(400, mostrar ? 130 : 100);
 }
 
 void TfrmAguardeVista::centralizar()

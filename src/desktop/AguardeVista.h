@@ -4,10 +4,12 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 // The waiting window of long operations: borderless, 400×100, centred on
 // the screen. Create it, show it, do the work, destroy it (also when the
-// work fails). With tag 99 its progress bar is used.
+// work fails). With tag 99 its progress bar is used. Work that may be
+// cancelled shows its "Cancelar".
 class TfrmAguardeVista : public QWidget
 {
     Q_OBJECT
@@ -22,7 +24,10 @@ public:
     QLabel *lblCaption;
     QLabel *Lmens1;
     QProgressBar *Progress;
+    QPushButton *btnCancelar; // while work that may be cancelled runs
     int tag = 0;
+
+    void mostrarCancelar(bool mostrar);
 
 protected:
     void showEvent(QShowEvent *event) override;

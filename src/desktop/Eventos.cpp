@@ -10,6 +10,15 @@ namespace desktop {
 
 void tratarErroDoEvento(QObject *sender, std::exception_ptr erro)
 {
+    // Cancelled by the user: only said.
+    try {
+        std::rethrow_exception(erro);
+    } catch (const ui::Cancelled &c) {
+        if (ui::MessagePort *mensagens = ui::ports().messages)
+            mensagens->inform(c.message());
+        return;
+    } catch (...) {
+    }
     try {
         errors::tratarExcecao(erro, sender);
     } catch (const ui::ProgramEnd &fim) {

@@ -110,7 +110,11 @@ void TfrmPendencias::atualizar()
         // The check reads for seconds on a large installation: the windows
         // keep painting meanwhile.
         ui::WaitScope espera;
-        pendencias = espera.run(m_verificar);
+        try {
+            pendencias = espera.runCancellable(m_verificar);
+        } catch (const ui::Cancelled &) {
+            throw ui::Cancelled(QStringLiteral("Verificação de pendências cancelada."));
+        }
     }
 
     lstPendencias->clear();

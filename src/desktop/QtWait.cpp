@@ -2,11 +2,13 @@
 
 #include "desktop/AguardeVista.h"
 #include "desktop/NaThreadDasJanelas.h"
+#include "desktop/TrabalhoApartado.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QThread>
 #include <QWidget>
 #include <memory>
@@ -93,6 +95,21 @@ void QtWait::run(const std::function<void()> &work)
     trabalho->wait();
     if (falha)
         std::rethrow_exception(falha);
+}
+
+void QtWait::runCancellable(const std::function<void()> &work)
+{
+    if (QThread::currentThread() != qApp->thread()) {
+        work();
+        return;
+    }
+    if (m_janela)
+        m_janela->mostrarCancelar(true);
+    const auto fim = qScopeGuard([this] {
+        if (m_janela)
+            m_janela->mostrarCancelar(false);
+    });
+    executarApartado(nullptr, QString(), work);
 }
 
 void QtWait::mostrar(const QString &caption, const QString &message)

@@ -30,6 +30,10 @@ public:
     void show(const QString &caption = {}, const QString &message = {}) override;
     void hide() override;
     void run(const std::function<void()> &work) override;
+    // As run(), but the user's keys and clicks are dropped instead of
+    // waiting, but for the waiting window's "Cancelar" and Esc, which
+    // cancel the work (desktop::executarApartado).
+    void runCancellable(const std::function<void()> &work) override;
 
     TfrmAguardeVista *janela() const;
 

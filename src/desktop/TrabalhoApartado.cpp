@@ -132,7 +132,7 @@ void executarApartado(QWidget *janela, const QString &perguntaAoFechar, const st
 {
     QPointer<QWidget> alvo = janela;
     std::exception_ptr falha;
-    bool fechar = false;
+    bool fechar = false, cancelado = false;
     {
         const os::CancellableWork cancelavel;
         g_emAndamento = true;
@@ -151,10 +151,13 @@ void executarApartado(QWidget *janela, const QString &perguntaAoFechar, const st
         linha->wait();
         guarda.terminou();
         fechar = guarda.fecharDepois();
+        cancelado = os::userCancelRequested();
         g_emAndamento = false;
     }
     if (fechar && alvo)
         QTimer::singleShot(0, alvo.data(), [alvo] { alvo->close(); });
+    if (falha && cancelado)
+        throw ui::Cancelled();
     if (falha)
         std::rethrow_exception(falha);
 }

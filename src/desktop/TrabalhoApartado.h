@@ -17,7 +17,8 @@ namespace desktop {
 // the user asks `perguntaAoFechar` and, when confirmed, cancels and closes
 // the window once the work has ended; other closes of the windows open
 // before the work wait for its end. The work's exception reaches the
-// caller. Called on the windows' thread.
+// caller; after the user's cancel, it is ui::Cancelled. Called on the
+// windows' thread.
 void executarApartado(QWidget *janela, const QString &perguntaAoFechar, const std::function<void()> &trabalho);
 
 // Whether work runs apart now.

@@ -11,6 +11,7 @@
 #include "generation/Valores.h"
 #include "generation/ValoresLidos.h"
 #include "generation/VerificacoesEnvio.h"
+#include "platform/os/Cancellation.h"
 #include "platform/firebird/BackgroundQuery.h"
 #include "platform/ui/Ports.h"
 #include "relationships/RelacionaSiope.h"
@@ -85,8 +86,13 @@ class Verificacao
                 marcarOutrasLinhas();
             }
         } catch (const Parada &) {
+            // Stopped by the user's cancel: no list, the caller says so.
+            if (os::userCancelRequested())
+                throw;
             m_pendencias.append(configuracao(m_ctx.ano(), m_mensagens.ultima));
         } catch (const ui::Abort &) {
+            if (os::userCancelRequested())
+                throw;
             m_pendencias.append(configuracao(m_ctx.ano(), m_mensagens.ultima));
         }
         return m_pendencias;

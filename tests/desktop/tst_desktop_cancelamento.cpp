@@ -4,7 +4,10 @@
 
 #include "ApoioDesktop.h"
 #include "ProcedimentoLento.h"
+#include "desktop/AguardeVista.h"
 #include "desktop/GerarBimestral.h"
+#include "desktop/Pendencias.h"
+#include "desktop/QtWait.h"
 #include "support/ArquivosTeste.h"
 
 #include <QApplication>
@@ -27,6 +30,8 @@ class TesteCancelamento : public QObject
 private Q_SLOTS:
     void geracaoCancelada_data();
     void geracaoCancelada();
+    void verificacaoCancelada_data();
+    void verificacaoCancelada();
 };
 
 namespace {
@@ -94,12 +99,21 @@ void TesteCancelamento::geracaoCancelada()
     QElapsedTimer parada;
     int batidas = 0;
     bool cancelarVisivel = false;
+    QString janelaInesperada;
     {
         const ProcedimentoLento lento(dm.Conexao, procedimento);
-        // The windows' thread answers its events during the run.
+        // The windows' thread answers its events during the run. A window
+        // the run opens (a list, once the run went past its slow step) is
+        // a fault, closed so that the test goes on.
         QTimer relogio;
         relogio.setInterval(10);
-        connect(&relogio, &QTimer::timeout, this, [&] { ++batidas; });
+        connect(&relogio, &QTimer::timeout, this, [&] {
+            ++batidas;
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                janelaInesperada = QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
         // Once the run shows its first step, and its slow statement has had
         // time to start, the user stops it.
         bool pedido = false;
@@ -121,6 +135,7 @@ void TesteCancelamento::geracaoCancelada()
     qInfo("Parou %lld ms depois do pedido; a thread das janelas atendeu %d batidas de 10 ms.", ms, batidas);
 
     QCOMPARE(w.ultimoResultado(), std::optional<Resultado>(Resultado::Cancelada));
+    QCOMPARE(janelaInesperada, QString());
     QVERIFY(cancelarVisivel);
     QVERIFY2(ms < 10000, qPrintable(QString::number(ms)));
     QVERIFY2(batidas >= 30, qPrintable(QString::number(batidas)));
@@ -143,6 +158,81 @@ void TesteCancelamento::geracaoCancelada()
     naoParaTudo(apoio.mensagens);
     w.btnGeraArq->click();
     QCOMPARE(w.ultimoResultado(), std::optional<Resultado>(Resultado::Gerado));
+}
+
+void TesteCancelamento::verificacaoCancelada_data()
+{
+    QTest::addColumn<QString>("como");
+    QTest::newRow("Cancelar da janela Aguarde") << "Cancelar";
+    QTest::newRow("Esc") << "Esc";
+}
+
+// "Verificar Pendências" reads the expense amounts under the waiting
+// window, which offers "Cancelar".
+void TesteCancelamento::verificacaoCancelada()
+{
+    QFETCH(QString, como);
+
+    ApoioDesktop apoio;
+    desktop::QtWait espera;
+    ui::installPorts({&apoio.mensagens, &apoio.janelas, &espera});
+    Tdm &dm = apoio.conectar();
+    TfrmGerarBimestral w(dm);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.cboReferencia->setCurrentIndex(2);
+
+    QElapsedTimer parada;
+    int batidas = 0;
+    bool cancelarVisivel = false, listaAberta = false;
+    {
+        const ProcedimentoLento lento(dm.Conexao, QStringLiteral("DESPESA_NIVEL"));
+        QTimer relogio;
+        relogio.setInterval(10);
+        connect(&relogio, &QTimer::timeout, this, [&] {
+            ++batidas;
+            // A list shown after the cancel would be a fault.
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                listaAberta = true;
+                modal->close();
+            }
+        });
+        QTimer::singleShot(1500, this, [&] {
+            const TfrmAguardeVista *aguarde = TfrmAguardeVista::frmAguardeVista();
+            cancelarVisivel = aguarde && aguarde->isVisible() && aguarde->btnCancelar->isVisible();
+            parada.start();
+            if (como == QLatin1String("Cancelar") && aguarde)
+                QTest::mouseClick(aguarde->btnCancelar, Qt::LeftButton);
+            else
+                QTest::keyClick(&w, Qt::Key_Escape);
+        });
+        relogio.start();
+        w.btnPendencias->click();
+        QVERIFY2(parada.isValid(), "a verificação terminou antes de ser cancelada");
+    }
+    const qint64 ms = parada.elapsed();
+    qInfo("Parou %lld ms depois do pedido; a thread das janelas atendeu %d batidas de 10 ms.", ms, batidas);
+
+    QVERIFY(cancelarVisivel);
+    QVERIFY2(ms < 10000, qPrintable(QString::number(ms)));
+    QVERIFY2(batidas >= 50, qPrintable(QString::number(batidas)));
+    QVERIFY(!listaAberta);
+    QCOMPARE(apoio.mensagens.texts(), QStringList{QStringLiteral("Verificação de pendências cancelada.")});
+    QVERIFY(!TfrmAguardeVista::frmAguardeVista());
+
+    // The statements work again: the next check shows its list.
+    bool listou = false;
+    QTimer fechar;
+    fechar.setInterval(10);
+    connect(&fechar, &QTimer::timeout, this, [&] {
+        if (auto *lista = qobject_cast<TfrmPendencias *>(QApplication::activeModalWidget())) {
+            listou = true;
+            lista->reject();
+        }
+    });
+    fechar.start();
+    w.btnPendencias->click();
+    QVERIFY(listou);
 }
 
 QTEST_MAIN(TesteCancelamento)

@@ -67,14 +67,15 @@ bool closeCancel()
     return expected == Cancelled;
 }
 
-CancellableWork::CancellableWork()
+CancellableWork::CancellableWork() : m_before(g_state.exchange(Open))
 {
-    g_state = Open;
 }
 
 CancellableWork::~CancellableWork()
 {
-    g_state = Closed;
+    // Work inside other work (a window the run opened): the outer one goes
+    // on as it was.
+    g_state = m_before;
 }
 
 } // namespace os

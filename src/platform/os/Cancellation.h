@@ -34,7 +34,7 @@ bool closeCancel();
 
 // One piece of work the user may cancel: a cancel is heeded from its start
 // to its end (or its point of no return), and one left over is forgotten
-// when it ends. Scopes do not nest: the windows start one piece at a time.
+// when it ends. Work inside other work leaves the outer one as it found it.
 class CancellableWork
 {
 public:
@@ -42,6 +42,9 @@ public:
     ~CancellableWork();
     CancellableWork(const CancellableWork &) = delete;
     CancellableWork &operator=(const CancellableWork &) = delete;
+
+private:
+    int m_before;
 };
 
 } // namespace os

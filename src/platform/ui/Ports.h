@@ -55,6 +55,22 @@ public:
     bool askYesNo(const QString &text, const QString &caption, Button defaultButton = Button::Yes);
 };
 
+// The user cancelled long work (see WaitPort::runCancellable): it stopped
+// with nothing written. The window's event handler shows `message`.
+class Cancelled : public std::exception
+{
+public:
+    explicit Cancelled(QString message = QStringLiteral("Operação cancelada: nada foi gravado."))
+        : m_message(std::move(message))
+    {
+    }
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return "Operation cancelled"; }
+
+private:
+    QString m_message;
+};
+
 // "The program ends": thrown after a fatal message so that the stack unwinds
 // (connections close in order) up to the entry point or the desktop's event
 // filter, which then quits with `status`. Nothing catches it on the way.
@@ -115,6 +131,10 @@ public:
     // on the caller's thread; the desktop runs it on another one and keeps
     // its windows painting meanwhile.
     virtual void run(const std::function<void()> &work) { work(); }
+    // The same, and the window offers "Cancelar" (and Esc): the work's
+    // running statement is then stopped (os::requestCancel) and it fails
+    // with Cancelled. A port with no window runs it as run() does.
+    virtual void runCancellable(const std::function<void()> &work) { run(work); }
 };
 
 // File choice: the open and save dialogs. `filter` is "Description|*.ext";

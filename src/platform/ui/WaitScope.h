@@ -16,17 +16,23 @@ namespace ui {
 // windows show and opens windows only through the ports; its result, or its
 // exception, reaches the caller.
 template <class Work>
-std::invoke_result_t<Work &> runApart(Work &&work)
+std::invoke_result_t<Work &> runApart(Work &&work, bool cancellable = false)
 {
     using Result = std::invoke_result_t<Work &>;
     WaitPort *const port = ports().wait;
     if (!port)
         return work();
+    const auto run = [&](const std::function<void()> &f) {
+        if (cancellable)
+            port->runCancellable(f);
+        else
+            port->run(f);
+    };
     if constexpr (std::is_void_v<Result>) {
-        port->run(work);
+        run(work);
     } else {
         std::optional<Result> result;
-        port->run([&] { result.emplace(work()); });
+        run([&] { result.emplace(work()); });
         return std::move(*result);
     }
 }
@@ -52,6 +58,13 @@ public:
     std::invoke_result_t<Work &> run(Work &&work) const
     {
         return runApart(std::forward<Work>(work));
+    }
+    // The same, with "Cancelar" (see WaitPort::runCancellable): for work
+    // whose stop leaves nothing half done.
+    template <class Work>
+    std::invoke_result_t<Work &> runCancellable(Work &&work) const
+    {
+        return runApart(std::forward<Work>(work), true);
     }
 
     WaitScope(const WaitScope &) = delete;

@@ -4,7 +4,8 @@
 // pause of the windows' event processing (a timer of 10 ms that cannot run
 // while the windows' thread is busy). Each operation runs twice in the same
 // execution: with the long reads apart (as the program runs) and, for
-// reference, with them on the windows' thread.
+// reference, with them on the windows' thread (a generation always works on
+// a thread of its own). Last, a generation alone in a window already open.
 //
 //   bench_janelas INSTALACAO
 #include "config/Locais.h"
@@ -142,6 +143,25 @@ int main(int argc, char *argv[])
         out << "| " << nome << " | " << ms(agora.total) << " | " << ms(agora.pausa) << " | " << ms(antes.pausa)
             << " | " << QLocale().toString(double(agora.pausa) / double(std::max<qint64>(antes.pausa, 1)), 'f', 2)
             << " |" << Qt::endl;
+    }
+    // The run alone, its window already open (no window made or painted
+    // for the first time inside the measure): the windows' thread while
+    // the generation works on a thread of its own.
+    {
+        ui::installPorts({&mensagens, &janelas, &aParte});
+        TfrmGerarBimestral j(dm);
+        j.show();
+        j.cboReferencia->setCurrentIndex(5);
+        j.edCaminho->setText(saida);
+        const auto gerar = [&] {
+            mensagens.clear();
+            mensagens.answer({ui::Button::No, ui::Button::No, ui::Button::No, ui::Button::No});
+            j.btnGeraArq->click();
+        };
+        medir(gerar);
+        const Medida execucao = medir(gerar);
+        out << "| geração do 6º bimestre, só a execução (meta da maior pausa: abaixo de 0,10 s) | "
+            << ms(execucao.total) << " | " << ms(execucao.pausa) << " | — | — |" << Qt::endl;
     }
     QFile::remove(saida);
     for (const ui::MessageBox &caixa : mensagens.boxes())

@@ -31,6 +31,7 @@
 #include "platform/ui/NoWait.h"
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/ScriptedMessages.h"
+#include "desktop/NaThreadDasJanelas.h"
 #include "desktop/QtMessages.h"
 #include "desktop/QtWait.h"
 #include "platform/report/Render.h"
@@ -78,15 +79,18 @@ public:
         const ui::Button resposta = m_roteiro.show(box);
         if (!box.text.startsWith(QStringLiteral("Existem Despesas Que Não Serão Importadas")))
             return resposta;
-        quandoModal<QMessageBox>([this](QMessageBox *caixa) {
-            // Time for the box to paint (and for anything that would cover it).
-            QTimer::singleShot(500, caixa, [this, caixa] {
-                const bool ok = QGuiApplication::primaryScreen()->grabWindow(0).save(m_arquivo);
-                QTextStream(stdout) << (ok ? "Gravada " : "Falhou ") << m_arquivo << Qt::endl;
-                caixa->button(QMessageBox::No)->click();
+        // The run asks from its own thread: the box and its photograph on the windows'.
+        desktop::naThreadDasJanelas([&] {
+            quandoModal<QMessageBox>([this](QMessageBox *caixa) {
+                // Time for the box to paint (and for anything that would cover it).
+                QTimer::singleShot(500, caixa, [this, caixa] {
+                    const bool ok = QGuiApplication::primaryScreen()->grabWindow(0).save(m_arquivo);
+                    QTextStream(stdout) << (ok ? "Gravada " : "Falhou ") << m_arquivo << Qt::endl;
+                    caixa->button(QMessageBox::No)->click();
+                });
             });
+            m_real.show(box);
         });
-        m_real.show(box);
         return resposta;
     }
     int choose(const ui::Choice &choice) override { return m_roteiro.choose(choice); }

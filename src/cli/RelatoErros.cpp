@@ -3,6 +3,7 @@
 #include "data/BaseDados.h"
 #include "errors/uAppException.h"
 #include "generation/GeracaoBimestral.h"
+#include "platform/firebird/Transaction.h"
 #include "platform/ui/Ports.h"
 
 #include "platform/firebird/Connection.h"
@@ -148,10 +149,17 @@ void prepararParadaDosComandos()
         static const os::StopCleanup aviso(avisarParada);
         fb::initializeClient();
         os::addStopAction(fb::cancelAll);
+        fb::setBeforeCommit(pontoSemRetorno);
         fb::setLockWaitNotice(avisarEspera);
         os::watchStops(std::chrono::milliseconds(1500));
     });
     os::installStopHandlers();
+}
+
+void pontoSemRetorno()
+{
+    if (os::closeStops() != 0)
+        throw ui::Abort();
 }
 
 int executarComRelato(const std::function<int()> &trabalho)

@@ -225,16 +225,22 @@ private Q_SLOTS:
     // A save that meets a run reading the installation (its tables reserved
     // for protected read, held here as a run holds them) waits for it and
     // says so in the README's words, through every door: a field changed
-    // with "campos" and an exchange file of fields imported. It then saves.
+    // with "campos" and an exchange file of fields imported. It then saves;
+    // stopped while it waits (before its point of no return, the commit), it
+    // ends as stopped with nothing saved.
     void gravacaoEsperaAGeracao_data()
     {
         QTest::addColumn<bool>("importar");
-        QTest::newRow("campos --gravar") << false;
-        QTest::newRow("relacionamentos importar --tipo campos --gravar") << true;
+        QTest::addColumn<bool>("parar");
+        QTest::newRow("campos --gravar") << false << false;
+        QTest::newRow("relacionamentos importar --tipo campos --gravar") << true << false;
+        QTest::newRow("campos --gravar parado na espera") << false << true;
+        QTest::newRow("relacionamentos importar parado na espera") << true << true;
     }
     void gravacaoEsperaAGeracao()
     {
         QFETCH(bool, importar);
+        QFETCH(bool, parar);
         testsupport::TempFolder pasta;
         const QString dir = testsupport::criarAmostra(pasta);
         const QString arquivo = pasta.file(QStringLiteral("campos.xml"));
@@ -270,14 +276,25 @@ private Q_SLOTS:
             lido += QString::fromUtf8(p.readAllStandardError());
         }
         const bool esperava = p.state() == QProcess::Running;
+        if (parar) {
+            // Stopped while the run still holds the tables.
+            ::kill(pid_t(p.processId()), SIGTERM);
+            p.waitForFinished(60000);
+            QCOMPARE(p.state(), QProcess::NotRunning);
+        }
         geracao.commit();
-        QVERIFY(p.waitForFinished(60000));
+        p.waitForFinished(60000);
+        QCOMPARE(p.state(), QProcess::NotRunning);
         lido += QString::fromUtf8(p.readAllStandardError()) + QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(esperava && lido.contains(aviso), qPrintable(lido));
         QVERIFY2(!lido.contains(QStringLiteral("Outra estação")), qPrintable(lido));
-        QVERIFY2(p.exitCode() == 0, qPrintable(lido));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == (parar ? 128 + SIGTERM : 0), qPrintable(lido));
+        QVERIFY2(lido.contains(QStringLiteral("Interrompido (SIGTERM)")) == parar, qPrintable(lido));
+        QVERIFY2(!parar || !lido.contains(QStringLiteral("gravada")), qPrintable(lido));
         const Saida ficha = programa::rodar(campos({QStringLiteral("campos"), QStringLiteral("--ficha"), QStringLiteral("147")}));
-        QVERIFY2(ficha.out.contains(QStringLiteral("campo atual: 14 ")), qPrintable(ficha.texto));
+        const QString campo = parar ? QStringLiteral("campo atual: 5 ") : QStringLiteral("campo atual: 14 ");
+        QVERIFY2(ficha.out.contains(campo), qPrintable(ficha.texto));
     }
 
     // Past the size limit of files (ulimit -f), a write fails as on a full

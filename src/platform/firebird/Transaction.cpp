@@ -4,6 +4,21 @@
 
 namespace fb {
 
+namespace {
+
+std::function<void()> &beforeCommit()
+{
+    static std::function<void()> gate;
+    return gate;
+}
+
+} // namespace
+
+void setBeforeCommit(std::function<void()> gate)
+{
+    beforeCommit() = std::move(gate);
+}
+
 Transaction::Transaction(Connection &connection) : m_connection(connection)
 {
     m_connection.ensureOpen();
@@ -24,6 +39,8 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
+    if (beforeCommit())
+        beforeCommit()();
     m_ended = true;
     m_connection.commit();
 }

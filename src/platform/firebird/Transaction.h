@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace fb {
 
 class Connection;
@@ -22,5 +24,11 @@ private:
     Connection &m_connection;
     bool m_ended = false;
 };
+
+// Called by every Transaction::commit just before the commit is sent (a
+// program's point of no return, e.g. where a stop is no longer heeded); it
+// may throw to keep the commit from being sent, and the transaction then
+// rolls back. None by default.
+void setBeforeCommit(std::function<void()> gate);
 
 } // namespace fb

@@ -13,6 +13,7 @@
 #include "errors/uAppException.h"
 #include "platform/ui/Ports.h"
 #include "platform/ui/QtTranslations.h"
+#include "generation/GeracaoBimestral.h"
 #include "generation/Valores.h"
 
 #include <QTextStream>
@@ -137,6 +138,9 @@ int iniciar(int argc, char *argv[])
 
     int status = 0;
     try {
+        // A run killed while putting its files in place: finished before
+        // any window reads them.
+        geracao::concluirGravacaoInterrompida();
         const std::unique_ptr<Modulo> modulo = criarModulo(usuario);
         mensagens.definirDono(modulo->principal.get());
         // The database client is loaded by now: these handlers replace its own.

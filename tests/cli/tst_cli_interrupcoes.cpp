@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
@@ -57,6 +58,32 @@ QStringList restos(const QString &pasta)
                                  QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
+// The desktop module opened on the installation (offscreen) until it holds
+// the installation, then closed by SIGTERM: its status.
+int abrirEFecharDesktop(const QString &instalacao)
+{
+    QProcessEnvironment env = programa::ambiente();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(SIOPE_PROGRAMA), {QStringLiteral("--pasta"), instalacao});
+    if (!p.waitForStarted())
+        return -1;
+    const QString trava = instalacao + QStringLiteral("/ARQ2017/SIOPE_GERADOR.LCK");
+    QElapsedTimer espera;
+    espera.start();
+    while (QFileInfo(trava).size() == 0 && espera.elapsed() < 30000 && p.state() == QProcess::Running)
+        QTest::qWait(100);
+    ::kill(pid_t(p.processId()), SIGTERM);
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
 ino_t inode(const QString &arquivo)
 {
     struct stat st = {};
@@ -92,8 +119,8 @@ private Q_SLOTS:
 
     // A run killed while putting its files in place (while its journal is
     // written, before the first rename, between renames, after the last),
-    // then a command refused before it starts. The refused command completes
-    // the putting in place first: the import file and every file of the data
+    // then a command refused before it starts, or the desktop module opened.
+    // Either completes the putting in place first: the import file and every file of the data
     // folder are the killed run's (the previous run's when its journal was
     // never written), never a mix; and what the dead run left (journal,
     // staged files, the journal's temporary file) is gone.
@@ -113,7 +140,8 @@ private Q_SLOTS:
              QStringLiteral("Entidade Contábil 999 não encontrada")},
             {"relatorio sobre a trava da geração",
              {"relatorio", "receita", "--pdf", "{dir}/ARQ2017/SIOPE_GERACAO.LCK"},
-             QStringLiteral("da instalação e não pode ser substituído")}};
+             QStringLiteral("da instalação e não pode ser substituído")},
+            {"módulo desktop aberto e fechado", {}, QString()}};
         for (const auto &[passo, nomePasso] : passos)
             for (const auto &[nome, argumentos, motivo] : recusados)
                 QTest::addRow("%s, %s", nomePasso, nome) << passo << argumentos << motivo;
@@ -161,11 +189,15 @@ private Q_SLOTS:
         QCOMPARE(WEXITSTATUS(status), 9);
         QVERIFY(!restos(dados).isEmpty());
 
-        recusado.replaceInStrings(QStringLiteral("{dir}"), dir);
-        recusado.replaceInStrings(QStringLiteral("{tmp}"), pasta.path());
-        const Saida s = programa::rodar(programa::naPasta(dir, recusado));
-        QVERIFY2(s.status == 1, qPrintable(s.texto));
-        QVERIFY2(s.texto.contains(motivo), qPrintable(s.texto));
+        if (recusado.isEmpty()) {
+            QCOMPARE(abrirEFecharDesktop(dir), 128 + SIGTERM);
+        } else {
+            recusado.replaceInStrings(QStringLiteral("{dir}"), dir);
+            recusado.replaceInStrings(QStringLiteral("{tmp}"), pasta.path());
+            const Saida s = programa::rodar(programa::naPasta(dir, recusado));
+            QVERIFY2(s.status == 1, qPrintable(s.texto));
+            QVERIFY2(s.texto.contains(motivo), qPrintable(s.texto));
+        }
 
         const bool completou = passo != ESCREVENDO_O_DIARIO;
         QCOMPARE(conteudo(saida), completou ? m_csvNovo : csvAntigo);

@@ -402,11 +402,11 @@ public:
 
     // What has not started yet, of a database whose connection is open (the
     // next year's opens with its first check).
-    void antecipar() override
+    void antecipar(bool anoSeguinte) override
     {
         if (!m_linhasAtual && !m_antecipadaAtual && m_ctx.dm.Conexao.isOpen())
             m_antecipadaAtual = aoFundo(m_ctx.dm.Conexao, Valores::Exercicio);
-        if (m_ctx.comAnoSeguinte() && !m_linhasSeguinte && !m_antecipadaSeguinte && m_ctx.dm.ConexaoSeg.isOpen())
+        if (anoSeguinte && m_ctx.comAnoSeguinte() && !m_linhasSeguinte && !m_antecipadaSeguinte && m_ctx.dm.ConexaoSeg.isOpen())
             m_antecipadaSeguinte = aoFundo(m_ctx.dm.ConexaoSeg, Valores::AnoSeguinte);
     }
 

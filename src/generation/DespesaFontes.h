@@ -60,7 +60,8 @@ public:
     // the selections announced will need, for the databases already open
     // (the reference reads nothing ahead); called again, starts what waited
     // for its database. What a selection not foreseen changes is read again.
-    virtual void antecipar() {}
+    // `anoSeguinte` false: the current year's only.
+    virtual void antecipar(bool anoSeguinte = true) { (void)anoSeguinte; }
     // Current year, with the four amounts.
     virtual QList<LinhaDespesa> exercicio(const SelecaoDespesa &s) = 0;
     // Current year, no amounts (the FUNDEB completion).

@@ -234,7 +234,7 @@ PlanilhasDespesa::PlanilhasDespesa(ContextoGeracao &ctx, Calculo calculo)
 }
 
 PlanilhasDespesa::PlanilhasDespesa(ContextoGeracao &ctx, SemArquivo)
-    : m_ctx(ctx), m_fonte(fonteUmaPassagem(ctx))
+    : m_ctx(ctx), m_semArquivo(true), m_fonte(fonteUmaPassagem(ctx))
 {
 }
 
@@ -243,7 +243,7 @@ PlanilhasDespesa::~PlanilhasDespesa() = default;
 void PlanilhasDespesa::antecipar()
 {
     prever();
-    m_fonte->antecipar();
+    m_fonte->antecipar(!m_semArquivo);
 }
 
 void PlanilhasDespesa::prever()
@@ -258,9 +258,12 @@ void PlanilhasDespesa::prever()
     for (const GrupoDespesa &grupo : gruposDespesa(m_ctx.ano())) {
         const QString salario = salarioDo(grupo.procedimento);
         for (const ChamadaPlanilha &c : grupo.chamadas) {
+            // Only what foraDoArquivo reads, when that is all.
+            if (m_semArquivo && !c.PLANILHA.isEmpty())
+                continue;
             const Pecas p = pecas(grupo.procedimento, c, salario);
             previstas.append(selecaoExercicio(grupo.procedimento, p));
-            if (grupo.procedimento == Procedimento::Fundeb) {
+            if (grupo.procedimento == Procedimento::Fundeb && !m_semArquivo) {
                 previstas.append(selecaoFundeb(QStringLiteral("FO"), p));
                 previstas.append(selecaoFundeb(QStringLiteral("FM"), p));
             }

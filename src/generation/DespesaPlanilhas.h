@@ -65,8 +65,8 @@ class PlanilhasDespesa
 public:
     // The import dataset file must exist empty (CRIA_XML_DESPESA).
     explicit PlanilhasDespesa(ContextoGeracao &ctx, Calculo calculo = Calculo::UmaPassagem);
-    // Only to find the rows the sheets would leave out (foraDoArquivo): no
-    // import dataset is read or written.
+    // Only to find the rows the sheets would leave out (foraDoArquivo, which
+    // antecipar may start reading): no import dataset is read or written.
     struct SemArquivo {};
     PlanilhasDespesa(ContextoGeracao &ctx, SemArquivo);
     ~PlanilhasDespesa();
@@ -107,7 +107,8 @@ private:
     QString m_arquivo;
     ds::Table m_importar;
     bool m_alterada = false;
-    bool m_previstas = false; // prever done
+    bool m_semArquivo = false; // only foraDoArquivo
+    bool m_previstas = false;  // prever done
     bool m_gerada = false;    // gerar done
     QList<Pendencia> m_foraDoArquivo;
     std::unique_ptr<FonteDespesa> m_fonte;

@@ -153,6 +153,7 @@ class Verificacao
         m_reservaAtual = dados::reservarLeitura(m_ctx.dm.Conexao);
         if (m_ctx.escolhas.despesas) {
             m_despesa->verificarCondicoes(m_ctx);
+            anteciparFichasForaDoArquivo();
             // The expense amounts are read on another connection meanwhile.
             m_valoresDespesa = std::make_unique<fb::BackgroundQuery>(
                 m_ctx.dm.Conexao.params(), sqlValoresDespesa(), m_ctx.parametrosDoPeriodo(),
@@ -221,12 +222,22 @@ class Verificacao
     // them (a problem listed above) the selection would be another's.
     void fichasForaDoArquivo()
     {
+        if (m_planilhas)
+            m_pendencias += m_planilhas->foraDoArquivo();
+    }
+
+    // Starts reading, on a connection of its own, the rows fichasForaDoArquivo
+    // needs, once the fund-source conditions are known.
+    void anteciparFichasForaDoArquivo()
+    {
         const bool semCondicoes = std::any_of(m_pendencias.cbegin(), m_pendencias.cend(), [](const Pendencia &p) {
             return p.tipo == TipoPendencia::Configuracao || p.tipo == TipoPendencia::RecursosProprios
                    || p.tipo == TipoPendencia::RecursosVinculados;
         });
-        if (!semCondicoes)
-            m_pendencias += despesa::PlanilhasDespesa(m_ctx, despesa::PlanilhasDespesa::SemArquivo{}).foraDoArquivo();
+        if (semCondicoes)
+            return;
+        m_planilhas = std::make_unique<despesa::PlanilhasDespesa>(m_ctx, despesa::PlanilhasDespesa::SemArquivo{});
+        m_planilhas->antecipar();
     }
 
     // Whether the command that fixes a row would also write rows whose code
@@ -415,6 +426,7 @@ class Verificacao
     // Declared last: a check that ends early stops it before anything else goes.
     std::unique_ptr<fb::ReadReservation> m_reservaAtual, m_reservaSeguinte;
     std::unique_ptr<fb::BackgroundQuery> m_valoresDespesa;
+    std::unique_ptr<despesa::PlanilhasDespesa> m_planilhas;
 };
 
 } // namespace

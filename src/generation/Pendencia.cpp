@@ -220,10 +220,16 @@ QString resumoPendencias(const QList<geracao::Pendencia> &pendencias)
 
 QString avisoForaDoArquivo(const QList<Pendencia> &foraDoArquivo)
 {
+    // A message to read: the first ones; the list of pending problems has
+    // them all.
+    constexpr qsizetype MOSTRADAS = 20;
     QStringList linhas;
-    for (const Pendencia &p : foraDoArquivo)
+    for (const Pendencia &p : foraDoArquivo.first(std::min(MOSTRADAS, foraDoArquivo.size())))
         linhas << QStringLiteral("Ficha ") + p.ficha + QStringLiteral(" (") + p.codigo + QLatin1Char(' ')
                       + p.descricao + QStringLiteral("), ") + p.detalhe;
+    if (foraDoArquivo.size() > MOSTRADAS)
+        linhas << QStringLiteral("... e mais ") + QString::number(foraDoArquivo.size() - MOSTRADAS)
+                      + QStringLiteral(" (siope-gerador pendencias, ou \"Verificar Pendências\", lista todas).");
     return QStringLiteral("O arquivo foi gerado sem ") + QString::number(foraDoArquivo.size())
            + QStringLiteral(" ficha(s) da educação, que não têm campo do SIOPE numa subfunção cuja linha vem "
                             "do campo:\r")

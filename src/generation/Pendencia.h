@@ -59,8 +59,8 @@ bool algumaImpede(const QList<Pendencia> &pendencias);
 QString resumoPendencias(const QList<Pendencia> &pendencias);
 
 // What a run says when it ends with education fichas left out of the file
-// (TipoPendencia::FichasForaDoArquivo): each ficha with its amounts, and
-// how to bring them in.
+// (TipoPendencia::FichasForaDoArquivo): each ficha with its amounts (the
+// first twenty, and how many more), and how to bring them in.
 QString avisoForaDoArquivo(const QList<Pendencia> &foraDoArquivo);
 
 // Where a kind of problem is fixed.

@@ -235,6 +235,11 @@ class TestePendencias : public QObject
                      && aviso.contains(valores),
                  qPrintable(aviso));
 
+        // Many: the run's message shows the first twenty and counts the rest.
+        const QString muitas = geracao::avisoForaDoArquivo(QList<Pendencia>(25, p));
+        QCOMPARE(muitas.count(QStringLiteral("Ficha 114 (")), 20);
+        QVERIFY2(muitas.contains(QStringLiteral("... e mais 5 (")), qPrintable(muitas));
+
         a.sql(QStringLiteral("UPDATE DESDIS SET SIOPE_ID = 9 WHERE FICHA = 114"));
         QVERIFY(foraDoArquivo().isEmpty());
         const auto [gerouDepois, avisoDepois] = avisoDaGeracao();

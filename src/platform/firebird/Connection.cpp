@@ -66,7 +66,6 @@ void throwIfCancelled()
         throw cancelledError();
 }
 
-
 std::mutex &noticeMutex()
 {
     static std::mutex m;

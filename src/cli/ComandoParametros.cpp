@@ -305,8 +305,6 @@ bool gravar(QTextStream &err, Tdm &dm, const Pedido &pedido)
     }
     if (pedido.recursos)
         parametros::salvarRecursos(c, fontes, proprias);
-    if (pedido.limparVinculos || pedido.vinculos)
-        pontoSemRetorno(); // one statement, committed as it runs
     if (pedido.limparVinculos)
         parametros::apagarVinculos(c);
     if (pedido.vinculos && !grupos.isEmpty())

@@ -133,6 +133,21 @@ void avisarParada()
     std::fflush(stderr);
 }
 
+namespace {
+
+// The point of no return of a command that saves, reached by every commit
+// of a save (fb::Transaction): a stop asked until now ends the command as
+// stopped with nothing saved; one asked from now on is not heeded, so that
+// the command ends with its success and 0, never with the success said and
+// a stop's status too (a second signal still ends it at once).
+void pontoSemRetorno()
+{
+    if (os::closeStops() != 0)
+        throw ui::Abort();
+}
+
+} // namespace
+
 void prepararParadaDosComandos()
 {
     static std::once_flag feito;
@@ -154,12 +169,6 @@ void prepararParadaDosComandos()
         os::watchStops(std::chrono::milliseconds(1500));
     });
     os::installStopHandlers();
-}
-
-void pontoSemRetorno()
-{
-    if (os::closeStops() != 0)
-        throw ui::Abort();
 }
 
 int executarComRelato(const std::function<int()> &trabalho)

@@ -10,14 +10,6 @@
 // exits with 128 + the signal, whatever the work returned.
 int executarComRelato(const std::function<int()> &trabalho);
 
-// The point of no return of a command that saves, reached by every commit
-// of a save (fb::Transaction) and called before a save made of a single
-// statement: a stop asked until now ends the command as stopped with nothing
-// saved; one asked from now on is not heeded, so that the command ends with
-// its success and 0, never with the success said and a stop's status too (a
-// second signal still ends it at once).
-void pontoSemRetorno();
-
 // What a command stopped by a signal says, once, however it ends (its own
 // steps, or the watcher at the end of the grace): the command's text for the
 // signal's name ("SIGINT"), or "Interrompido (SIGINT)" when it set none.

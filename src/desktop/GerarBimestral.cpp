@@ -19,6 +19,7 @@
 #include "platform/os/Cancellation.h"
 #include "platform/ui/Ports.h"
 #include "generation/Referencias.h"
+#include "generation/VerificacoesEnvio.h"
 #include "reports/RelRelacionamento.h"
 #include "reports/Relatorios.h"
 
@@ -388,7 +389,7 @@ void TfrmGerarBimestral::btnGeraArqClick()
         btnIndicadores->setEnabled(true);
         // Warnings only: the file is made all the same.
         desktop::tratarEvento(btnGeraArq, [this] {
-            const QString avisos = desktop::resumoDoEnvio(m_geracao.contexto().bimestre,
+            const QString avisos = geracao::resumoDoEnvio(m_geracao.contexto().bimestre,
                                                           edEmpresa->text().trimmed());
             lblAvisosEnvio->setText(avisos);
             lblAvisosEnvio->setVisible(!avisos.isEmpty());

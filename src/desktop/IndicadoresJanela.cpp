@@ -210,14 +210,4 @@ void abrirIndicadores(int bimestre, const QString &empresa, QWidget *parent)
     janela.exec();
 }
 
-QString resumoDoEnvio(int bimestre, const QString &empresa)
-{
-    const qsizetype n = geracao::verificarEnvioDaInstalacao(bimestre, empresa).size();
-    if (n == 0)
-        return {};
-    return QString::number(n) +
-           QStringLiteral(" aviso(s) das verificações do SIOPE nesta geração (não impedem o "
-                          "arquivo): veja \"Indicadores\".");
-}
-
 } // namespace desktop

@@ -59,8 +59,5 @@ class TfrmIndicadores : public QDialog
 // The indicators window of the latest kept run of `bimestre` (of entity
 // `empresa` when given) of the installation; why there is none, in a box.
 void abrirIndicadores(int bimestre, const QString &empresa, QWidget *parent);
-// What the generation window says after a run about the checks before
-// sending: how many warnings, or nothing when there are none.
-QString resumoDoEnvio(int bimestre, const QString &empresa);
 
 } // namespace desktop

@@ -206,4 +206,14 @@ QList<Pendencia> pendenciasDoEnvio(const QString &ano, int bimestre, const QStri
     return pendencias;
 }
 
+QString resumoDoEnvio(int bimestre, const QString &empresa)
+{
+    const qsizetype n = verificarEnvioDaInstalacao(bimestre, empresa).size();
+    if (n == 0)
+        return {};
+    return QString::number(n) +
+           QStringLiteral(" aviso(s) das verificações do SIOPE nesta geração (não impedem o "
+                          "arquivo): veja \"Indicadores\".");
+}
+
 } // namespace geracao

@@ -49,4 +49,8 @@ QList<AvisoEnvio> verificarEnvioDaInstalacao(int bimestre, const QString &empres
 // data folder, today, as problems of the check-only run (none stops a run).
 QList<Pendencia> pendenciasDoEnvio(const QString &ano, int bimestre, const QString &empresa);
 
+// The line a window shows under a run: how many warnings the latest kept run
+// of `bimestre` has and where to see them; empty when none.
+QString resumoDoEnvio(int bimestre, const QString &empresa);
+
 } // namespace geracao

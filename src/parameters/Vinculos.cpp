@@ -2,6 +2,7 @@
 
 #include "parameters/Coluna.h"
 #include "platform/firebird/Connection.h"
+#include "platform/firebird/Transaction.h"
 
 namespace parametros {
 
@@ -85,14 +86,19 @@ QString salvarVinculos(fb::Connection &conexao, const QList<GrupoVinculo> &marca
     QString valor;
     for (const GrupoVinculo &g : marcados)
         valor += g.peca();
-    if (!valor.isEmpty())
+    if (!valor.isEmpty()) {
+        fb::Transaction transacao(conexao);
         conexao.execute(SQL_GRAVAR, {{QStringLiteral("SIOPE_VINCULO"), valor}});
+        transacao.commit();
+    }
     return valor;
 }
 
 void apagarVinculos(fb::Connection &conexao)
 {
+    fb::Transaction transacao(conexao);
     conexao.execute(SQL_APAGAR);
+    transacao.commit();
 }
 
 QList<GrupoVinculo> escolherGrupos(const QList<GrupoVinculo> &grupos, const QStringList &codigos,

@@ -37,4 +37,18 @@ void tratarEvento(QObject *sender, const std::function<void()> &manipulador)
     }
 }
 
+bool foiCancelado(QObject *sender, const std::function<void()> &manipulador)
+{
+    bool cancelado = false;
+    tratarEvento(sender, [&] {
+        try {
+            manipulador();
+        } catch (const ui::Cancelled &) {
+            cancelado = true;
+            throw;
+        }
+    });
+    return cancelado;
+}
+
 } // namespace desktop

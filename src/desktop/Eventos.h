@@ -13,6 +13,10 @@ namespace desktop {
 // left). Nothing escapes into Qt's event dispatch.
 void tratarEvento(QObject *sender, const std::function<void()> &manipulador);
 
+// As tratarEvento; true when the user cancelled long work inside it
+// (ui::Cancelled, whose message was shown).
+bool foiCancelado(QObject *sender, const std::function<void()> &manipulador);
+
 // What tratarEvento does with an error that escaped.
 void tratarErroDoEvento(QObject *sender, std::exception_ptr erro);
 

@@ -109,12 +109,8 @@ void TfrmPendencias::atualizar()
     {
         // The check reads for seconds on a large installation: the windows
         // keep painting meanwhile.
-        ui::WaitScope espera;
-        try {
-            pendencias = espera.runCancellable(m_verificar);
-        } catch (const ui::Cancelled &) {
-            throw ui::Cancelled(QStringLiteral("Verificação de pendências cancelada."));
-        }
+        const ui::WaitScope espera;
+        pendencias = espera.runCancellable(m_verificar, QStringLiteral("Verificação de pendências cancelada."));
     }
 
     lstPendencias->clear();

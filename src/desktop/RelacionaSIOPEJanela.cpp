@@ -22,6 +22,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -209,7 +210,10 @@ void TFRelacionaSIOPE::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_mostrada) {
         m_mostrada = true;
-        desktop::tratarEvento(this, [this] { FormShow(); });
+        // The user stopped the first read: the window, which has no rows
+        // to show, closes.
+        if (desktop::foiCancelado(this, [this] { FormShow(); }))
+            QTimer::singleShot(0, this, [this] { desktop::tratarEvento(BitFechar, [this] { BitFecharClick(); }); });
     }
 }
 

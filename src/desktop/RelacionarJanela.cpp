@@ -20,10 +20,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using relacionamento::Exercicio;
@@ -251,13 +253,19 @@ void TFRelacionar::abrirEm(Exercicio exercicio, const QString &linha)
 
 void TFRelacionar::FormShow()
 {
-    desktop::tratarEvento(this, [this] {
+    const bool cancelada = desktop::foiCancelado(this, [this] {
         const QString status = m_logica->FormShow();
         for (QTabWidget *abas : {pcReceita, pcDespesa, pcDeduz})
             abas->setTabVisible(1, m_logica->temExercicioSeguinte());
         atualizar(0);
         lblRegistros->setText(status);
     });
+    // The user stopped the first read: the window, which has no rows to
+    // show, closes.
+    if (cancelada) {
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
     if (m_exercicioInicial == Exercicio::Seguinte && m_logica->temExercicioSeguinte())
         abasVisiveis()->setCurrentIndex(1);
     // The keyboard starts on the grid's current row: arrows, F2 and Tab act at once.
@@ -330,12 +338,23 @@ void TFRelacionar::subAbaChange(int indice)
     // The automatic relationship of the revenue works on the current year only.
     if (m_logica->tipo() == Tipo::Receita)
         BitRelacionar->setVisible(entra == Exercicio::Atual);
-    desktop::tratarEvento(this, [&] {
+    const bool cancelada = desktop::foiCancelado(this, [&] {
         const QString status = m_logica->trocarAba(sai, entra);
         m_modelos[int(sai)]->recarregar();
         atualizar(0);
         lblRegistros->setText(status);
     });
+    // The user stopped the tab's read: back on the tab that was shown.
+    if (cancelada) {
+        QTabWidget *abas = abasVisiveis();
+        const QSignalBlocker bloqueio(abas);
+        abas->setCurrentIndex(int(sai));
+        m_abaAnterior = int(sai);
+        if (m_logica->tipo() == Tipo::Receita)
+            BitRelacionar->setVisible(sai == Exercicio::Atual);
+        m_modelos[int(sai)]->recarregar();
+        atualizar(0);
+    }
 }
 
 void TFRelacionar::gradeKeyF2(const QString &digitado)

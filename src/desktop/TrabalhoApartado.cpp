@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <utility>
 
 namespace desktop {
 
@@ -133,9 +134,11 @@ void executarApartado(QWidget *janela, const QString &perguntaAoFechar, const st
     QPointer<QWidget> alvo = janela;
     std::exception_ptr falha;
     bool fechar = false, cancelado = false;
+    // Work a window of other work opened (a fix window's save during a
+    // run) leaves that work in progress when it ends.
+    const bool antes = std::exchange(g_emAndamento, true);
     {
         const os::CancellableWork cancelavel;
-        g_emAndamento = true;
         const std::unique_ptr<QThread> linha(QThread::create([&] {
             try {
                 trabalho();
@@ -152,8 +155,8 @@ void executarApartado(QWidget *janela, const QString &perguntaAoFechar, const st
         guarda.terminou();
         fechar = guarda.fecharDepois();
         cancelado = os::userCancelRequested();
-        g_emAndamento = false;
     }
+    g_emAndamento = antes;
     if (fechar && alvo)
         QTimer::singleShot(0, alvo.data(), [alvo] { alvo->close(); });
     if (falha && cancelado)

@@ -6,9 +6,11 @@
 #include "platform/ui/Ports.h"
 #include "platform/ui/WaitScope.h"
 #include "relationships/Relacionar.h"
+#include "relationships/TrabalhoLongo.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <optional>
 
 namespace relacionamento
 {
@@ -100,6 +102,7 @@ ds::Table montarArquivo(const Destino &d)
     ds::Table arquivo(definicoes(f));
     const ds::Table &t = *d.tabela;
     for (int i = 0; i < t.rowCount(); ++i) {
+        pararSeCancelado();
         const QVariant relacao = t.value(i, d.campoRelacao);
         if (!relacao.isValid() || relacao.toString().isEmpty())
             continue;
@@ -114,7 +117,7 @@ int gravarArquivo(const Destino &d, const QString &caminho)
     // One write, whole or not at all: the previous export stays until the
     // new one is on disk.
     const ds::Table arquivo = montarArquivo(d);
-    ds::packet::save(arquivo, caminho);
+    ds::packet::save(arquivo, caminho, pararSeCancelado);
     return arquivo.rowCount();
 }
 
@@ -153,6 +156,7 @@ Importacao aplicarArquivo(const Destino &d, const ds::Table &arquivo)
     QHash<QString, QList<int>> mesmoCodigo; // row ids of each code, in the grid's order
     bool mesmoCodigoLido = false;
     for (int r = 0; r < arquivo.rowCount(); ++r) {
+        pararSeCancelado();
         QString codigo = arquivo.text(r, campoCodigo);
         QString relacao = arquivo.text(r, campoRelacao);
         if (d.formato == Formato::Campos) {
@@ -250,7 +254,13 @@ int exportar(const Destino &d)
     if (escolhido.isEmpty())
         return -1;
     const QString caminho = comExtensaoXml(escolhido);
-    const int registros = gravarArquivo(d, caminho);
+    // Apart from the windows, which only paint the rows meanwhile; a
+    // cancel leaves the file as it was.
+    int registros = 0;
+    {
+        const ui::WaitScope espera;
+        registros = espera.runCancellable([&] { return gravarArquivo(d, caminho); }, EXPORTACAO_CANCELADA);
+    }
     ui::ports().messages->inform(textoExportado(caminho));
     return registros;
 }
@@ -260,22 +270,37 @@ int importar(const Destino &d)
     const QString caminho = ui::openFileName(TITULO_IMPORTAR, FILTRO_ARQUIVOS);
     if (caminho.isEmpty() || !QFileInfo(caminho).isFile())
         return -1;
-    const ds::Table arquivo = lerArquivo(d.formato, caminho);
-    if (arquivo.rowCount() == 0) {
+    // Read and applied apart from the windows, to a copy of the rows they
+    // show; the changes reach the rows only when the whole file is
+    // applied, so that a cancel leaves them as they were.
+    ds::Table copia = *d.tabela;
+    Destino naCopia = d;
+    naCopia.tabela = &copia;
+    std::optional<Importacao> feito;
+    {
+        const ui::WaitScope espera;
+        feito = espera.runCancellable(
+            [&]() -> std::optional<Importacao> {
+                const ds::Table arquivo = lerArquivo(d.formato, caminho);
+                if (arquivo.rowCount() == 0)
+                    return std::nullopt;
+                return aplicarArquivo(naCopia, arquivo);
+            },
+            IMPORTACAO_CANCELADA);
+    }
+    if (!feito) {
         ui::ports().messages->inform(ARQUIVO_VAZIO);
         return -1;
     }
-    Importacao feito;
-    {
-        ui::WaitScope espera;
-        feito = aplicarArquivo(d, arquivo);
-    }
+    for (int id : d.tabela->rowIds())
+        if (feito->alteradas.contains(id))
+            escrever(*d.tabela, id, d.campoRelacao, copia.value(copia.position(id), d.campoRelacao));
     ui::ports().messages->inform(
-        feito.ignorados.isEmpty()
+        feito->ignorados.isEmpty()
             ? IMPORTADO
             : IMPORTADO + QStringLiteral("\r\n\r\nRegistros não aplicados:\r\n") +
-                  textoIgnorados(feito.ignorados));
-    return int(feito.alteradas.size());
+                  textoIgnorados(feito->ignorados));
+    return int(feito->alteradas.size());
 }
 
 } // namespace relacionamento

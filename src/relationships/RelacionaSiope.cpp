@@ -3,12 +3,12 @@
 #include "data/BaseDados.h"
 #include "errors/TrataErros.h"
 #include "platform/dataset/DataError.h"
-#include "platform/firebird/Transaction.h"
 #include "platform/ui/Ports.h"
 #include "platform/ui/WaitScope.h"
 #include "relationships/GruposSiope.h"
 #include "relationships/Relacionar.h"
 #include "relationships/SelecaoCampos.h"
+#include "relationships/TrabalhoLongo.h"
 
 #include <QSet>
 #include <algorithm>
@@ -110,23 +110,30 @@ RelacionaSiope::RelacionaSiope(Tdm &dm) : m_dm(dm), m_provider(dm.Conexao)
 
 int RelacionaSiope::abrir(bool somente366)
 {
+    // The connection opens here, where its checks may ask the user; the
+    // reads run apart while the windows keep painting, and the user may
+    // cancel them (the rows shown stay as they were).
+    m_dm.Conexao.ensureOpen();
+    const ui::WaitScope espera;
+    ds::Provider::Rows lidas = espera.runCancellable(
+        [&] {
+            m_dm.DSPCliente.open(m_dm.qrCliente);
+            const int ano =
+                m_dm.qrCliente.rowCount() > 0 ? m_dm.qrCliente.text(0, QStringLiteral("MEXER")).toInt() : 0;
+            m_dm.qrCliente.close();
+            m_dataIni = QDate(ano, 1, 1);
+            m_dataFim = QDate(ano, 12, 31);
+            m_provider.setParam(QStringLiteral("DATAINI"), m_dataIni);
+            m_provider.setParam(QStringLiteral("DATAFIM"), m_dataFim);
+            return m_provider.read();
+        },
+        relacionamento::LEITURA_CANCELADA);
     if (somente366)
         m_cds.setFilter(ds::filters::in(QStringLiteral("SUBFUNCAO"),
                                         {QStringLiteral("366"), QStringLiteral("367"), QStringLiteral("368")}));
     else
         m_cds.setFilter({});
-
-    const ui::WaitScope espera;
-    m_dm.DSPCliente.open(m_dm.qrCliente);
-    const int ano = m_dm.qrCliente.rowCount() > 0 ? m_dm.qrCliente.text(0, QStringLiteral("MEXER")).toInt() : 0;
-    m_dm.qrCliente.close();
-    m_dataIni = QDate(ano, 1, 1);
-    m_dataFim = QDate(ano, 12, 31);
-    m_provider.setParam(QStringLiteral("DATAINI"), m_dataIni);
-    m_provider.setParam(QStringLiteral("DATAFIM"), m_dataFim);
-    // The connection is open: the long read may run apart while the
-    // windows keep painting.
-    carregar(m_cds, espera.run([&] { return m_provider.read(); }));
+    carregar(m_cds, std::move(lidas));
     return m_cds.rowCount();
 }
 
@@ -217,6 +224,8 @@ QString RelacionaSiope::motivoCampo(const FichaCampo &ficha, qint64 siopeId)
 
 relacionamento::Destino RelacionaSiope::destinoImportacao()
 {
+    // Read here: the import checks each field apart from the windows.
+    tipos();
     return relacionamento::destinoCampos(m_cds, [this](int rowId, const QString &campo) {
         return motivoCampo(m_cds.position(rowId), campo.toLongLong());
     });
@@ -262,19 +271,13 @@ void RelacionaSiope::ordenarPor(const QString &campo)
 
 bool RelacionaSiope::salvar(bool pelaPergunta)
 {
-    QList<ds::ApplyError> falhas;
-    {
-        const ui::WaitScope espera;
-        fb::Transaction transacao(m_dm.Conexao);
-        if (m_cds.hasChanges())
-            falhas = m_provider.applyUpdates(m_cds, QStringLiteral("DESDIS"), {QStringLiteral("FICHA")}, {SIOPE_ID});
-        if (falhas.isEmpty()) {
-            transacao.commit();
-            m_cds.mergeChangeLog();
-        } else {
-            transacao.rollback();
-        }
-    }
+    const QList<ds::ApplyError> falhas = relacionamento::gravarApartado(m_dm.Conexao, [this] {
+        return m_cds.hasChanges()
+                   ? m_provider.applyUpdates(m_cds, QStringLiteral("DESDIS"), {QStringLiteral("FICHA")}, {SIOPE_ID})
+                   : QList<ds::ApplyError>{};
+    });
+    if (falhas.isEmpty())
+        m_cds.mergeChangeLog();
     relatarFalhas(falhas);
     if (!falhas.isEmpty())
         return false;

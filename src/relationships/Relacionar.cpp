@@ -1,11 +1,11 @@
 #include "relationships/Relacionar.h"
 #include "relationships/RelacionaSiope.h"
+#include "relationships/TrabalhoLongo.h"
 
 #include "config/Locais.h"
 #include "data/RegrasValores.h"
 #include "data/BaseDados.h"
 #include "platform/dataset/Provider.h"
-#include "platform/firebird/Transaction.h"
 #include "platform/ui/Ports.h"
 #include "platform/ui/WaitScope.h"
 
@@ -105,11 +105,12 @@ void Conjunto::abrir()
 {
     ds::Provider provider(conexao());
     provider.setCommandText(sql());
-    // A long read: the program shows that it is working and keeps painting.
-    // The connection opens here, where its checks may ask the user.
+    // A long read: the program shows that it is working and keeps painting,
+    // and the user may cancel it (the rows shown stay as they were). The
+    // connection opens here, where its checks may ask the user.
     conexao().ensureOpen();
-    ui::WaitScope espera;
-    ds::Provider::Rows lidas = espera.run([&] { return provider.read(); });
+    const ui::WaitScope espera;
+    ds::Provider::Rows lidas = espera.runCancellable([&] { return provider.read(); }, LEITURA_CANCELADA);
     m_tabela.loadRows(std::move(lidas.fields), std::move(lidas.values));
     m_tabela.setOrder(m_tipo == Tipo::Despesa ? QStringList{} : QStringList{campoCodigo()});
 }
@@ -185,16 +186,14 @@ QList<Falha> Conjunto::gravar()
         break;
     }
     fb::Connection &c = conexao();
-    fb::Transaction transacao(c);
-    const QList<ds::ApplyError> erros = ds::Provider(c).applyUpdates(m_tabela, tabelaBanco, chaves, {CONTA_SIOPE});
+    const QList<ds::ApplyError> erros = gravarApartado(
+        c, [&] { return ds::Provider(c).applyUpdates(m_tabela, tabelaBanco, chaves, {CONTA_SIOPE}); });
     if (erros.isEmpty()) {
-        transacao.commit();
         m_tabela.mergeChangeLog();
         return {};
     }
     // Nothing of this save stays in the database, so every change stays
     // pending, not only the rows that failed.
-    transacao.rollback();
     return traduzirFalhas(m_tabela, erros, campoCodigo());
 }
 
@@ -482,11 +481,7 @@ std::optional<Relacionar::EscolhaAutomatica> Relacionar::escolhaAutomatica(Exerc
 
 QList<Falha> Relacionar::gravar(Exercicio exercicio, bool comMensagem)
 {
-    QList<Falha> falhas;
-    {
-        ui::WaitScope espera;
-        falhas = conjunto(exercicio).gravar();
-    }
+    const QList<Falha> falhas = conjunto(exercicio).gravar();
     m_falhou[int(exercicio)] = !falhas.isEmpty();
     PENDENTES = !falhas.isEmpty();
     if (!falhas.isEmpty())

@@ -71,10 +71,13 @@ os::FileKind packetWithFields(const QList<FieldDef> &fields)
             }};
 }
 
-void save(const Table &table, const QString &path)
+void save(const Table &table, const QString &path, const std::function<void()> &beforeWrite)
 {
+    const QByteArray xml = toXml(table);
+    if (beforeWrite)
+        beforeWrite();
     try {
-        os::writeOutput(path, toXml(table), packetWithFields(table.fields()));
+        os::writeOutput(path, xml, packetWithFields(table.fields()));
     } catch (const os::WriteError &e) {
         throw SaveError(path, e.reason());
     }

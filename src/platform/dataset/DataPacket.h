@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace ds::packet {
 
@@ -32,8 +33,9 @@ os::FileKind packetWithFields(const QList<FieldDef> &fields);
 // Through the output door (os::writeOutput): refused over a file of the
 // installation, a folder or a file that is not a packet of the same fields;
 // written to a temporary file and renamed over `path`, never truncated.
-// Throws SaveError.
-void save(const Table &table, const QString &path);
+// Throws SaveError. `beforeWrite` runs with the packet made, before the
+// file changes: what it throws leaves the file as it was.
+void save(const Table &table, const QString &path, const std::function<void()> &beforeWrite = {});
 // Loads into `table` (fields and rows replaced). On any error `table` is
 // left exactly as it was; `required` lists fields the caller needs.
 void load(Table &table, const QString &path, const QStringList &required = {});

@@ -14,19 +14,28 @@ namespace ui {
 // thread and keep the windows painting meanwhile; without a port it runs
 // here. The work reads into objects of its own, leaves alone what the
 // windows show and opens windows only through the ports; its result, or its
-// exception, reaches the caller.
+// exception, reaches the caller. Cancellable work (see
+// WaitPort::runCancellable) that the user cancels fails with Cancelled and
+// `cancelMessage`, when one is given.
 template <class Work>
-std::invoke_result_t<Work &> runApart(Work &&work, bool cancellable = false)
+std::invoke_result_t<Work &> runApart(Work &&work, bool cancellable = false, const QString &cancelMessage = {})
 {
     using Result = std::invoke_result_t<Work &>;
     WaitPort *const port = ports().wait;
     if (!port)
         return work();
     const auto run = [&](const std::function<void()> &f) {
-        if (cancellable)
-            port->runCancellable(f);
-        else
+        if (!cancellable) {
             port->run(f);
+            return;
+        }
+        try {
+            port->runCancellable(f);
+        } catch (const Cancelled &) {
+            if (cancelMessage.isEmpty())
+                throw;
+            throw Cancelled(cancelMessage);
+        }
     };
     if constexpr (std::is_void_v<Result>) {
         run(work);
@@ -60,11 +69,12 @@ public:
         return runApart(std::forward<Work>(work));
     }
     // The same, with "Cancelar" (see WaitPort::runCancellable): for work
-    // whose stop leaves nothing half done.
+    // whose stop leaves nothing half done. A cancel fails with Cancelled
+    // and `message`, the window's word on what stayed as it was.
     template <class Work>
-    std::invoke_result_t<Work &> runCancellable(Work &&work) const
+    std::invoke_result_t<Work &> runCancellable(Work &&work, const QString &message = {}) const
     {
-        return runApart(std::forward<Work>(work), true);
+        return runApart(std::forward<Work>(work), true, message);
     }
 
     WaitScope(const WaitScope &) = delete;

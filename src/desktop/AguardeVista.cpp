@@ -4,11 +4,13 @@
 #include "platform/os/Cancellation.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,6 +59,19 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget *parent)
         btnCancelar->setEnabled(false);
     });
 
+    lblTempo = new QLabel(this);
+    lblTempo->setObjectName(QStringLiteral("lblTempo"));
+    lblTempo->hide();
+    m_relogio = new QTimer(this);
+    m_relogio->setInterval(1000);
+    connect(m_relogio, &QTimer::timeout, this,
+            [this] { lblTempo->setText(desktop::tempoDecorrido(m_decorrido.elapsed())); });
+
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(lblTempo);
+    rodape->addStretch();
+    rodape->addWidget(btnCancelar);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(36, 10, 4, 2);
     layout->addStretch();
@@ -64,7 +79,7 @@ TfrmAguardeVista::TfrmAguardeVista(QWidget *parent)
     layout->addWidget(Lmens1);
     layout->addStretch();
     layout->addWidget(Progress);
-    layout->addWidget(btnCancelar, 0, Qt::AlignRight);
+    layout->addLayout(rodape);
 
     g_aguarde = this;
 }
@@ -81,6 +96,14 @@ void TfrmAguardeVista::mostrarCancelar(bool mostrar)
 {
     btnCancelar->setEnabled(true);
     btnCancelar->setVisible(mostrar);
+    lblTempo->setVisible(mostrar);
+    if (mostrar) {
+        m_decorrido.start();
+        lblTempo->setText(desktop::tempoDecorrido(0));
+        m_relogio->start();
+    } else {
+        m_relogio->stop();
+    }
     setFixedSize(400, mostrar ? 130 : 100);
 }
 

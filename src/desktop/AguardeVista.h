@@ -2,14 +2,17 @@
 
 #include <QWidget>
 
+#include <QElapsedTimer>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 // The waiting window of long operations: borderless, 400×100, centred on
 // the screen. Create it, show it, do the work, destroy it (also when the
 // work fails). With tag 99 its progress bar is used. Work that may be
-// cancelled shows its "Cancelar".
+// cancelled shows its "Cancelar" and the time it has taken.
 class TfrmAguardeVista : public QWidget
 {
     Q_OBJECT
@@ -25,6 +28,7 @@ public:
     QLabel *Lmens1;
     QProgressBar *Progress;
     QPushButton *btnCancelar; // while work that may be cancelled runs
+    QLabel *lblTempo;         // "Tempo decorrido: HH:mm:ss", the same
     int tag = 0;
 
     void mostrarCancelar(bool mostrar);
@@ -37,4 +41,6 @@ protected:
 private:
     void centralizar();
     bool m_cursor = false;
+    QTimer *m_relogio;
+    QElapsedTimer m_decorrido;
 };

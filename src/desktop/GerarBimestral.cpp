@@ -38,7 +38,6 @@
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QThread>
-#include <QTime>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -64,11 +63,6 @@ QProgressBar *novoGauge(const QString &nome, QWidget *pai)
     g->setRange(0, 1);
     g->setValue(0);
     return g;
-}
-
-QString tempoDecorrido(qint64 ms)
-{
-    return QStringLiteral("Tempo decorrido: ") + QTime(0, 0).addMSecs(int(ms)).toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace
@@ -204,7 +198,7 @@ void TfrmGerarBimestral::montar()
     lblTempo->setObjectName(QStringLiteral("lblTempo"));
     m_relogio = new QTimer(this);
     m_relogio->setInterval(500);
-    connect(m_relogio, &QTimer::timeout, this, [this] { lblTempo->setText(tempoDecorrido(m_decorrido.elapsed())); });
+    connect(m_relogio, &QTimer::timeout, this, [this] { lblTempo->setText(desktop::tempoDecorrido(m_decorrido.elapsed())); });
 
     // Status list.
     lstStatus = new QTreeWidget(this);
@@ -403,11 +397,11 @@ void TfrmGerarBimestral::executarCancelavel(const std::function<void()> &trabalh
     btnCancelar->setEnabled(true);
     btnCancelar->show();
     m_decorrido.start();
-    lblTempo->setText(tempoDecorrido(0));
+    lblTempo->setText(desktop::tempoDecorrido(0));
     m_relogio->start();
     const auto fim = qScopeGuard([this] {
         m_relogio->stop();
-        lblTempo->setText(tempoDecorrido(m_decorrido.elapsed()));
+        lblTempo->setText(desktop::tempoDecorrido(m_decorrido.elapsed()));
         btnCancelar->hide();
         m_emCurso = false;
     });

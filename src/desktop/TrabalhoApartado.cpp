@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QThread>
+#include <QTime>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -163,6 +164,11 @@ void executarApartado(QWidget *janela, const QString &perguntaAoFechar, const st
         throw ui::Cancelled();
     if (falha)
         std::rethrow_exception(falha);
+}
+
+QString tempoDecorrido(qint64 ms)
+{
+    return QStringLiteral("Tempo decorrido: ") + QTime(0, 0).addMSecs(int(ms)).toString(QStringLiteral("HH:mm:ss"));
 }
 
 bool trabalhoEmAndamento()

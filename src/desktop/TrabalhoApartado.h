@@ -21,6 +21,9 @@ namespace desktop {
 // windows' thread.
 void executarApartado(QWidget *janela, const QString &perguntaAoFechar, const std::function<void()> &trabalho);
 
+// "Tempo decorrido: HH:mm:ss", what the windows show of work running apart.
+QString tempoDecorrido(qint64 ms);
+
 // Whether work runs apart now.
 bool trabalhoEmAndamento();
 

@@ -47,7 +47,7 @@ struct Parada
 {
     qint64 ms = -1;             // from the stop to the end of the work
     int batidas = 0;            // 10 ms ticks the windows' thread answered during the work
-    bool cancelarVisivel = false;
+    bool cancelarVisivel = false; // with the time the work has taken
 };
 
 // Runs `trabalho`, which returns once the window's long work has ended.
@@ -69,7 +69,9 @@ Parada cancelarDurante(const QString &como, int depois, const std::function<void
         agendado = true;
         QTimer::singleShot(depois, &contexto, [&] {
             TfrmAguardeVista *janela = TfrmAguardeVista::frmAguardeVista();
-            p.cancelarVisivel = janela && janela->isVisible() && janela->btnCancelar->isVisible();
+            p.cancelarVisivel = janela && janela->isVisible() && janela->btnCancelar->isVisible()
+                                && janela->lblTempo->isVisible()
+                                && janela->lblTempo->text().startsWith(QStringLiteral("Tempo decorrido: 00:00:0"));
             parada.start();
             if (!janela)
                 return;

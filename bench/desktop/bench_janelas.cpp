@@ -1,5 +1,7 @@
 // How the windows answer while they read a large installation: each window
-// opened, a tab changed, the pending-problems check and a whole generation,
+// opened, a tab changed, the expense codes exported and imported, the
+// fields of the fichas cleared, saved, imported and saved again (the
+// installation as it was), the pending-problems check and a whole generation,
 // with the desktop's waiting window, timing the operation and the longest
 // pause of the windows' event processing (a timer of 10 ms that cannot run
 // while the windows' thread is busy). Each operation runs twice in the same
@@ -17,6 +19,7 @@
 #include "desktop/RelacionarJanela.h"
 #include "generation/Valores.h"
 #include "platform/ui/QtTranslations.h"
+#include "platform/ui/ScriptedFiles.h"
 #include "platform/ui/ScriptedMessages.h"
 #include "platform/ui/ScriptedWindows.h"
 
@@ -39,6 +42,7 @@ class EsperaNaJanela : public desktop::QtWait
 {
   public:
     void run(const std::function<void()> &work) override { work(); }
+    void runCancellable(const std::function<void()> &work) override { work(); }
 };
 
 struct Medida
@@ -92,11 +96,14 @@ int main(int argc, char *argv[])
     }
     config::definirPastaPrograma(QString::fromLocal8Bit(argv[1]));
     const QString saida = QDir::temp().filePath(QStringLiteral("bench-janelas-siope.csv"));
+    const QString codigos = QDir::temp().filePath(QStringLiteral("bench-janelas-despesa.xml"));
+    const QString campos = QDir::temp().filePath(QStringLiteral("bench-janelas-campos.xml"));
 
     // Unattended: every question of a run answered "Não", every other box
     // with its default.
     ui::ScriptedMessages mensagens;
     ui::ScriptedWindows janelas;
+    ui::ScriptedFiles arquivos;
     desktop::QtWait aParte;
     EsperaNaJanela naJanela;
     Tdm dm;
@@ -112,6 +119,29 @@ int main(int argc, char *argv[])
              j.pcDespesa->setCurrentIndex(1);
          }},
         {QStringLiteral("janela dos campos"), [&] { TFRelacionaSIOPE j(dm); j.show(); }},
+        {QStringLiteral("exportar e importar os códigos da despesa"),
+         [&] {
+             TFRelacionar j(dm, Tipo::Despesa);
+             j.show();
+             QFile::remove(codigos);
+             arquivos.answer(codigos);
+             j.BntExportar->click();
+             arquivos.answer(codigos);
+             j.BntImportar->click();
+         }},
+        {QStringLiteral("campos: exportar, limpar, gravar, importar e gravar"),
+         [&] {
+             TFRelacionaSIOPE j(dm);
+             j.show();
+             QFile::remove(campos);
+             arquivos.answer(campos);
+             j.BntExportar->click();
+             j.LimparTodos1Click();
+             j.BitSalvar->click();
+             arquivos.answer(campos);
+             j.BntImportar->click();
+             j.BitSalvar->click();
+         }},
         {QStringLiteral("pendências"),
          [&] {
              TfrmGerarBimestral j(dm);
@@ -135,10 +165,10 @@ int main(int argc, char *argv[])
         << "| operação | tempo | maior pausa | maior pausa com as leituras na janela | razão |" << Qt::endl
         << "|---|---:|---:|---:|---:|" << Qt::endl;
     for (const auto &[nome, operacao] : operacoes) {
-        ui::installPorts({&mensagens, &janelas, &naJanela});
+        ui::installPorts({&mensagens, &janelas, &naJanela, &arquivos});
         medir(operacao); // the first time brings the tables to the cache
         const Medida antes = medir(operacao);
-        ui::installPorts({&mensagens, &janelas, &aParte});
+        ui::installPorts({&mensagens, &janelas, &aParte, &arquivos});
         const Medida agora = medir(operacao);
         out << "| " << nome << " | " << ms(agora.total) << " | " << ms(agora.pausa) << " | " << ms(antes.pausa)
             << " | " << QLocale().toString(double(agora.pausa) / double(std::max<qint64>(antes.pausa, 1)), 'f', 2)
@@ -164,6 +194,8 @@ int main(int argc, char *argv[])
             << ms(execucao.total) << " | " << ms(execucao.pausa) << " | — | — |" << Qt::endl;
     }
     QFile::remove(saida);
+    QFile::remove(codigos);
+    QFile::remove(campos);
     for (const ui::MessageBox &caixa : mensagens.boxes())
         if (caixa.icon == ui::Icon::Error) {
             out << "Erro: " << caixa.text << Qt::endl;

@@ -166,7 +166,7 @@ void TfrmGerarBimestral::montar()
     btnIndicadores->setObjectName(QStringLiteral("btnIndicadores"));
     btnIndicadores->setMinimumHeight(34);
     btnIndicadores->setEnabled(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar = new QPushButton(QStringLiteral("Cance&lar"), this);
     btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
     btnCancelar->setToolTip(QStringLiteral("Cancela a geração em andamento; nada é gravado (Esc)"));
     btnCancelar->setMinimumHeight(34);

@@ -117,10 +117,9 @@ int RelacionaSiope::abrir(bool somente366)
     const ui::WaitScope espera;
     ds::Provider::Rows lidas = espera.runCancellable(
         [&] {
-            m_dm.DSPCliente.open(m_dm.qrCliente);
-            const int ano =
-                m_dm.qrCliente.rowCount() > 0 ? m_dm.qrCliente.text(0, QStringLiteral("MEXER")).toInt() : 0;
-            m_dm.qrCliente.close();
+            ds::Table cliente;
+            m_dm.DSPCliente.open(cliente);
+            const int ano = cliente.rowCount() > 0 ? cliente.text(0, QStringLiteral("MEXER")).toInt() : 0;
             m_dataIni = QDate(ano, 1, 1);
             m_dataFim = QDate(ano, 12, 31);
             m_provider.setParam(QStringLiteral("DATAINI"), m_dataIni);

@@ -50,6 +50,8 @@ void cancelar(TfrmGerarBimestral &w, ApoioDesktop &apoio, const QString &como)
         QTest::mouseClick(w.btnCancelar, Qt::LeftButton);
     } else if (como == QLatin1String("Esc")) {
         QTest::keyClick(&w, Qt::Key_Escape);
+    } else if (como == QLatin1String("Alt+L")) {
+        QTest::keyClick(&w, Qt::Key_L, Qt::AltModifier);
     } else {
         // The window closed by the user: asked whether to cancel, "Sim".
         apoio.mensagens.answer(ui::Button::Yes);
@@ -69,6 +71,7 @@ void TesteCancelamento::geracaoCancelada_data()
     QTest::newRow("receita, Cancelar") << "RECEITA_NIVEL" << true << "Cancelar";
     QTest::newRow("receita, Esc") << "RECEITA_NIVEL" << true << "Esc";
     QTest::newRow("despesa, Cancelar") << "DESPESA_NIVEL" << false << "Cancelar";
+    QTest::newRow("despesa, Alt+L") << "DESPESA_NIVEL" << false << "Alt+L";
     QTest::newRow("despesa, fechar a janela") << "DESPESA_NIVEL" << false << "fechar";
 }
 
@@ -137,7 +140,7 @@ void TesteCancelamento::geracaoCancelada()
     QCOMPARE(w.ultimoResultado(), std::optional<Resultado>(Resultado::Cancelada));
     QCOMPARE(janelaInesperada, QString());
     QVERIFY(cancelarVisivel);
-    QVERIFY2(ms < 10000, qPrintable(QString::number(ms)));
+    QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
     QVERIFY2(batidas >= 30, qPrintable(QString::number(batidas)));
     QCOMPARE(apoio.mensagens.texts().last(), QStringLiteral("Geração cancelada: nada foi gravado."));
     // The status list shows the step that was running.
@@ -214,7 +217,7 @@ void TesteCancelamento::verificacaoCancelada()
     qInfo("Parou %lld ms depois do pedido; a thread das janelas atendeu %d batidas de 10 ms.", ms, batidas);
 
     QVERIFY(cancelarVisivel);
-    QVERIFY2(ms < 10000, qPrintable(QString::number(ms)));
+    QVERIFY2(ms < 2000, qPrintable(QString::number(ms)));
     QVERIFY2(batidas >= 50, qPrintable(QString::number(batidas)));
     QVERIFY(!listaAberta);
     QCOMPARE(apoio.mensagens.texts(), QStringList{QStringLiteral("Verificação de pendências cancelada.")});

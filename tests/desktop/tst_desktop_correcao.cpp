@@ -6,6 +6,7 @@
 
 #include "desktop/GerarBimestral.h"
 #include "desktop/ListaJanela.h"
+#include "desktop/QtWait.h"
 #include "desktop/QtWindows.h"
 #include "desktop/RelacionarJanela.h"
 
@@ -59,8 +60,11 @@ void TesteCorrecao::relacionarOndeAGeracaoParou()
     QVERIFY(!conta.isEmpty());
     dm.Conexao.execute(QStringLiteral("UPDATE %1 SET CONTA_SIOPE = NULL WHERE %2").arg(tabela, chave));
 
+    // The desktop's own windows and waiting window: the editor reads and
+    // saves apart, as in the program.
     desktop::QtWindows janelas;
-    ui::installPorts({&apoio.mensagens, &janelas, &apoio.espera});
+    desktop::QtWait espera;
+    ui::installPorts({&apoio.mensagens, &janelas, &espera});
     TfrmGerarBimestral geracao(dm);
     geracao.show();
     QVERIFY(QTest::qWaitForWindowActive(&geracao));

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QWidget>
-
 #include <QElapsedTimer>
+#include <QWidget>
 
 class QLabel;
 class QProgressBar;

@@ -135,8 +135,8 @@ void executarApartado(QWidget *janela, const QString &perguntaAoFechar, const st
     QPointer<QWidget> alvo = janela;
     std::exception_ptr falha;
     bool fechar = false, cancelado = false;
-    // Work a window of other work opened (a fix window's save during a
-    // run) leaves that work in progress when it ends.
+    // Work started in a window that other work opened (a question of a
+    // run) leaves that other work in progress when it ends.
     const bool antes = std::exchange(g_emAndamento, true);
     {
         const os::CancellableWork cancelavel;

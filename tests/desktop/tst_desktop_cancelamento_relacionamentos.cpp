@@ -6,6 +6,7 @@
 #include "ApoioDesktop.h"
 #include "TransacoesLentas.h"
 #include "desktop/AguardeVista.h"
+#include "desktop/PrincipalSIOPE.h"
 #include "desktop/QtWait.h"
 #include "desktop/RelacionaSIOPEJanela.h"
 #include "desktop/RelacionarJanela.h"
@@ -16,9 +17,11 @@
 #include "support/ArquivosTeste.h"
 
 #include <QElapsedTimer>
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 
@@ -34,6 +37,7 @@ class TesteCancelamentoRelacionamentos : public QObject
 private Q_SLOTS:
     void leituraCancelada_data();
     void leituraCancelada();
+    void leituraCanceladaNaJanelaPrincipal();
     void gravacaoCancelada_data();
     void gravacaoCancelada();
     void intercambioCancelado_data();
@@ -217,16 +221,46 @@ void TesteCancelamentoRelacionamentos::leituraCancelada()
     QCOMPARE(apoio.mensagens.texts(), QStringList{});
 }
 
+// The field window opened from the main window's menu, its read stopped:
+// no child is left in the main window.
+void TesteCancelamentoRelacionamentos::leituraCanceladaNaJanelaPrincipal()
+{
+    ApoioDesktop apoio;
+    desktop::QtWait espera;
+    ui::installPorts({&apoio.mensagens, &apoio.janelas, &espera});
+    Tdm &dm = apoio.conectar();
+    TfrmPrincipalSIOPE2017 principal(dm, QStringLiteral("JOAO"));
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principal));
+    principal.spGera->click();
+    QCOMPARE(principal.quantidadeDeFilhos(), 1);
+
+    apoio.mensagens.answer(ui::Button::Yes); // "Deseja Continuar?"
+    Parada p;
+    {
+        const TransacoesLentas lentas(dm.Conexao);
+        p = cancelarDurante(QStringLiteral("Esc"), 700, [&] { principal.este1->trigger(); });
+    }
+    conferirParada(p, 40);
+    QCOMPARE(apoio.mensagens.texts().last(), relacionamento::LEITURA_CANCELADA);
+    QTRY_COMPARE(principal.quantidadeDeFilhos(), 0);
+    QVERIFY(principal.FRelacionaSIOPE.isNull());
+}
+
 void TesteCancelamentoRelacionamentos::gravacaoCancelada_data()
 {
     QTest::addColumn<QString>("janela");
     QTest::addColumn<QString>("como");
     QTest::newRow("códigos da despesa, Cancelar") << "despesa" << "Cancelar";
     QTest::newRow("campos das fichas, Esc") << "campos" << "Esc";
+    // "Fechar", the question to save answered "Sim".
+    QTest::newRow("códigos da despesa, ao fechar") << "despesa" << "fechar";
+    QTest::newRow("campos das fichas, ao fechar") << "campos" << "fechar";
 }
 
 // A save stopped while its statement runs stores nothing and keeps every
-// change pending; the next save stores them.
+// change pending (a window that was closing stays open); the next save
+// stores them.
 void TesteCancelamentoRelacionamentos::gravacaoCancelada()
 {
     QFETCH(QString, janela);
@@ -245,6 +279,8 @@ void TesteCancelamentoRelacionamentos::gravacaoCancelada()
     const ds::Table &linhas = campos ? relacionaSiope->dados().cdsRelaciona()
                                      : relacionar->logica().conjunto(Exercicio::Atual).tabela();
     QPushButton *salvar = campos ? relacionaSiope->BitSalvar : relacionar->BitSalvar;
+    QPushButton *fechar = campos ? relacionaSiope->BitFechar : relacionar->BitFechar;
+    const bool aoFechar = como == QLatin1String("fechar");
     if (campos)
         relacionaSiope->LimparTodos1Click();
     else
@@ -257,11 +293,17 @@ void TesteCancelamentoRelacionamentos::gravacaoCancelada()
     {
         TransacoesLentas lentas(dm.Conexao);
         antes = guardados(lentas.conexao(), campos);
-        p = cancelarDurante(como, 700, [&] { QTest::mouseClick(salvar, Qt::LeftButton); });
+        if (aoFechar)
+            apoio.mensagens.answer(ui::Button::Yes);
+        p = cancelarDurante(aoFechar ? QStringLiteral("Cancelar") : como, 700,
+                            [&] { QTest::mouseClick(aoFechar ? fechar : salvar, Qt::LeftButton); });
         depois = guardados(lentas.conexao(), campos);
     }
     conferirParada(p, 40);
-    QCOMPARE(apoio.mensagens.texts(), QStringList{relacionamento::GRAVACAO_CANCELADA});
+    QCOMPARE(apoio.mensagens.texts().last(), relacionamento::GRAVACAO_CANCELADA);
+    QCOMPARE(apoio.mensagens.texts().size(), aoFechar ? 2 : 1);
+    QTest::qWait(50); // a close asked after the work would come now
+    QVERIFY(w->isVisible());
     QCOMPARE(depois, antes);
     QVERIFY(linhas.hasChanges());
     if (relacionar)

@@ -11,7 +11,6 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QWidget>
-#include <memory>
 
 namespace desktop {
 
@@ -78,21 +77,10 @@ void QtWait::run(const std::function<void()> &work)
         return;
     }
     std::exception_ptr falha;
-    const std::unique_ptr<QThread> trabalho(QThread::create([&] {
-        try {
-            work();
-        } catch (...) {
-            falha = std::current_exception();
-        }
-    }));
-    QEventLoop laco;
-    QObject::connect(trabalho.get(), &QThread::finished, &laco, &QEventLoop::quit);
     {
         const FechamentoAdiado adiado;
-        trabalho->start();
-        laco.exec(QEventLoop::ExcludeUserInputEvents);
+        falha = executarEmOutraThread(work, QEventLoop::ExcludeUserInputEvents);
     }
-    trabalho->wait();
     if (falha)
         std::rethrow_exception(falha);
 }

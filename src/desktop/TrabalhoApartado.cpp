@@ -130,6 +130,24 @@ private:
 
 } // namespace
 
+std::exception_ptr executarEmOutraThread(const std::function<void()> &trabalho, QEventLoop::ProcessEventsFlags flags)
+{
+    std::exception_ptr falha;
+    const std::unique_ptr<QThread> linha(QThread::create([&] {
+        try {
+            trabalho();
+        } catch (...) {
+            falha = std::current_exception();
+        }
+    }));
+    QEventLoop laco;
+    QObject::connect(linha.get(), &QThread::finished, &laco, &QEventLoop::quit);
+    linha->start();
+    laco.exec(flags);
+    linha->wait();
+    return falha;
+}
+
 void executarApartado(QWidget *janela, const QString &perguntaAoFechar, const std::function<void()> &trabalho)
 {
     QPointer<QWidget> alvo = janela;
@@ -140,19 +158,8 @@ void executarApartado(QWidget *janela, const QString &perguntaAoFechar, const st
     const bool antes = std::exchange(g_emAndamento, true);
     {
         const os::CancellableWork cancelavel;
-        const std::unique_ptr<QThread> linha(QThread::create([&] {
-            try {
-                trabalho();
-            } catch (...) {
-                falha = std::current_exception();
-            }
-        }));
-        QEventLoop laco;
-        QObject::connect(linha.get(), &QThread::finished, &laco, &QEventLoop::quit);
         Guarda guarda(janela, perguntaAoFechar);
-        linha->start();
-        laco.exec();
-        linha->wait();
+        falha = executarEmOutraThread(trabalho);
         guarda.terminou();
         fechar = guarda.fecharDepois();
         cancelado = os::userCancelRequested();

@@ -1,11 +1,19 @@
 #pragma once
 
+#include <QEventLoop>
 #include <QString>
+#include <exception>
 #include <functional>
 
 class QWidget;
 
 namespace desktop {
+
+// Runs `trabalho` on a thread of its own while the calling (windows')
+// thread processes its events with `flags`, until it ends; returns what it
+// threw (null when nothing).
+std::exception_ptr executarEmOutraThread(const std::function<void()> &trabalho,
+                                         QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 
 // Long work of a window (a generation run, a load, a save) on a thread of
 // its own, which the user may cancel: the windows keep painting and can be
